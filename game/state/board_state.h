@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace callora {
+
+// The board's state. It lives as long as the program: closing a board window destroys the
+// window, not this; the next board's set-up re-initialises what it lists and the rest keeps what
+// the previous game left. Tables are indexed from 1 as the game counts them; entry 0 is unused.
+struct BoardState {
+  std::int16_t CardsInPlay = 0;
+  std::int16_t PlayersInPlay = 0;
+
+  // Results of the last analysis.
+  std::int16_t WinnerCount = 0;
+  std::array<std::int16_t, 25> CardsAway{};  // levels 1..24, never cleared when a board opens
+  std::array<std::int16_t, 11> TopCards{};   // display slots 1..10
+
+  // Calling.
+  std::array<std::int16_t, 76> UsedNumbers{};  // numbers 1..75: n once called or out of play
+  std::int16_t NumbersCalledCount = 0;
+  std::int16_t ComputerNumber = 0;  // the last number drawn
+  std::string CalledLetter;         // its column letter
+  std::int16_t CalledNumber = 0;    // the number whose panel was clicked last
+
+  // Pattern preview.
+  std::int16_t PatternStep = 0;
+  std::int16_t PreviewStamp = 1;
+
+  // Card generation.
+  std::int16_t GenerateFrom = 1;
+  std::int16_t GenerateTo = 50;
+  std::int16_t GenerationMark = 1;
+  std::array<std::int16_t, 6> ColumnDraws{};  // 1..5
+  std::int16_t ProgressNumber = 0;
+
+  // Blink phases: 1 and 2 alternate while a cue runs, 5 means the cue is stopped.
+  std::int16_t NumberCardsBlink = 5;
+  std::int16_t NumberPlayersBlink = 5;
+  std::int16_t CompGenNoBlink = 5;
+  std::int16_t WildNumberBlink = 5;
+  std::int16_t StatusColorStep = 5;  // 1..4 in turn while the status colour cycles
+
+  std::int16_t CardFontSize = 13;
+};
+
+// The owner of card `card` among `players` players: card mod players, 0 meaning the last
+// player. Safe for any card number and any player count (none or negative give 0).
+constexpr int owner_of_card(int card, int players) {
+  if (players <= 0) return 0;
+  const int remainder = ((card % players) + players) % players;
+  return remainder == 0 ? players : remainder;
+}
+
+}  // namespace callora

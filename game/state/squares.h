@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace callora {
+
+// A card has 25 squares numbered 1 to 25 column by column: 1-5 are column B from top to
+// bottom, 6-10 column I, 11-15 column N, 16-20 column G, 21-25 column O; 13 is the free centre.
+// A set of squares is a 25-bit mask with bit s-1 standing for square s.
+using SquareMask = std::uint32_t;
+
+constexpr int kSquares = 25;
+constexpr int kCentreSquare = 13;
+constexpr SquareMask kAllSquares = (1u << kSquares) - 1;
+
+constexpr SquareMask square_bit(int square) { return 1u << (square - 1); }
+constexpr int column_of(int square) { return (square - 1) / 5; }  // 0 = B ... 4 = O
+constexpr int row_of(int square) { return (square - 1) % 5; }     // 0 = top ... 4 = bottom
+constexpr int square_at(int column, int row) { return column * 5 + row + 1; }
+
+// Column c (0 = B) holds the numbers 15c+1 to 15c+15.
+constexpr int column_of_number(int number) { return (number - 1) / 15; }
+
+}  // namespace callora
