@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/ensure-packages.sh
 cmake --preset release
 cmake --build --preset release
-exec build/release/game/callora "$@"
+exec build/release/bin/callora "$@"
