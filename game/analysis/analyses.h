@@ -1,0 +1,119 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/state/board_state.h"
+#include "game/state/board_surfaces.h"
+#include "game/state/program_state.h"
+#include "game/state/squares.h"
+
+namespace callora {
+
+struct AnalysisRules;
+
+// The card evaluation of every game: after each call (and after the wild draw) the chosen game's
+// analysis looks at every card in play, works out how near each card is to winning, and leaves
+// `WinnerCount`, `CardsAway`, `TopCards` and the four status lines on the board.
+//
+// Every analysis runs the same skeleton (size the working tables, reset the results, count the
+// combinations, keep each card's best, tally the levels, write the status lines, rank the ten
+// cards to display); each game supplies its combinations, levels, status blocks and ranking
+// direction as data. The working tables belong to this object and are sized afresh by every
+// call; they keep the meaning their names give them, so the fill-in procedures that add into
+// `CombinationCount` and the analyses that read it afterwards agree.
+class Analyses {
+ public:
+  Analyses(ProgramState& program, BoardState& board, AnalysisSurface& surface);
+
+  // Single-line games: one complete line.
+  void AnalyzeSingleBingo();
+  void AnalyzeSingleHardway();
+
+  // Fixed-shape games: one shape in one placement.
+  void AnalyzeOldFashionedBO();
+  void AnalyzeLetterX();
+  void AnalyzeLargeCross();
+  void AnalyzeFieldGoal();
+  void AnalyzeLucky7();  // covers the centre of every card
+  void AnalyzeLargePictureFrameBingo();
+  void AnalyzeBlackOutBingo();
+  void AnalyzeLargeDiamond();  // the small picture frame when `GameKey` is "SmallPictureFrame"
+  void AnalyzeLayerCake();
+
+  // Placement games: one shape in any of several placements.
+  void AnalyzeLetterH();  // clears the squares in no placement, after the ranking
+  void AnalyzeKiteWithTail();
+  void AnalyzeLetterT();  // clears the squares in no placement, after the ranking
+  void AnalyzeLetterL();  // clears the squares in no placement, after the ranking
+  void AnalyzeArrow();    // clears the squares in no placement, after the ranking
+  void AnalyzeDoublePostageStamp();
+  void AnalyzeNinePack();
+  void AnalyzeDoubleHorizontal();  // covers the centre of every card
+  void AnalyzeSixPack();
+
+  // Two lines, or a line and the four corners ("DoubleBingo", "Reno").
+  void AnalyzeDoubleBingo();
+  // Its fill-in: adds every card's covered squares into `CombinationCount`, which the caller
+  // has sized for the 70 combinations and set to 0.
+  void AnalyzeDoubleBingo2();
+
+  // A line and a corner stamp.
+  void AnalyzeLasVegas();
+
+  // Three lines ("CrazyReno", "BackwardForward", "Triple").
+  void AnalyzeCrazyReno();
+  // Its four fill-ins, for the covered squares 1-8, 9-16, 17-24 and 25: each adds one to
+  // `CombinationCount` for every combination holding such a square. They expect the table
+  // sized for the 220 combinations and set to 0 by their caller.
+  void AnalyzeCrazyReno1();
+  void AnalyzeCrazyReno1a();
+  void AnalyzeCrazyReno1b();
+  void AnalyzeCrazyReno1c();
+
+  // Fills `Text2` to `Text5` from the lowest level with cards, at or below the game's top level.
+  void WriteTextCardsAway();
+
+  // The working tables as the last analysis left them (combinations, cards and groups from 1).
+  int CombinationRows() const { return combination_rows_; }
+  std::int16_t CombinationCount(int combination, int card) const;
+  std::int16_t CardBest(int card) const { return card_best_[static_cast<std::size_t>(card)]; }
+  std::int16_t GroupBest(int group, int card) const;
+  std::int16_t GroupAway(int group, int card) const;
+
+ private:
+  void RunAnalysis(const AnalysisRules& rules);
+  void SizeWorkingTables(int combination_rows, std::int16_t start_value, int group_tables);
+  void ResetResults(int cleared_levels);
+  void CountMostCovered(const AnalysisRules& rules);
+  void TallyLevels(const AnalysisRules& rules);
+  void WriteStatusBlocks(const AnalysisRules& rules);
+  void WriteWordLines();
+  void RankTopCards(const AnalysisRules& rules);
+  void ClearSquaresOutsidePlacements(SquareMask squares);
+  void CoverCentreOfEveryCard();
+  void AddCoveredSquares(std::span<const SquareMask> combinations, SquareMask squares);
+  void EvaluateDoubleBingo();
+  void EvaluateLasVegas();
+  void EvaluateCrazyReno();
+  std::string LevelLine(int level) const;
+
+  int cards_in_play() const { return board_.CardsInPlay; }
+  std::int16_t& combination_count(int combination, int card);
+
+  ProgramState& program_;
+  BoardState& board_;
+  AnalysisSurface& surface_;
+
+  // `CombinationCount`(k, c) lives at [c * rows + k - 1]: one card's counts lie together.
+  int combination_rows_ = 0;
+  std::vector<std::int16_t> combination_count_;
+  std::vector<std::int16_t> card_best_;                  // entry 0 unused
+  std::array<std::vector<std::int16_t>, 6> group_best_;  // groups 1..5, entry 0 unused
+  std::array<std::vector<std::int16_t>, 6> group_away_;  // groups 1..5, entry 0 unused
+};
+
+}  // namespace callora
