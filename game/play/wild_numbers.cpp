@@ -1,0 +1,46 @@
+#include "game/play/wild_numbers.h"
+
+#include <algorithm>
+
+namespace callora {
+
+NumberSet OddEvenWildNumbers(bool even) {
+  NumberSet wild;
+  for (int number = even ? 2 : 1; number <= 75; number += 2) wild.set(number);
+  return wild;
+}
+
+NumberSet FrontOrBackWildNumbers(int digit) {
+  NumberSet wild;
+  if (digit < 1 || digit > 9) return wild;
+  for (int number = 1; number <= 75; ++number) {
+    if (number % 10 == digit || number / 10 == digit) wild.set(number);
+  }
+  return wild;
+}
+
+NumberSet LastDigitWildNumbers(int digit) {
+  NumberSet wild;
+  if (digit < 0 || digit > 9) return wild;
+  for (int number = 1; number <= 75; ++number) {
+    if (number % 10 == digit) wild.set(number);
+  }
+  return wild;
+}
+
+void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild) {
+  const int last_card = std::min(cards_in_play, cards.card_capacity());
+  for (int card = 1; card <= last_card; ++card) {
+    const std::int16_t* numbers = cards.numbers_of(card);
+    SquareMask hits = 0;
+    for (int square = 1; square <= kSquares; ++square) {
+      const int number = numbers[square - 1];
+      if (number >= 1 && number <= 75 && wild.test(static_cast<std::size_t>(number))) {
+        hits |= square_bit(square);
+      }
+    }
+    cards.set_covered_mask(card, cards.covered_mask(card) | hits);
+  }
+}
+
+}  // namespace callora

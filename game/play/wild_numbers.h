@@ -1,0 +1,22 @@
+#pragma once
+
+#include <bitset>
+
+#include "game/state/card_tables.h"
+
+namespace callora {
+
+// A set of numbers 1 to 75: bit n stands for number n, bit 0 is unused.
+using NumberSet = std::bitset<76>;
+
+// "ODD" gives 1, 3, ..., 75 (38 numbers); "EVEN" gives 2, 4, ..., 74 (37 numbers).
+NumberSet OddEvenWildNumbers(bool even);
+// Every number 1 to 75 whose last digit or tens digit is `digit` (1 to 6).
+NumberSet FrontOrBackWildNumbers(int digit);
+// Every number 1 to 75 whose last digit is `digit` (0 to 9); other values give no number.
+NumberSet LastDigitWildNumbers(int digit);
+
+// Covers, on cards 1 to `cards_in_play`, every square whose number is in `wild`.
+void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild);
+
+}  // namespace callora
