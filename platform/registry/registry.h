@@ -1,0 +1,103 @@
+// Our own code's interface to the registry: whole-path calls on a root key, one transaction each,
+// with the same error codes as the platform-shaped calls in registry_api.h (which sit on top of
+// this class). No call throws.
+//
+// Where the stores live (StoreLocations::from_environment):
+// - REGISTRY_DIR set: both files in that directory, machine.sqlite and user.sqlite.
+// - else the machine store is /var/lib/callora-registry/machine.sqlite and the user store
+//   $XDG_DATA_HOME/callora-registry/user.sqlite ($XDG_DATA_HOME defaults to ~/.local/share).
+//   A process that cannot write the machine directory (not root, not its owner) sees the machine
+//   store read-only; when it cannot read it either, it sees an empty read-only machine store, so
+//   HKEY_LOCAL_MACHINE reads find nothing and its writes give ERROR_ACCESS_DENIED, while
+//   HKEY_CLASSES_ROOT writes go to the user's store.
+// Files are created on first write with mode 0600 in a 0700 directory. A store file or directory
+// that another user can write is refused (every call on it gives ERROR_ACCESS_DENIED): the
+// registry names libraries that get loaded. A corrupt or unreadable store gives
+// ERROR_REGISTRY_IO_FAILED and is never re-created over the existing file.
+//
+// Names: key paths split on '\'; components 1 to 255 bytes, at most 512 levels; "." and ".."
+// are ordinary names. Key and value names match ignoring ASCII case and keep their first spelling.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry_api.h"
+
+namespace platform::registry {
+
+// The predefined roots, by their handle values.
+enum class Root : std::uint32_t {
+  classes_root = 0x80000000u,
+  current_user = 0x80000001u,
+  local_machine = 0x80000002u,
+  users = 0x80000003u,
+  current_config = 0x80000005u,
+  dyn_data = 0x80000006u,
+};
+
+// The root a predefined handle names, or nothing for any other handle.
+std::optional<Root> root_of(HKEY hKey);
+HKEY handle_of(Root root);
+
+struct StoreLocations {
+  std::string machine_file;
+  std::string user_file;
+
+  // Both files in one directory (what REGISTRY_DIR does).
+  static StoreLocations in_directory(const std::string& directory);
+  // REGISTRY_DIR, else the system and XDG places described above.
+  static StoreLocations from_environment();
+};
+
+struct Value {
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+};
+
+class RegistryStores;  // the two open stores and the merged classes view
+
+class Registry {
+ public:
+  explicit Registry(StoreLocations locations);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Creates the key and every missing key on its path; *disposition (when given) tells which.
+  LONG create_key(Root root, std::string_view path, DWORD* disposition = nullptr);
+  // ERROR_SUCCESS when the key exists, ERROR_FILE_NOT_FOUND when not.
+  LONG key_exists(Root root, std::string_view path);
+  // Refused with ERROR_ACCESS_DENIED when the key has sub keys.
+  LONG delete_key(Root root, std::string_view path);
+  // The key and everything below it; an empty path empties the root.
+  LONG delete_tree(Root root, std::string_view path);
+
+  // The key must exist (ERROR_FILE_NOT_FOUND otherwise); "" names the unnamed value.
+  LONG set_value(Root root, std::string_view path, std::string_view name, DWORD type,
+                 std::span<const BYTE> data);
+  LONG query_value(Root root, std::string_view path, std::string_view name, Value& value);
+  LONG delete_value(Root root, std::string_view path, std::string_view name);
+
+  // Names in enumeration order.
+  LONG list_sub_keys(Root root, std::string_view path, std::vector<std::string>& names);
+  LONG list_values(Root root, std::string_view path, std::vector<std::string>& names);
+
+  // Text values as registration code writes them: REG_SZ with one closing zero byte.
+  // set_string creates the key when it is missing.
+  LONG set_string(Root root, std::string_view path, std::string_view name, std::string_view text);
+  // The bytes up to the first zero byte of a REG_SZ or REG_EXPAND_SZ value.
+  LONG query_string(Root root, std::string_view path, std::string_view name, std::string& text);
+
+  RegistryStores& stores() { return *stores_; }
+
+ private:
+  std::unique_ptr<RegistryStores> stores_;
+};
+
+}  // namespace platform::registry
