@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/state/card_tables.h"
+#include "game/state/squares.h"
+
+namespace callora {
+
+// A random integer as the game forms every one: the whole part of `range` times the next
+// value r (0 <= r < 1), plus `base`.
+template <class Random>
+int DrawInteger(Random& random, int range, int base) {
+  return static_cast<int>(static_cast<double>(range) * random.next()) + base;
+}
+
+// Deals column `column` (1 for B to 5 for O) of card `card`: five different numbers of the
+// column's range, top to bottom in the order drawn. A number that repeats one already placed
+// starts the whole column again. `column_draws`(1..5) holds the numbers placed so far.
+template <class Random>
+void DrawCardColumn(Random& random, CardTables& cards, int card, int column,
+                    std::array<std::int16_t, 6>& column_draws) {
+  const int first_number = 15 * column - 14;
+  const int first_square = 5 * column - 4;
+  int position = 1;
+  while (position <= 5) {
+    const auto number = static_cast<std::int16_t>(DrawInteger(random, 15, first_number));
+    bool repeated = false;
+    for (int earlier = 1; earlier < position; ++earlier) {
+      repeated = repeated || column_draws[static_cast<std::size_t>(earlier)] == number;
+    }
+    if (repeated) {
+      position = 1;
+      continue;
+    }
+    column_draws[static_cast<std::size_t>(position)] = number;
+    cards.set_number(first_square + position - 1, card, number);
+    ++position;
+  }
+}
+
+// Deals the five columns of card `card`, B to O.
+template <class Random>
+void DrawCard(Random& random, CardTables& cards, int card,
+              std::array<std::int16_t, 6>& column_draws) {
+  for (int column = 1; column <= 5; ++column) {
+    DrawCardColumn(random, cards, card, column, column_draws);
+  }
+}
+
+}  // namespace callora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/play/card_generation.h"
+
+namespace callora {
+
+// The attempts one draw makes before it stops trusting chance.
+constexpr int kComputerDrawAttempts = 75'000;
+
+// Whether number `number` is called or out of play (`UsedNumbers`(n) = n).
+inline bool is_used(const std::array<std::int16_t, 76>& used_numbers, int number) {
+  return used_numbers[static_cast<std::size_t>(number)] == number;
+}
+
+// Picks the next number to call, 1 to 75, among those not yet used. Every attempt reseeds the
+// generator from its own next value, then draws a number; a used number means another attempt.
+// After `attempts` attempts without a free number it takes one of the free numbers, each as
+// likely as the others. Returns 0, drawing nothing, when no number is free.
+template <class Random>
+int DrawComputerNumber(Random& random, const std::array<std::int16_t, 76>& used_numbers,
+                       int attempts = kComputerDrawAttempts) {
+  int free_count = 0;
+  for (int number = 1; number <= 75; ++number) free_count += is_used(used_numbers, number) ? 0 : 1;
+  if (free_count == 0) return 0;
+
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    random.reseed(DrawInteger(random, 5'000'000, 101));
+    const int number = DrawInteger(random, 75, 1);
+    if (!is_used(used_numbers, number)) return number;
+  }
+  int pick = DrawInteger(random, free_count, 0);
+  for (int number = 1; number <= 75; ++number) {
+    if (is_used(used_numbers, number)) continue;
+    if (pick == 0) return number;
+    --pick;
+  }
+  return 0;  // not reached: pick < free_count
+}
+
+}  // namespace callora
