@@ -1,53 +1,200 @@
 #include "game/analysis/analyses.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <string_view>
+
+#include "game/analysis/analysis_rules.h"
+#include "game/analysis/cards_away_text.h"
+#include "game/analysis/top_card_ranking.h"
+
 namespace callora {
+
+// The common skeleton that every game's analysis runs, and the status lines.
 
 Analyses::Analyses(ProgramState& program, BoardState& board, AnalysisSurface& surface)
     : program_(program), board_(board), surface_(surface) {}
 
 std::int16_t Analyses::CombinationCount(int combination, int card) const {
+  if (combination < 1 || combination > combination_rows_ || card < 1) return 0;
   const auto index = static_cast<std::size_t>(card) * static_cast<std::size_t>(combination_rows_) +
                      static_cast<std::size_t>(combination - 1);
-  return combination_count_[index];
+  return index < combination_count_.size() ? combination_count_[index] : std::int16_t{0};
+}
+
+std::int16_t Analyses::CardBest(int card) const {
+  const auto index = static_cast<std::size_t>(card);
+  return card >= 1 && index < card_best_.size() ? card_best_[index] : std::int16_t{0};
 }
 
 std::int16_t Analyses::GroupBest(int group, int card) const {
-  return group_best_[static_cast<std::size_t>(group)][static_cast<std::size_t>(card)];
+  if (group < 1 || group >= static_cast<int>(group_best_.size()) || card < 1) return 0;
+  const auto& table = group_best_[static_cast<std::size_t>(group)];
+  const auto index = static_cast<std::size_t>(card);
+  return index < table.size() ? table[index] : std::int16_t{0};
 }
 
 std::int16_t Analyses::GroupAway(int group, int card) const {
-  return group_away_[static_cast<std::size_t>(group)][static_cast<std::size_t>(card)];
+  if (group < 1 || group >= static_cast<int>(group_away_.size()) || card < 1) return 0;
+  const auto& table = group_away_[static_cast<std::size_t>(group)];
+  const auto index = static_cast<std::size_t>(card);
+  return index < table.size() ? table[index] : std::int16_t{0};
 }
 
-// Placeholders until each family lands: they leave the results untouched.
-void Analyses::AnalyzeSingleBingo() {}
-void Analyses::AnalyzeSingleHardway() {}
-void Analyses::AnalyzeOldFashionedBO() {}
-void Analyses::AnalyzeLetterX() {}
-void Analyses::AnalyzeLargeCross() {}
-void Analyses::AnalyzeFieldGoal() {}
-void Analyses::AnalyzeLucky7() {}
-void Analyses::AnalyzeLargePictureFrameBingo() {}
-void Analyses::AnalyzeBlackOutBingo() {}
-void Analyses::AnalyzeLargeDiamond() {}
-void Analyses::AnalyzeLayerCake() {}
-void Analyses::AnalyzeLetterH() {}
-void Analyses::AnalyzeKiteWithTail() {}
-void Analyses::AnalyzeLetterT() {}
-void Analyses::AnalyzeLetterL() {}
-void Analyses::AnalyzeArrow() {}
-void Analyses::AnalyzeDoublePostageStamp() {}
-void Analyses::AnalyzeNinePack() {}
-void Analyses::AnalyzeDoubleHorizontal() {}
-void Analyses::AnalyzeSixPack() {}
-void Analyses::AnalyzeDoubleBingo() {}
-void Analyses::AnalyzeDoubleBingo2() {}
-void Analyses::AnalyzeLasVegas() {}
-void Analyses::AnalyzeCrazyReno() {}
-void Analyses::AnalyzeCrazyReno1() {}
-void Analyses::AnalyzeCrazyReno1a() {}
-void Analyses::AnalyzeCrazyReno1b() {}
-void Analyses::AnalyzeCrazyReno1c() {}
-void Analyses::WriteTextCardsAway() {}
+int Analyses::cards_in_play() const {
+  // The card tables are sized for every card in play; never look past them.
+  return std::clamp<int>(board_.CardsInPlay, 0, program_.Cards.card_capacity());
+}
+
+void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables) {
+  const auto entries = static_cast<std::size_t>(cards_in_play()) + 1;
+  combination_rows_ = combination_rows;
+  combination_count_.assign(entries * static_cast<std::size_t>(combination_rows), 0);
+  card_best_.assign(entries, rules.start_value);
+  for (std::size_t group = 1; group < group_best_.size(); ++group) {
+    const auto size = static_cast<int>(group) <= group_tables ? entries : 0;
+    group_best_[group].assign(size, 0);
+    group_away_[group].assign(size, 0);
+  }
+  if (rules.covers_centre) CoverCentreOnEveryCard();
+
+  board_.WinnerCount = 0;
+  std::fill_n(board_.CardsAway.begin() + 1, rules.cleared_levels, std::int16_t{0});
+
+  if (rules.free_cue == FreeSquareCue::kTurnOn) surface_.TurnOnFree();
+  if (rules.free_cue == FreeSquareCue::kTurnOff) surface_.TurnOffFree();
+}
+
+void Analyses::RunShapeAnalysis(const AnalysisRules& rules) {
+  const int rows = rules.counts_in_table ? static_cast<int>(rules.combinations.size()) : 1;
+  BeginAnalysis(rules, rows, 0);
+  CountMostCovered(rules);
+  FinishAnalysis(rules);
+}
+
+void Analyses::CountMostCovered(const AnalysisRules& rules) {
+  const int cards = cards_in_play();
+  const CardTables& tables = program_.Cards;
+  for (int card = 1; card <= cards; ++card) {
+    const SquareMask covered = tables.covered_mask(card);
+    int best = rules.start_value;
+    if (rules.counts_in_table) {
+      std::int16_t* counts = counts_of_card(card);
+      for (const SquareMask combination : rules.combinations) {
+        const int count = std::popcount(combination & covered);
+        *counts++ = static_cast<std::int16_t>(count);
+        best = std::max(best, count);
+      }
+    } else {
+      for (const SquareMask combination : rules.combinations) {
+        best = std::max(best, std::popcount(combination & covered));
+      }
+    }
+    card_best_[static_cast<std::size_t>(card)] = static_cast<std::int16_t>(best);
+  }
+}
+
+void Analyses::FinishAnalysis(const AnalysisRules& rules) {
+  const int cards = cards_in_play();
+  TopCardRanking ranking(rules.ranked_distances);
+  for (int card = 1; card <= cards; ++card) {
+    const int best = card_best_[static_cast<std::size_t>(card)];
+    const int distance = rules.measure == Measure::kMostCovered ? rules.size - best : best;
+    if (distance == 0) {
+      ++board_.WinnerCount;
+    } else if (distance >= 1 && distance <= rules.counted_levels) {
+      ++board_.CardsAway[static_cast<std::size_t>(distance)];
+    }
+    ranking.add(distance, static_cast<std::int16_t>(card));
+  }
+
+  if (rules.word_lines) {
+    if (cards > 0) WriteWordLines();
+  } else {
+    WriteStatusBlocks(rules);
+    WriteTextCardsAway();
+  }
+
+  ranking.write_to(board_.TopCards);
+  if (rules.cleared_squares != 0) ClearSquaresOnEveryCard(rules.cleared_squares);
+}
+
+void Analyses::CoverCentreOnEveryCard() {
+  const int cards = cards_in_play();
+  for (int card = 1; card <= cards; ++card) program_.Cards.set_covered(kCentreSquare, card, true);
+}
+
+void Analyses::ClearSquaresOnEveryCard(SquareMask squares) {
+  const int cards = cards_in_play();
+  CardTables& tables = program_.Cards;
+  for (int card = 1; card <= cards; ++card) {
+    tables.set_covered_mask(card, tables.covered_mask(card) & ~squares);
+  }
+}
+
+bool Analyses::CombinationTableHolds(int combination_rows) const {
+  const auto needed =
+      (static_cast<std::size_t>(cards_in_play()) + 1) * static_cast<std::size_t>(combination_rows);
+  return combination_rows_ == combination_rows && combination_count_.size() >= needed;
+}
+
+// Status lines.
+
+std::string Analyses::LevelLine(int level) const {
+  return LevelLineText(board_.CardsAway[static_cast<std::size_t>(level)], CardsAwayLabel(level));
+}
+
+void Analyses::WriteWordLines() {
+  static constexpr std::array<std::string_view, 4> kLabels = {
+      "Cards One Away", "Cards Two Away", "Cards Three Away", "Cards Four Away"};
+  for (int level = 1; level <= 4; ++level) {
+    const int count = board_.CardsAway[static_cast<std::size_t>(level)];
+    const int line = level + 1;
+    if (count > 0) {
+      surface_.SetStatusText(line,
+                             LevelLineText(count, kLabels[static_cast<std::size_t>(level - 1)]));
+    } else {
+      surface_.SetStatusText(line, " ");
+    }
+  }
+}
+
+void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
+  for (std::size_t b = 0; b < rules.block_count; ++b) {
+    const StatusBlockRule& block = rules.blocks[b];
+    const int count = board_.CardsAway[static_cast<std::size_t>(block.level)];
+    if (block.when_positive ? count <= 0 : count != 0) continue;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      const StatusLineRule& line = block.lines[i];
+      const int text_line = static_cast<int>(i) + 2;
+      switch (line.kind) {
+        case StatusLineRule::Kind::kUntouched:
+          break;
+        case StatusLineRule::Kind::kBlank:
+          surface_.SetStatusText(text_line, " ");
+          break;
+        case StatusLineRule::Kind::kEmpty:
+          surface_.SetStatusText(text_line, "");
+          break;
+        case StatusLineRule::Kind::kLevel:
+          surface_.SetStatusText(text_line, LevelLine(line.level));
+          break;
+      }
+    }
+  }
+}
+
+void Analyses::WriteTextCardsAway() {
+  // Only the lowest level with cards decides the four lines: it and the three after it.
+  const int top_level = CardsAwayTopLevel(program_.GameKey);
+  for (int level = 1; level <= top_level; ++level) {
+    if (board_.CardsAway[static_cast<std::size_t>(level)] > 0) {
+      for (int line = 0; line < 4; ++line)
+        surface_.SetStatusText(line + 2, LevelLine(level + line));
+      return;
+    }
+  }
+}
 
 }  // namespace callora

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -80,29 +79,33 @@ class Analyses {
   // The working tables as the last analysis left them (combinations, cards and groups from 1).
   int CombinationRows() const { return combination_rows_; }
   std::int16_t CombinationCount(int combination, int card) const;
-  std::int16_t CardBest(int card) const { return card_best_[static_cast<std::size_t>(card)]; }
+  std::int16_t CardBest(int card) const;
   std::int16_t GroupBest(int group, int card) const;
   std::int16_t GroupAway(int group, int card) const;
 
  private:
-  void RunAnalysis(const AnalysisRules& rules);
-  void SizeWorkingTables(int combination_rows, std::int16_t start_value, int group_tables);
-  void ResetResults(int cleared_levels);
+  // The common skeleton. Begin: size the working tables, set the start values, reset the
+  // winners and the cleared levels, and the centre and free-square steps that come first.
+  void BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables);
+  // The shape games' count: each card's largest covered count of any of its combinations.
   void CountMostCovered(const AnalysisRules& rules);
-  void TallyLevels(const AnalysisRules& rules);
-  void WriteStatusBlocks(const AnalysisRules& rules);
+  // Finish: tally the levels, write the status lines, rank the ten cards, clear squares.
+  void FinishAnalysis(const AnalysisRules& rules);
   void WriteWordLines();
-  void RankTopCards(const AnalysisRules& rules);
-  void ClearSquaresOutsidePlacements(SquareMask squares);
-  void CoverCentreOfEveryCard();
-  void AddCoveredSquares(std::span<const SquareMask> combinations, SquareMask squares);
-  void EvaluateDoubleBingo();
-  void EvaluateLasVegas();
-  void EvaluateCrazyReno();
+  void WriteStatusBlocks(const AnalysisRules& rules);
+  void ClearSquaresOnEveryCard(SquareMask squares);
+  void CoverCentreOnEveryCard();
+  // Adds, for every card, its covered squares among `squares` into every three-line count.
+  void AddThreeLineSquares(SquareMask squares);
+  bool CombinationTableHolds(int combination_rows) const;
   std::string LevelLine(int level) const;
 
-  int cards_in_play() const { return board_.CardsInPlay; }
-  std::int16_t& combination_count(int combination, int card);
+  void RunShapeAnalysis(const AnalysisRules& rules);
+  int cards_in_play() const;
+  std::int16_t* counts_of_card(int card) {
+    return &combination_count_[static_cast<std::size_t>(card) *
+                               static_cast<std::size_t>(combination_rows_)];
+  }
 
   ProgramState& program_;
   BoardState& board_;

@@ -1,0 +1,89 @@
+#include "game/analysis/analyses.h"
+#include "game/analysis/analysis_rules.h"
+#include "game/analysis/placement_shapes.h"
+
+namespace callora {
+
+namespace {
+
+// A placement game keeps each card's best placement; its blocks write the farthest counted
+// level and the two below it.
+constexpr AnalysisRules placement_rules(std::span<const SquareMask> placements, int size,
+                                        int cleared_levels, int counted_levels,
+                                        FreeSquareCue free_cue) {
+  AnalysisRules rules =
+      shape_rules(placements, size, cleared_levels, counted_levels, counted_levels);
+  rules.free_cue = free_cue;
+  return rules;
+}
+
+constexpr AnalysisRules kLetterHRules = [] {
+  AnalysisRules rules = placement_rules(kLetterHPlacements, 13, 13, 12, FreeSquareCue::kTurnOn);
+  rules.cleared_squares = kLetterHClearedSquares;
+  return rules;
+}();
+// The kite keeps its four placement counts in `CombinationCount`.
+constexpr AnalysisRules kKiteWithTailRules = [] {
+  AnalysisRules rules = placement_rules(kKitePlacements, 6, 6, 6, FreeSquareCue::kNone);
+  rules.counts_in_table = true;
+  return rules;
+}();
+constexpr AnalysisRules kLetterTRules = [] {
+  AnalysisRules rules = placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
+  rules.cleared_squares = kLetterTClearedSquares;
+  return rules;
+}();
+constexpr AnalysisRules kLetterLRules = [] {
+  AnalysisRules rules = placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
+  rules.cleared_squares = kLetterLClearedSquares;
+  return rules;
+}();
+constexpr AnalysisRules kArrowRules = [] {
+  AnalysisRules rules = placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::kTurnOn);
+  rules.cleared_squares = kArrowClearedSquares;
+  return rules;
+}();
+constexpr AnalysisRules kDoublePostageStampRules =
+    placement_rules(kDoublePostageStampPlacements, 8, 8, 8, FreeSquareCue::kTurnOff);
+constexpr AnalysisRules kNinePackRules =
+    placement_rules(kNinePackPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
+constexpr AnalysisRules kDoubleHorizontalRules = [] {
+  AnalysisRules rules =
+      placement_rules(kDoubleHorizontalPlacements, 10, 10, 9, FreeSquareCue::kTurnOn);
+  rules.covers_centre = true;
+  return rules;
+}();
+constexpr AnalysisRules kSixPackRules =
+    placement_rules(kSixPackPlacements, 6, 8, 6, FreeSquareCue::kTurnOn);
+
+}  // namespace
+
+void Analyses::AnalyzeLetterH() {
+  RunShapeAnalysis(kLetterHRules);
+}
+void Analyses::AnalyzeKiteWithTail() {
+  RunShapeAnalysis(kKiteWithTailRules);
+}
+void Analyses::AnalyzeLetterT() {
+  RunShapeAnalysis(kLetterTRules);
+}
+void Analyses::AnalyzeLetterL() {
+  RunShapeAnalysis(kLetterLRules);
+}
+void Analyses::AnalyzeArrow() {
+  RunShapeAnalysis(kArrowRules);
+}
+void Analyses::AnalyzeDoublePostageStamp() {
+  RunShapeAnalysis(kDoublePostageStampRules);
+}
+void Analyses::AnalyzeNinePack() {
+  RunShapeAnalysis(kNinePackRules);
+}
+void Analyses::AnalyzeDoubleHorizontal() {
+  RunShapeAnalysis(kDoubleHorizontalRules);
+}
+void Analyses::AnalyzeSixPack() {
+  RunShapeAnalysis(kSixPackRules);
+}
+
+}  // namespace callora

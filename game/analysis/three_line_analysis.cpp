@@ -1,0 +1,97 @@
+#include <algorithm>
+#include <bit>
+
+#include "game/analysis/analyses.h"
+#include "game/analysis/multi_line_rules.h"
+#include "game/analysis/three_line_combinations.h"
+
+namespace callora {
+
+namespace {
+
+constexpr int kCombinations = static_cast<int>(kThreeLineCombinations.size());
+
+// The squares each fill-in adds: 1 to 8, 9 to 16, 17 to 24 and 25.
+constexpr SquareMask kSquares1To8 = 0x0000FFu;
+constexpr SquareMask kSquares9To16 = 0x00FF00u;
+constexpr SquareMask kSquares17To24 = 0xFF0000u;
+constexpr SquareMask kSquare25 = square_bit(25);
+static_assert((kSquares1To8 | kSquares9To16 | kSquares17To24 | kSquare25) == kAllSquares);
+
+// Levels 1 to 13 are cleared and tallied, though no card is ever more than 11 away. No block
+// for level 12 alone; the line above a block's first level line gets the empty text.
+constexpr AnalysisRules kCrazyRenoRules = [] {
+  AnalysisRules rules = fewest_needed_rules(11, 13, 12);
+  rules.blocks = {{
+      {11, true, {blank_line(), empty_line(), level_line(11), level_line(12)}},
+      {10, true, {empty_line(), level_line(10), level_line(11), level_line(12)}},
+  }};
+  rules.block_count = 2;
+  return rules;
+}();
+
+std::int16_t most_in(const std::int16_t* counts, const CombinationGroup& group) {
+  return *std::max_element(counts + group.first - 1, counts + group.last);
+}
+
+}  // namespace
+
+void Analyses::AnalyzeCrazyReno() {
+  const AnalysisRules& rules = kCrazyRenoRules;
+  // `GroupBest` 1, 2 and 4 hold the best counts of the size groups 1, 2 and 3.
+  BeginAnalysis(rules, kCombinations, 4);
+  AnalyzeCrazyReno1();
+  AnalyzeCrazyReno1a();
+  AnalyzeCrazyReno1b();
+  AnalyzeCrazyReno1c();
+
+  const int cards = cards_in_play();
+  for (int card = 1; card <= cards; ++card) {
+    const std::int16_t* counts = counts_of_card(card);
+    const auto entry = static_cast<std::size_t>(card);
+    const std::int16_t best13 =
+        std::max(most_in(counts, kThreeLineGroup1), most_in(counts, kThreeLineGroup1Rest));
+    const std::int16_t best12 = most_in(counts, kThreeLineGroup2);
+    const std::int16_t best15 = most_in(counts, kThreeLineGroup3);
+    group_best_[1][entry] = best13;
+    group_best_[2][entry] = best12;
+    group_best_[4][entry] = best15;
+    group_away_[1][entry] = static_cast<std::int16_t>(kThreeLineGroup1.size - best13);
+    group_away_[2][entry] = static_cast<std::int16_t>(kThreeLineGroup2.size - best12);
+    group_away_[3][entry] = static_cast<std::int16_t>(kThreeLineGroup3.size - best15);
+    card_best_[entry] = std::min(
+        {rules.start_value, group_away_[1][entry], group_away_[2][entry], group_away_[3][entry]});
+  }
+
+  FinishAnalysis(rules);
+}
+
+void Analyses::AnalyzeCrazyReno1() {
+  AddThreeLineSquares(kSquares1To8);
+}
+void Analyses::AnalyzeCrazyReno1a() {
+  AddThreeLineSquares(kSquares9To16);
+}
+void Analyses::AnalyzeCrazyReno1b() {
+  AddThreeLineSquares(kSquares17To24);
+}
+void Analyses::AnalyzeCrazyReno1c() {
+  AddThreeLineSquares(kSquare25);
+}
+
+void Analyses::AddThreeLineSquares(SquareMask squares) {
+  // Each covered square among `squares` adds one to every combination holding it.
+  if (!CombinationTableHolds(kCombinations)) return;
+  const int cards = cards_in_play();
+  for (int card = 1; card <= cards; ++card) {
+    const SquareMask covered = program_.Cards.covered_mask(card) & squares;
+    if (covered == 0) continue;
+    std::int16_t* counts = counts_of_card(card);
+    for (std::size_t k = 0; k < kThreeLineCombinations.size(); ++k) {
+      counts[k] =
+          static_cast<std::int16_t>(counts[k] + std::popcount(kThreeLineCombinations[k] & covered));
+    }
+  }
+}
+
+}  // namespace callora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace callora {
+
+// Ranks the ten cards to display in one pass over the cards: the cards nearest to winning
+// first, cards at the same distance by ascending card number. Cards must be added in ascending
+// order; each distance keeps only its first ten cards, which is all the ranking can use.
+class TopCardRanking {
+ public:
+  static constexpr int kSlots = 10;
+  static constexpr int kMaxDistance = 25;
+
+  explicit TopCardRanking(int ranked_distances) : ranked_distances_(ranked_distances) {}
+
+  void add(int distance, std::int16_t card) {
+    if (distance < 0 || distance > ranked_distances_) return;
+    auto& count = counts_[static_cast<std::size_t>(distance)];
+    if (count < kSlots) cards_[static_cast<std::size_t>(distance)][count++] = card;
+  }
+
+  // Writes slots 1 to 10 of `top_cards` (entry 0 unused) in ranking order, nearest first; a slot
+  // that no card reaches keeps its value.
+  template <typename Slots>
+  void write_to(Slots& top_cards) const {
+    int position = 1;
+    for (int distance = 0; distance <= ranked_distances_; ++distance) {
+      const auto level = static_cast<std::size_t>(distance);
+      for (int i = 0; i < counts_[level]; ++i) {
+        top_cards[static_cast<std::size_t>(position)] = cards_[level][static_cast<std::size_t>(i)];
+        if (++position > kSlots) return;
+      }
+    }
+  }
+
+ private:
+  int ranked_distances_;
+  std::array<int, kMaxDistance + 1> counts_{};
+  std::array<std::array<std::int16_t, kSlots>, kMaxDistance + 1> cards_{};
+};
+
+}  // namespace callora
