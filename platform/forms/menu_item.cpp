@@ -1,0 +1,25 @@
+#include "platform/forms/menu_item.h"
+
+#include <utility>
+
+#include "platform/forms/form.h"
+
+namespace platform::forms {
+
+MenuItem::MenuItem(const ControlInit& init) : Control(ControlKind::kMenuItem, init) {}
+
+MenuItem& MenuItem::add_item(std::string name, std::string caption) {
+  MenuItem& item = form().add<MenuItem>(std::move(name), this);
+  item.set_caption(std::move(caption));
+  items_.push_back(&item);
+  mark_changed();
+  return item;
+}
+
+void MenuItem::set_checked(bool checked) {
+  if (checked_ == checked) return;
+  checked_ = checked;
+  mark_changed();
+}
+
+}  // namespace platform::forms

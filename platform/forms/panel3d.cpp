@@ -1,0 +1,25 @@
+#include "platform/forms/panel3d.h"
+
+namespace platform::forms {
+
+Panel3D::Panel3D(const ControlInit& init) : Control(ControlKind::kPanel3D, init) {}
+
+void Panel3D::set_bevel_outer(Bevel bevel) {
+  if (bevel_outer_ == bevel) return;
+  bevel_outer_ = bevel;
+  mark_changed();
+}
+
+void Panel3D::set_bevel_inner(Bevel bevel) {
+  if (bevel_inner_ == bevel) return;
+  bevel_inner_ = bevel;
+  mark_changed();
+}
+
+void Panel3D::set_bevel_width(int pixels) {
+  if (bevel_width_ == pixels) return;
+  bevel_width_ = pixels;
+  mark_changed();
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/form_host.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/menu_item.h"
+#include "platform/forms/timer.h"
+#include "platform/loop/clock.h"
+#include "platform/loop/form_observer.h"
+#include "platform/loop/input_event.h"
+#include "platform/loop/pause_record.h"
+
+namespace platform::loop {
+
+// The shortest interval a timer ticks at, in milliseconds: shorter intervals tick this often.
+constexpr std::int64_t kTimerGranularityMs = 15;
+
+// The single-threaded event loop. It owns the loaded forms, schedules their timers on an
+// injected clock and delivers queued input, one handler at a time:
+// - a tick or an input is delivered only between handlers, never inside one;
+// - a timer whose ticks were missed (because a handler ran long) ticks once, not once per miss;
+// - enabling a timer starts a full interval; intervals below 15 ms tick every 15 ms;
+// - `pause` blocks without processing anything; input posted meanwhile is delivered afterwards
+//   and hit-tested then: a control hidden or disabled meanwhile (itself or a container) gets
+//   nothing;
+// - a form unloaded from a handler is hidden at once and destroyed when the handler returns.
+class EventLoop : public forms::FormHost {
+ public:
+  explicit EventLoop(Clock& clock);
+  ~EventLoop() override;
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  Clock& clock() const { return clock_; }
+  std::int64_t now_ms() const { return clock_.now_ms(); }
+
+  // --- forms ---
+  // Takes a form into the loop (it is not loaded yet; call `show` or `load` on it).
+  forms::Form& adopt(std::unique_ptr<forms::Form> form);
+  template <class F, class... Args>
+  F& open(Args&&... args) {
+    auto form = std::make_unique<F>(std::forward<Args>(args)...);
+    F& opened = *form;
+    adopt(std::move(form));
+    return opened;
+  }
+  // The forms of the loop that are not unloaded, in the order they were adopted.
+  std::vector<forms::Form*> forms() const;
+  bool contains(const forms::Form& form) const;
+  void set_observer(FormObserver* observer) { observer_ = observer; }
+
+  // --- blocking pause (the program's Sleep) ---
+  void pause(std::int64_t ms);
+  const std::vector<PauseRecord>& pauses() const { return pauses_; }
+
+  // --- input ---
+  void post_click(forms::Control& control);
+  void post_list_click(forms::ListBox& list, int entry);
+  void post_menu_choice(forms::MenuItem& item);
+  std::size_t queued_input() const { return input_.size(); }
+
+  // --- running ---
+  // Delivers the queued input, then the ticks that are due now, each timer at most once (ticks
+  // falling due because a handler paused are included). Does nothing inside a handler.
+  void run_until_idle();
+  // Lets `ms` milliseconds pass on the clock, delivering input and ticks in time order.
+  void run_for(std::int64_t ms);
+  // The clock time of the next due tick, if any timer runs.
+  std::optional<std::int64_t> next_due_ms() const;
+  bool in_handler() const { return handler_depth_ > 0; }
+  // Runs a handler through the dispatcher (deferred unloads complete when it returns).
+  void dispatch(const std::function<void()>& handler);
+
+  // Asks the program to end; the window backend stops when it sees the request.
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // Handlers that ended with an exception (the loop goes on after them).
+  int handler_failures() const { return handler_failures_; }
+
+  // --- forms::FormHost ---
+  void form_loading(forms::Form& form) override;
+  void form_unload_requested(forms::Form& form) override;
+  void timer_changed(forms::Timer& timer) override;
+  void timer_removed(forms::Timer& timer) override;
+
+ private:
+  void arm(forms::Timer& timer);
+  void deliver(const InputEvent& input);
+  // The earliest due timer at or before `limit`, excluding those in `skip`.
+  forms::Timer* earliest_due(std::int64_t limit, const std::vector<forms::Timer*>& skip) const;
+  void tick(forms::Timer& timer);
+  void destroy_unloaded_forms();
+
+  Clock& clock_;
+  std::vector<std::unique_ptr<forms::Form>> forms_;
+  std::unordered_map<forms::Timer*, std::int64_t> due_ms_;
+  std::unordered_map<forms::Timer*, std::uint64_t> arm_order_;
+  std::uint64_t arm_counter_ = 0;
+  std::deque<InputEvent> input_;
+  std::vector<PauseRecord> pauses_;
+  FormObserver* observer_ = nullptr;
+  int handler_depth_ = 0;
+  int handler_failures_ = 0;
+  bool quit_requested_ = false;
+};
+
+// The interval a timer actually ticks at: at least the platform's granularity.
+constexpr std::int64_t effective_interval_ms(int interval_ms) {
+  return interval_ms < kTimerGranularityMs ? kTimerGranularityMs : interval_ms;
+}
+
+}  // namespace platform::loop
