@@ -54,8 +54,8 @@ sox "$work/bingo-word.raw.wav" -r "$rate" -c 1 "$work/bingo-word.wav"
 sox "${parts[@]}" "$work/chord.wav" "$work/bingo-word.wav" "$work/fanfare.wav"
 to_clip "$work/fanfare.wav" bingosound
 
-# The system beep: a short plain tone.
+# The system beep: a short plain tone, under the name the sound player gives its beep.
 sox -n -r "$rate" -c 1 "$work/beep.wav" synth 0.18 sine 880 vol 0.5 fade q 0.005 0.18 0.02
-to_clip "$work/beep.wav" Beep
+to_clip "$work/beep.wav" beep
 
 ls -l "$out"

@@ -1,0 +1,169 @@
+#include <string>
+
+#include "game/board/board_form.h"
+#include "game/board/board_layout.h"
+#include "game/board/game_table.h"
+#include "platform/loop/event_loop.h"
+
+namespace callora {
+
+using platform::forms::Frame3D;
+using platform::forms::MousePointer;
+using platform::forms::Panel3D;
+using platform::forms::TextBox;
+
+namespace {
+
+constexpr int kSetUpPauseMs = 500;
+
+}  // namespace
+
+void BoardForm::Form_Load() {
+  BoardState& board = state();
+  ProgramState& shared = program();
+
+  board.GenerateFrom = 1;
+  board.GenerateTo = 50;
+
+  for (TextBox* box : {Text1, Text2, Text3, Text4, Text5}) box->set_enabled(false);
+
+  NumberCards->set_visible(true);
+  NumberofCards->set_visible(false);
+  NumberofPlayers->set_visible(false);
+  NumberPlayers[1]->set_visible(true);
+  NumberPlayers[1]->set_enabled(false);
+  CompGenNo->set_enabled(false);
+  WildNumber->set_enabled(false);
+
+  board.NumberCardsBlink = 1;
+  board.NumberPlayersBlink = 5;
+  board.StatusColorStep = 5;
+  board.CompGenNoBlink = 5;
+  board.WildNumberBlink = 5;
+
+  ShowGeneratedNumber->set_caption("?");
+
+  board.PatternStep = 0;
+  board.PreviewStamp = 1;
+  board.PatternStep = static_cast<std::int16_t>(first_pattern_step(shared.GameKey));
+
+  board.CardsInPlay = 0;
+  board.ComputerNumber = 0;
+  board.WinnerCount = 0;
+  board.NumbersCalledCount = 0;
+  board.GenerationMark = 1;
+  // No status line and no "Last # Called" may show counts or a letter of an earlier game.
+  board.CardsAway.fill(0);
+  board.CalledLetter.clear();
+
+  for (TextBox* box : {Text1, Text2, Text3, Text4, Text5}) box->set_back_color(0xFFFFFF);
+
+  for (int number = 1; number <= 75; ++number)
+    board.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+
+  for (int players = 1; players <= 100; ++players)
+    NumberofPlayers->add_item(std::to_string(players));
+
+  Text2->set_text("Click on # Cards ");
+
+  if (const GameRow* game = find_game(shared.GameKey)) {
+    Text1->set_text(std::string(game->rules));
+    set_caption(board_caption(*game));
+    if (!game->out_of_play_selector.empty()) {
+      for (int number = 1; number <= 75; ++number) {
+        if (game->is_out_of_play(number)) {
+          board.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+        }
+      }
+      shared.ObjectsVariant = std::string(game->out_of_play_selector);
+      TurnOffBingoObjects();
+      shared.ObjectsVariant = " ";
+    }
+    if (game->centre == CentreColouring::Covered) {
+      TurnOnFree();
+    } else {
+      TurnOffFree();
+    }
+    for (int count = 100; count <= game->largest_count; count += 100) {
+      NumberofCards->add_item(std::to_string(count));
+    }
+  }
+
+  board.CardFontSize = 13;
+  for (int slot = 1; slot <= 10; ++slot) {
+    for (int square = 1; square <= 25; ++square) {
+      Panel3D* panel = BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+      panel->set_font_size(13);
+      panel->set_font_name("Arial");
+      panel->set_enabled(true);
+    }
+  }
+
+  set_mouse_pointer(MousePointer::kDefault);
+
+  // From here on a step that fails is passed over: a clip that cannot play stays silent.
+  ClickCardSound.Play();
+  loop().pause(kSetUpPauseMs);
+  Timer2->set_enabled(true);
+}
+
+void BoardForm::TurnOffBingoObjects() {
+  if (const ObjectsVariantRow* variant = find_objects_variant(program().ObjectsVariant)) {
+    for (int number = 1; number <= 75; ++number) {
+      if (variant->hidden_numbers[0].holds(number) || variant->hidden_numbers[1].holds(number)) {
+        BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+      }
+    }
+    return;
+  }
+  hide_whole_board();
+}
+
+void BoardForm::hide_whole_board() {
+  for (int number = 1; number <= 75; ++number) {
+    BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+  }
+  Frame2->set_visible(false);
+  Combinations->set_visible(false);
+  for (Frame3D* frame : BingoWord) frame->set_visible(false);
+  for (Panel3D* letter : {Bingo_B, Bingo_I, Bingo_N, Bingo_G, Bingo_O}) letter->set_visible(false);
+  for (int square = 1; square <= 25; ++square) {
+    BingoCombinations[static_cast<std::size_t>(square)]->set_visible(false);
+  }
+  BingoNumbersBackColor->set_visible(false);
+  for (Panel3D* panel : {WildNumber, NumberCards, NumberPlayers[1], NumbersCalled, CompGenNo}) {
+    panel->set_visible(false);
+  }
+  for (TextBox* box : {Text1, Text2, Text3, Text4, Text5, Text7}) box->set_visible(false);
+  ShowGeneratedNumber->set_visible(false);
+  PossibleCombinations->set_visible(false);
+}
+
+void BoardForm::TurnOnFree() {
+  colour_centres(kCoveredForeColor, kCoveredBackColor);
+}
+
+void BoardForm::TurnOffFree() {
+  colour_centres(kUncoveredForeColor, kUncoveredBackColor);
+}
+
+void BoardForm::colour_centres(Color fore, Color back) {
+  for (int slot = 1; slot <= 10; ++slot) {
+    Panel3D* centre = BingoCard[static_cast<std::size_t>(slot)][kCentreSquare];
+    centre->set_back_color(back);
+    centre->set_fore_color(fore);
+  }
+}
+
+void BoardForm::End_Form_Click() {
+  BoardState& board = state();
+  for (int number = 1; number <= 75; ++number)
+    board.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+  unload();
+}
+
+void BoardForm::ReturnMain_Click() {
+  unload();
+}
+
+}  // namespace callora
