@@ -17,8 +17,6 @@ constexpr std::uint64_t finalize(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-constexpr double kTwoToMinus53 = 1.0 / 9007199254740992.0;
-
 }  // namespace
 
 Generator::Generator(std::uint64_t state, ClockReading clock)
@@ -26,8 +24,7 @@ Generator::Generator(std::uint64_t state, ClockReading clock)
 
 double Generator::next() {
   state_ += kGoldenGamma;
-  // 53 bits scaled by 2^-53: at most (2^53 - 1) / 2^53, never rounded up to 1.
-  return static_cast<double>(finalize(state_) >> 11) * kTwoToMinus53;
+  return unit_interval(finalize(state_));
 }
 
 void Generator::reseed(double value) {

@@ -7,6 +7,12 @@
 
 namespace platform::random {
 
+// A value in [0, 1) from 64 random bits: the top 53 bits scaled by 2^-53, exact in a double, so
+// even all-ones bits give (2^53 - 1) / 2^53 and never round up to 1.
+constexpr double unit_interval(std::uint64_t bits) {
+  return static_cast<double>(bits >> 11) * (1.0 / 9007199254740992.0);
+}
+
 // The program's generator: SplitMix64 over a 64-bit state. A value is the top 53 bits of the
 // output scaled by 2^-53, so it is exact and always below 1. A reseed mixes the value into the
 // current state (it never replaces it), so reseeding from the generator's own output keeps the
