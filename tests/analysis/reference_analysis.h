@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace callora::testing {
+
+// A plain evaluation of every game written straight from the rules' own words: each
+// combination is a list of squares, counted one square at a time on a card table of 0/1
+// entries, the levels tallied, the status lines written block by block and the ranking walked
+// level by level. It shares nothing with the analyses it checks.
+
+// covered[c][s] for cards 1..N and squares 1..25 (index 0 unused in both).
+using ReferenceCards = std::vector<std::array<int, 26>>;
+
+struct ReferenceState {
+  ReferenceCards covered;
+  int cards_in_play = 0;
+  int winner_count = 0;
+  std::array<int, 25> cards_away{};   // levels 1..24
+  std::array<int, 11> top_cards{};    // slots 1..10
+  std::array<std::string, 6> text{};  // lines 2..5
+  std::vector<std::string> free_cues;
+
+  // Working tables as the rules define them, cards from 1.
+  std::vector<int> card_best;
+  std::vector<std::vector<int>> combination_count;  // [k - 1][card]
+  std::vector<std::vector<int>> group_best;         // [g][card], g as the rules number it
+  std::vector<std::vector<int>> group_away;         // [g][card]
+};
+
+// Runs the analysis that `game_key` selects on `state`. Returns false for an unknown key.
+bool RunReferenceAnalysis(const std::string& game_key, ReferenceState& state);
+
+// The names of the 28 games.
+const std::vector<std::string>& AllGameKeys();
+
+}  // namespace callora::testing
