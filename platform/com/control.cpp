@@ -1,0 +1,342 @@
+#include "platform/com/control.h"
+
+#include <new>
+
+namespace platform::com {
+
+namespace {
+
+// Runs one interface call; no exception leaves it.
+template <typename Body>
+HRESULT guarded(Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace
+
+Control::Control() = default;
+Control::~Control() = default;
+
+HRESULT Control::QueryInterface(const Guid& interface_id, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (interface_id == IUnknown::iid || interface_id == IDispatch::iid) {
+    *object = static_cast<IDispatch*>(this);
+  } else if (interface_id == IPersistPropertyBag::iid) {
+    *object = static_cast<IPersistPropertyBag*>(this);
+  } else if (interface_id == IConnectionPoints::iid) {
+    *object = static_cast<IConnectionPoints*>(this);
+  } else if (interface_id == IControlObject::iid) {
+    *object = static_cast<IControlObject*>(this);
+  } else if (interface_id == ISpecifyPropertyPages::iid) {
+    *object = static_cast<ISpecifyPropertyPages*>(this);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+std::uint32_t Control::AddRef() noexcept {
+  return ++references_;
+}
+
+std::uint32_t Control::Release() noexcept {
+  std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+// ---- Dispatch
+// ------------------------------------------------------------------------------------
+
+HRESULT Control::GetTypeInfoCount(unsigned* count) noexcept {
+  if (!count) return E_POINTER;
+  *count = type_info_count();
+  return S_OK;
+}
+
+HRESULT Control::GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept {
+  if (!info) return E_POINTER;
+  *info = nullptr;
+  if (index != 0 || type_info_count() == 0) return DISP_E_BADPARAMCOUNT;
+  return guarded([&] {
+    ComPtr<ITypeLib> library;
+    HRESULT status = GetTypeLib(locale, library.put());
+    if (failed(status)) return status;
+    return library->GetTypeInfoOfGuid(dispatch_interface_, info);
+  });
+}
+
+HRESULT Control::GetIDsOfNames(std::string_view name, DispId* id) noexcept {
+  if (!id) return E_POINTER;
+  const DispatchMember* member = dispatch_map_.find(name);
+  *id = member ? member->id : DISPID_UNKNOWN;
+  return member ? S_OK : DISP_E_UNKNOWNNAME;
+}
+
+HRESULT Control::GetNameOfID(DispId id, std::string* name) noexcept {
+  if (!name) return E_POINTER;
+  return guarded([&] {
+    const DispatchMember* member = dispatch_map_.find(id);
+    if (!member) return DISP_E_MEMBERNOTFOUND;
+    *name = member->name;
+    return S_OK;
+  });
+}
+
+HRESULT Control::Invoke(DispId id, InvokeKind kind, std::span<const Variant> arguments,
+                        Variant* result) noexcept {
+  return guarded([&] { return dispatch_map_.invoke(id, kind, arguments, result); });
+}
+
+// ---- Persistence
+// ---------------------------------------------------------------------------------
+
+HRESULT Control::GetClassID(Guid* id) noexcept {
+  if (!id) return E_POINTER;
+  *id = class_id();
+  return S_OK;
+}
+
+HRESULT Control::InitNew() noexcept {
+  return guarded([&] {
+    OnResetState();
+    SetModifiedFlag(false);
+    return S_OK;
+  });
+}
+
+HRESULT Control::Load(IPropertyBag* bag) noexcept {
+  if (!bag) return E_POINTER;
+  return guarded([&] {
+    PropExchange px = PropExchange::loading(*bag);
+    DoPropExchange(px);
+    SetModifiedFlag(false);
+    return px.status();
+  });
+}
+
+HRESULT Control::Save(IPropertyBag* bag, bool clear_dirty) noexcept {
+  if (!bag) return E_POINTER;
+  return guarded([&] {
+    PropExchange px = PropExchange::saving(*bag);
+    DoPropExchange(px);
+    if (clear_dirty && succeeded(px.status())) SetModifiedFlag(false);
+    return px.status();
+  });
+}
+
+HRESULT Control::IsDirty() noexcept {
+  return modified_ ? S_OK : S_FALSE;
+}
+
+void Control::DoPropExchange(PropExchange& px) {
+  std::int32_t width = extent_.width;
+  std::int32_t height = extent_.height;
+  PX_Long(px, "_ExtentX", width, width);
+  PX_Long(px, "_ExtentY", height, height);
+  if (px.IsLoading() && Size{width, height} != extent_ && OnSetExtent(Size{width, height})) {
+    extent_ = Size{width, height};
+  }
+}
+
+void Control::OnResetState() {
+  PropExchange px = PropExchange::resetting();
+  DoPropExchange(px);
+}
+
+// ---- Sinks
+// ---------------------------------------------------------------------------------------
+
+HRESULT Control::Advise(const Guid& sink_interface, IUnknown* sink,
+                        std::uint32_t* cookie) noexcept {
+  if (!sink || !cookie) return E_POINTER;
+  if (sink_interface != IPropertyNotifySink::iid && sink_interface != IEventSink::iid) {
+    return E_NOINTERFACE;
+  }
+  return guarded([&] {
+    ComPtr<IUnknown> answered;
+    HRESULT status = sink->QueryInterface(sink_interface, answered.put_void());
+    if (failed(status)) return status;
+    *cookie = next_cookie_++;
+    sinks_.push_back(Sink{*cookie, sink_interface, std::move(answered)});
+    return S_OK;
+  });
+}
+
+HRESULT Control::Unadvise(std::uint32_t cookie) noexcept {
+  for (auto it = sinks_.begin(); it != sinks_.end(); ++it) {
+    if (it->cookie == cookie) {
+      sinks_.erase(it);
+      return S_OK;
+    }
+  }
+  return E_INVALIDARG;
+}
+
+template <typename SinkInterface, typename Call>
+void Control::for_each_sink(Call call) {
+  // A sink may unadvise while it is told: work on a copy.
+  std::vector<Sink> current = sinks_;
+  for (const Sink& entry : current) {
+    if (entry.kind == SinkInterface::iid) call(static_cast<SinkInterface*>(entry.sink.get()));
+  }
+}
+
+void Control::BoundPropertyChanged(DispId id) {
+  for_each_sink<IPropertyNotifySink>([id](IPropertyNotifySink* sink) { sink->OnChanged(id); });
+}
+
+bool Control::BoundPropertyRequestEdit(DispId id) {
+  bool allowed = true;
+  for_each_sink<IPropertyNotifySink>([&](IPropertyNotifySink* sink) {
+    if (sink->OnRequestEdit(id) == S_FALSE) allowed = false;
+  });
+  return allowed;
+}
+
+void Control::FireEvent(DispId id, std::string_view name, std::span<const Variant> arguments) {
+  for_each_sink<IEventSink>([&](IEventSink* sink) { sink->OnEvent(id, name, arguments); });
+}
+
+// ---- Object
+// --------------------------------------------------------------------------------------
+
+HRESULT Control::SetClientSite(IControlSite* site) noexcept {
+  site_ = ComPtr<IControlSite>::share(site);
+  return S_OK;
+}
+
+HRESULT Control::GetMiscStatus(std::uint32_t* status) noexcept {
+  if (!status) return E_POINTER;
+  *status = misc_status();
+  return S_OK;
+}
+
+HRESULT Control::GetUserTypeName(std::string* name) noexcept {
+  if (!name) return E_POINTER;
+  return guarded([&] {
+    *name = user_type_name();
+    return S_OK;
+  });
+}
+
+HRESULT Control::GetExtent(Size* extent) noexcept {
+  if (!extent) return E_POINTER;
+  *extent = extent_;
+  return S_OK;
+}
+
+HRESULT Control::SetExtent(const Size& extent) noexcept {
+  return guarded([&] {
+    if (!OnSetExtent(extent)) return E_FAIL;
+    extent_ = extent;
+    return S_OK;
+  });
+}
+
+HRESULT Control::CreateControlWindow(Size* window) noexcept {
+  if (!window) return E_POINTER;
+  return guarded([&] {
+    WindowCreation creation{extent_.width, extent_.height};
+    if (!PreCreateWindow(creation)) return E_FAIL;
+    *window = Size{creation.cx, creation.cy};
+    return S_OK;
+  });
+}
+
+HRESULT Control::EnumVerbs(std::vector<Verb>* verbs) noexcept {
+  if (!verbs) return E_POINTER;
+  return guarded([&] {
+    verbs->clear();
+    for (const VerbEntry& entry : verbs_) verbs->push_back(entry.verb);
+    return S_OK;
+  });
+}
+
+HRESULT Control::DoVerb(std::int32_t verb) noexcept {
+  return guarded([&] {
+    if (verb == OLEIVERB_PROPERTIES) {
+      OnProperties();
+      return S_OK;
+    }
+    for (const VerbEntry& entry : verbs_) {
+      if (entry.verb.number == verb) {
+        entry.handler();
+        return S_OK;
+      }
+    }
+    return E_NOTIMPL;
+  });
+}
+
+HRESULT Control::Draw(Canvas& canvas, const Rect& bounds) noexcept {
+  return guarded([&] {
+    OnDraw(canvas, bounds, bounds);
+    return S_OK;
+  });
+}
+
+HRESULT Control::GetPages(std::vector<Guid>* pages) noexcept {
+  if (!pages) return E_POINTER;
+  return guarded([&] {
+    unsigned count = 0;
+    const Guid* ids = GetPropPageIDs(count);
+    pages->assign(ids, ids + count);
+    return S_OK;
+  });
+}
+
+void Control::OnDraw(Canvas&, const Rect&, const Rect&) {}
+
+bool Control::OnSetExtent(const Size&) {
+  return true;
+}
+
+bool Control::PreCreateWindow(WindowCreation&) {
+  return true;
+}
+
+const Guid* Control::GetPropPageIDs(unsigned& count) {
+  count = 0;
+  return nullptr;
+}
+
+HRESULT Control::GetTypeLib(std::uint32_t, ITypeLib** library) {
+  if (library) *library = nullptr;
+  return E_NOTIMPL;
+}
+
+void Control::OnEdit() {
+  ui_active_ = true;
+}
+
+void Control::OnProperties() {
+  if (site_) site_->ShowPropertyFrame();
+}
+
+void Control::InitializeIIDs(const Guid& dispatch_interface, const Guid& event_interface) {
+  dispatch_interface_ = dispatch_interface;
+  event_interface_ = event_interface;
+}
+
+void Control::add_verb(std::string name, std::function<void()> handler) {
+  Verb verb{static_cast<std::int32_t>(verbs_.size()), std::move(name)};
+  verbs_.push_back(VerbEntry{std::move(verb), std::move(handler)});
+}
+
+int Control::RunModalDialog(DialogModel& dialog) {
+  if (!site_) return -1;
+  int result = -1;
+  if (failed(site_->RunModalDialog(dialog, &result))) return -1;
+  return result;
+}
+
+}  // namespace platform::com

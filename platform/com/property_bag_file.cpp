@@ -1,0 +1,381 @@
+#include "platform/com/property_bag_file.h"
+
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <new>
+#include <sstream>
+
+namespace platform::com {
+
+void PropertyBagData::set(std::string_view name, Variant value) {
+  for (auto& [existing, stored] : entries_) {
+    if (existing == name) {
+      stored = std::move(value);
+      return;
+    }
+  }
+  entries_.emplace_back(std::string(name), std::move(value));
+}
+
+const Variant* PropertyBagData::find(std::string_view name) const {
+  for (const auto& [existing, stored] : entries_) {
+    if (existing == name) return &stored;
+  }
+  return nullptr;
+}
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The length of the valid UTF-8 sequence of two to four bytes that starts at `at`, or 0.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = 0;
+  std::uint32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
+}
+
+void append_quoted(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else if (std::size_t length = c >= 0x80 ? utf8_sequence_length(text, i) : 0) {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    } else {
+      out += "\\x";
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0x0F];
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+// Reads one line's fields; each failure names what is wrong.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view line) : line_(line) {}
+
+  bool at_end() const { return at_ >= line_.size(); }
+  const std::string& error() const { return error_; }
+
+  bool skip_blanks() {
+    std::size_t start = at_;
+    while (!at_end() && line_[at_] == ' ') ++at_;
+    return at_ > start;
+  }
+
+  bool read_quoted(std::string& out) {
+    if (at_end() || line_[at_] != '"') return fail("expected a double-quoted text");
+    ++at_;
+    while (true) {
+      if (at_end()) return fail("unterminated text (missing closing quote)");
+      unsigned char c = static_cast<unsigned char>(line_[at_]);
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (c == '\\') {
+        if (!read_escape(out)) return false;
+        continue;
+      }
+      if (c < 0x20 || c == 0x7F) return fail("control byte inside a text (write it escaped)");
+      if (c >= 0x80) {
+        std::size_t length = utf8_sequence_length(line_, at_);
+        if (length == 0) return fail("invalid UTF-8 inside a text");
+        out.append(line_.substr(at_, length));
+        at_ += length;
+        continue;
+      }
+      out += static_cast<char>(c);
+      ++at_;
+    }
+  }
+
+  std::string read_word() {
+    std::size_t start = at_;
+    while (!at_end() && line_[at_] != ' ') ++at_;
+    return std::string(line_.substr(start, at_ - start));
+  }
+
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+ private:
+  static int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  bool read_escape(std::string& out) {
+    ++at_;  // the backslash
+    if (at_end()) return fail("unterminated escape at the end of the line");
+    char c = line_[at_++];
+    switch (c) {
+      case '\\':
+      case '"':
+        out += c;
+        return true;
+      case 'n':
+        out += '\n';
+        return true;
+      case 'r':
+        out += '\r';
+        return true;
+      case 't':
+        out += '\t';
+        return true;
+      case 'x': {
+        if (at_ + 2 > line_.size()) return fail("\\x needs two hex digits");
+        int high = hex_value(line_[at_]);
+        int low = hex_value(line_[at_ + 1]);
+        if (high < 0 || low < 0) return fail("\\x needs two hex digits");
+        out += static_cast<char>(high * 16 + low);
+        at_ += 2;
+        return true;
+      }
+      default:
+        return fail(std::string("unknown escape \\") + c);
+    }
+  }
+
+  std::string_view line_;
+  std::size_t at_ = 0;
+  std::string error_;
+};
+
+bool parse_integer_field(std::string_view word, std::int32_t* value) {
+  if (word.empty()) return false;
+  std::int64_t wide = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), wide);
+  if (error != std::errc{} || end != word.data() + word.size()) return false;
+  if (wide < std::numeric_limits<std::int32_t>::min() ||
+      wide > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  *value = static_cast<std::int32_t>(wide);
+  return true;
+}
+
+// Parses "NAME TYPE VALUE" into `name` and `value`; false with the reader's error.
+bool parse_property_line(LineReader& reader, std::string& name, Variant& value) {
+  if (!reader.read_quoted(name)) return false;
+  if (name.empty()) return reader.fail("empty property name");
+  if (!reader.skip_blanks()) return reader.fail("expected a blank after the name");
+  std::string type = reader.read_word();
+  if (!reader.skip_blanks()) return reader.fail("expected a value after the type");
+  if (type == "text") {
+    std::string text;
+    if (!reader.read_quoted(text)) return false;
+    value = Variant(std::move(text));
+  } else if (type == "integer") {
+    std::int32_t number = 0;
+    if (!parse_integer_field(reader.read_word(), &number)) {
+      return reader.fail("expected a 32-bit decimal integer");
+    }
+    value = Variant(number);
+  } else if (type == "boolean") {
+    std::string word = reader.read_word();
+    if (word != "true" && word != "false") return reader.fail("expected true or false");
+    value = Variant(word == "true");
+  } else {
+    return reader.fail("unknown type '" + type + "' (integer, boolean or text)");
+  }
+  if (!reader.at_end()) return reader.fail("unexpected text after the value");
+  return true;
+}
+
+std::string_view without_carriage_return(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+std::string serialize_property_bag(const PropertyBagData& data) {
+  std::string out(kPropertyBagHeader);
+  out += '\n';
+  for (const auto& [name, value] : data.entries()) {
+    append_quoted(out, name);
+    switch (value.type()) {
+      case VariantType::integer:
+        out += " integer " + std::to_string(value.integer());
+        break;
+      case VariantType::boolean:
+        out += value.boolean() ? " boolean true" : " boolean false";
+        break;
+      case VariantType::text:
+        out += " text ";
+        append_quoted(out, value.text());
+        break;
+      case VariantType::empty:
+        out += " text \"\"";
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+PropertyBagParse parse_property_bag(std::string_view text) {
+  PropertyBagParse parse;
+  std::size_t line_number = 0;
+  bool header_seen = false;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = without_carriage_return(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++line_number;
+    auto failure = [&](const std::string& message) {
+      parse.error = "line " + std::to_string(line_number) + ": " + message;
+      parse.data = {};
+      return parse;
+    };
+    if (!header_seen) {
+      if (line != kPropertyBagHeader) {
+        return failure("not a property file (expected the header \"" +
+                       std::string(kPropertyBagHeader) + "\")");
+      }
+      header_seen = true;
+      continue;
+    }
+    if (line.empty()) continue;
+    LineReader reader(line);
+    std::string name;
+    Variant value;
+    if (!parse_property_line(reader, name, value)) return failure(reader.error());
+    if (parse.data.find(name)) return failure("property \"" + name + "\" appears twice");
+    parse.data.set(name, std::move(value));
+  }
+  if (!header_seen) {
+    parse.error =
+        "line 1: empty file (expected the header \"" + std::string(kPropertyBagHeader) + "\")";
+    return parse;
+  }
+  parse.ok = true;
+  return parse;
+}
+
+bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
+                             std::string* error) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  file << serialize_property_bag(data);
+  file.flush();
+  if (!file) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  PropertyBagParse parse = parse_property_bag(content.str());
+  if (!parse.ok) {
+    if (error) *error = path + ": " + parse.error;
+    return false;
+  }
+  *data = std::move(parse.data);
+  return true;
+}
+
+ComPtr<MemoryPropertyBag> MemoryPropertyBag::create(PropertyBagData data) {
+  return ComPtr<MemoryPropertyBag>::attach(new MemoryPropertyBag(std::move(data)));
+}
+
+HRESULT MemoryPropertyBag::QueryInterface(const Guid& interface_id, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (interface_id != IUnknown::iid && interface_id != IPropertyBag::iid) return E_NOINTERFACE;
+  *object = static_cast<IPropertyBag*>(this);
+  AddRef();
+  return S_OK;
+}
+
+std::uint32_t MemoryPropertyBag::AddRef() noexcept {
+  return ++references_;
+}
+
+std::uint32_t MemoryPropertyBag::Release() noexcept {
+  std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT MemoryPropertyBag::Read(std::string_view name, Variant* value) noexcept {
+  if (!value) return E_POINTER;
+  try {
+    const Variant* stored = data_.find(name);
+    if (!stored) return E_INVALIDARG;
+    *value = *stored;
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+HRESULT MemoryPropertyBag::Write(std::string_view name, const Variant& value) noexcept {
+  try {
+    data_.set(name, value);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+}  // namespace platform::com

@@ -1,0 +1,73 @@
+// Our file format for a control's saved properties: UTF-8 text, a header line, then one property
+// a line, in the order they were written:
+//
+//   callora-properties 1
+//   "RootKey" integer 2
+//   "Boolean" boolean true
+//   "Item" text "line one\nsaid \"hi\" \\ \x01"
+//
+// Names and texts are double-quoted; inside the quotes \\, \", \n, \r, \t and \xHH (two hex
+// digits) stand for their byte. Bytes that are not printable ASCII or part of valid UTF-8 are
+// written as \xHH, so any bytes survive a round trip and the file stays valid UTF-8. Blank lines
+// are allowed; a name may appear once.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/com/module_state.h"
+#include "platform/com/persistence.h"
+
+namespace platform::com {
+
+inline constexpr std::string_view kPropertyBagHeader = "callora-properties 1";
+
+// Properties in the order they were first written; writing a name again replaces its value.
+class PropertyBagData {
+ public:
+  void set(std::string_view name, Variant value);
+  const Variant* find(std::string_view name) const;
+  const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::pair<std::string, Variant>> entries_;
+};
+
+std::string serialize_property_bag(const PropertyBagData& data);
+
+struct PropertyBagParse {
+  bool ok = false;
+  std::string error;  // "line 3: ..." when not ok
+  PropertyBagData data;
+};
+PropertyBagParse parse_property_bag(std::string_view text);
+
+// File helpers; on failure `error` says what went wrong.
+bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
+                             std::string* error);
+bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);
+
+// A property bag in memory, handed to a control's Load and Save.
+class MemoryPropertyBag final : public IPropertyBag, private ModuleObjectCount {
+ public:
+  static ComPtr<MemoryPropertyBag> create(PropertyBagData data = {});
+
+  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override;
+  std::uint32_t AddRef() noexcept override;
+  std::uint32_t Release() noexcept override;
+  HRESULT Read(std::string_view name, Variant* value) noexcept override;
+  HRESULT Write(std::string_view name, const Variant& value) noexcept override;
+
+  const PropertyBagData& data() const { return data_; }
+
+ private:
+  explicit MemoryPropertyBag(PropertyBagData data) : data_(std::move(data)) {}
+  ~MemoryPropertyBag() = default;
+
+  std::uint32_t references_ = 1;
+  PropertyBagData data_;
+};
+
+}  // namespace platform::com

@@ -1,0 +1,280 @@
+#include "platform/com/property_page.h"
+
+#include <new>
+
+namespace platform::com {
+
+namespace {
+
+template <typename Body>
+HRESULT guarded(Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+// Reads a property of the first edited control, converted to `type`.
+bool read_property(DataExchange& dx, int id, std::string_view property, VariantType type,
+                   Variant* value) {
+  const auto& objects = dx.page().objects();
+  if (objects.empty()) {
+    dx.fail(id, "the page edits no control");
+    return false;
+  }
+  DispId dispid = DISPID_UNKNOWN;
+  Variant stored;
+  HRESULT status = objects.front()->GetIDsOfNames(property, &dispid);
+  if (succeeded(status))
+    status = objects.front()->Invoke(dispid, InvokeKind::property_get, {}, &stored);
+  if (succeeded(status)) status = ChangeType(stored, type, value);
+  if (failed(status)) {
+    dx.fail(id, "cannot read the property \"" + std::string(property) +
+                    "\": " + describe_result(status));
+    return false;
+  }
+  return true;
+}
+
+template <typename Member>
+void record_write(DataExchange& dx, int id, Member& member, std::string_view property) {
+  dx.record(
+      DataExchange::PendingWrite{id, std::string(property), [&member] { return Variant(member); }});
+}
+
+}  // namespace
+
+DialogModel& DataExchange::dialog() {
+  return page_.dialog();
+}
+
+void DataExchange::fail(int id, std::string message) {
+  if (failed_) return;
+  failed_ = true;
+  failure_ = "item " + std::to_string(id) + ": " + std::move(message);
+}
+
+PropertyPage::PropertyPage(const Guid& class_id, DialogTemplate dialog, std::string caption)
+    : class_id_(class_id), template_(std::move(dialog)), caption_(std::move(caption)) {}
+
+PropertyPage::~PropertyPage() = default;
+
+HRESULT PropertyPage::QueryInterface(const Guid& interface_id, void** object) noexcept {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (interface_id != IUnknown::iid && interface_id != IPropertyPage::iid) return E_NOINTERFACE;
+  *object = static_cast<IPropertyPage*>(this);
+  AddRef();
+  return S_OK;
+}
+
+std::uint32_t PropertyPage::AddRef() noexcept {
+  return ++references_;
+}
+
+std::uint32_t PropertyPage::Release() noexcept {
+  std::uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT PropertyPage::GetClassID(Guid* class_id) noexcept {
+  if (!class_id) return E_POINTER;
+  *class_id = class_id_;
+  return S_OK;
+}
+
+HRESULT PropertyPage::GetPageInfo(PageInfo* info) noexcept {
+  if (!info) return E_POINTER;
+  return guarded([&] {
+    info->caption = caption_;
+    info->size = template_.place;
+    return S_OK;
+  });
+}
+
+HRESULT PropertyPage::SetObjects(std::span<IDispatch* const> objects) noexcept {
+  return guarded([&] {
+    objects_.clear();
+    for (IDispatch* object : objects) objects_.push_back(ComPtr<IDispatch>::share(object));
+    return S_OK;
+  });
+}
+
+HRESULT PropertyPage::Activate(std::string* message) noexcept {
+  return guarded([&] {
+    dialog_ = std::make_unique<DialogModel>(template_);
+    dialog_->set_notification_handler(
+        [this](int id, Notification notification) { dispatch_notification(id, notification); });
+    std::string failure;
+    if (!UpdateData(false, &failure)) {
+      dialog_.reset();
+      if (message) *message = failure;
+      return E_FAIL;
+    }
+    dialog_->clear_changes();
+    if (OnInitDialog() && !dialog_->layout().items.empty()) {
+      for (const DialogItemTemplate& item : dialog_->layout().items) {
+        if (item.id != kNoItemId && dialog_->enabled(item.id)) {
+          dialog_->set_focus(item.id);
+          break;
+        }
+      }
+    }
+    return S_OK;
+  });
+}
+
+HRESULT PropertyPage::Deactivate() noexcept {
+  dialog_.reset();
+  return S_OK;
+}
+
+HRESULT PropertyPage::GetDialog(DialogModel** dialog) noexcept {
+  if (!dialog) return E_POINTER;
+  *dialog = dialog_.get();
+  return dialog_ ? S_OK : E_UNEXPECTED;
+}
+
+HRESULT PropertyPage::IsPageDirty() noexcept {
+  return dialog_ && dialog_->any_changed() ? S_OK : S_FALSE;
+}
+
+HRESULT PropertyPage::Apply(std::string* message) noexcept {
+  if (!dialog_) return E_UNEXPECTED;
+  return guarded([&] {
+    std::string failure;
+    if (!UpdateData(true, &failure)) {
+      if (message) *message = failure;
+      return E_FAIL;
+    }
+    dialog_->clear_changes();
+    return S_OK;
+  });
+}
+
+bool PropertyPage::OnInitDialog() {
+  return true;
+}
+
+void PropertyPage::on_notification(int id, Notification notification,
+                                   std::function<void()> handler) {
+  message_map_.push_back(MessageEntry{id, notification, std::move(handler)});
+}
+
+bool PropertyPage::UpdateData(bool save_and_validate, std::string* failure) {
+  DataExchange dx(*this, save_and_validate);
+  DoDataExchange(dx);
+  if (dx.failed() && failure) *failure = dx.failure();
+  return !dx.failed();
+}
+
+void PropertyPage::dispatch_notification(int id, Notification notification) {
+  for (const MessageEntry& entry : message_map_) {
+    if (entry.id == id && entry.notification == notification) entry.handler();
+  }
+}
+
+// ---- Bindings ----------------------------------------------------------------------------------
+
+void DDX_Control(DataExchange& dx, int id, DialogItem& item) {
+  item = DialogItem(&dx.dialog(), id);
+}
+
+void DDX_Text(DataExchange& dx, int id, std::string& member) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    member = dx.dialog().text(id);
+  } else {
+    dx.dialog().set_text(id, member);
+  }
+}
+
+void DDX_Text(DataExchange& dx, int id, std::int32_t& member) {
+  if (dx.failed()) return;
+  if (!dx.saving()) {
+    dx.dialog().set_text(id, std::to_string(member));
+    return;
+  }
+  std::int32_t number = 0;
+  if (failed(to_integer(Variant(dx.dialog().text(id)), &number))) {
+    dx.dialog().set_focus(id);
+    dx.fail(id, "enter an integer (\"" + dx.dialog().text(id) + "\" is not one)");
+    return;
+  }
+  member = number;
+}
+
+void DDX_Check(DataExchange& dx, int id, bool& member) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    member = dx.dialog().check(id) != 0;
+  } else {
+    dx.dialog().set_check(id, member ? 1 : 0);
+  }
+}
+
+void DDX_CBIndex(DataExchange& dx, int id, std::int32_t& member) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    member = dx.dialog().selection(id);
+  } else {
+    dx.dialog().set_selection(id, member);
+  }
+}
+
+void DDP_Text(DataExchange& dx, int id, std::string& member, std::string_view property) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    record_write(dx, id, member, property);
+    return;
+  }
+  Variant value;
+  if (read_property(dx, id, property, VariantType::text, &value)) member = value.text();
+}
+
+void DDP_Text(DataExchange& dx, int id, std::int32_t& member, std::string_view property) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    record_write(dx, id, member, property);
+    return;
+  }
+  Variant value;
+  if (read_property(dx, id, property, VariantType::integer, &value)) member = value.integer();
+}
+
+void DDP_Check(DataExchange& dx, int id, bool& member, std::string_view property) {
+  if (dx.failed()) return;
+  if (dx.saving()) {
+    record_write(dx, id, member, property);
+    return;
+  }
+  Variant value;
+  if (read_property(dx, id, property, VariantType::boolean, &value)) member = value.boolean();
+}
+
+void DDP_PostProcessing(DataExchange& dx) {
+  if (!dx.saving() || dx.failed()) return;
+  for (const DataExchange::PendingWrite& write : dx.pending()) {
+    if (!dx.dialog().changed(write.id)) continue;
+    Variant value = write.value();
+    for (const ComPtr<IDispatch>& object : dx.page().objects()) {
+      DispId dispid = DISPID_UNKNOWN;
+      HRESULT status = object->GetIDsOfNames(write.property, &dispid);
+      if (succeeded(status)) {
+        status = object->Invoke(dispid, InvokeKind::property_put, std::span(&value, 1), nullptr);
+      }
+      if (failed(status)) {
+        dx.fail(write.id,
+                "cannot set the property \"" + write.property + "\": " + describe_result(status));
+        return;
+      }
+    }
+  }
+  dx.pending().clear();
+}
+
+}  // namespace platform::com

@@ -1,0 +1,214 @@
+#include "platform/com/type_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <new>
+
+#include "platform/com/exports.h"
+#include "platform/com/module_state.h"
+#include "platform/com/registry_helpers.h"
+
+namespace platform::com {
+
+namespace reg = platform::registry;
+namespace helpers = registry_helpers;
+
+const TypeDescription* TypeLibraryDescription::find(const Guid& type_id) const {
+  for (const TypeDescription& type : types) {
+    if (type.kind != TypeKind::enumeration && type.id == type_id) return &type;
+  }
+  return nullptr;
+}
+
+const TypeDescription* TypeLibraryDescription::find(std::string_view type_name) const {
+  for (const TypeDescription& type : types) {
+    if (type.name == type_name) return &type;
+  }
+  return nullptr;
+}
+
+namespace {
+
+class TypeInfo final : public ITypeInfo, private ModuleObjectCount {
+ public:
+  TypeInfo(ComPtr<ITypeLib> library, const TypeDescription& description)
+      : library_(std::move(library)), description_(description) {}
+
+  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (interface_id != IUnknown::iid && interface_id != ITypeInfo::iid) return E_NOINTERFACE;
+    *object = static_cast<ITypeInfo*>(this);
+    AddRef();
+    return S_OK;
+  }
+  std::uint32_t AddRef() noexcept override { return ++references_; }
+  std::uint32_t Release() noexcept override {
+    std::uint32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  const TypeDescription& Description() noexcept override { return description_; }
+
+ private:
+  ComPtr<ITypeLib> library_;  // keeps the description's owner alive
+  const TypeDescription& description_;
+  std::uint32_t references_ = 1;
+};
+
+class TypeLib final : public ITypeLib, private ModuleObjectCount {
+ public:
+  explicit TypeLib(const TypeLibraryDescription& description) : description_(description) {}
+
+  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (interface_id != IUnknown::iid && interface_id != ITypeLib::iid) return E_NOINTERFACE;
+    *object = static_cast<ITypeLib*>(this);
+    AddRef();
+    return S_OK;
+  }
+  std::uint32_t AddRef() noexcept override { return ++references_; }
+  std::uint32_t Release() noexcept override {
+    std::uint32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  const TypeLibraryDescription& Description() noexcept override { return description_; }
+  HRESULT GetTypeInfoOfGuid(const Guid& type_id, ITypeInfo** info) noexcept override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    const TypeDescription* type = description_.find(type_id);
+    if (!type) return TYPE_E_ELEMENTNOTFOUND;
+    TypeInfo* created = new (std::nothrow) TypeInfo(ComPtr<ITypeLib>::share(this), *type);
+    if (!created) return E_OUTOFMEMORY;
+    *info = created;
+    return S_OK;
+  }
+
+ private:
+  const TypeLibraryDescription& description_;
+  std::uint32_t references_ = 1;
+};
+
+const TypeLibraryDescription*& module_library_slot() {
+  static const TypeLibraryDescription* library = nullptr;
+  return library;
+}
+
+std::string version_text(std::uint16_t major, std::uint16_t minor) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x.%x", major, minor);
+  return text;
+}
+
+std::string locale_text(std::uint32_t locale) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", locale);
+  return text;
+}
+
+std::string interface_key(const Guid& id) {
+  return "Interface\\" + to_string(id);
+}
+
+HRESULT load_from_module_file(const std::string& path, const Guid& id, ITypeLib** library) {
+  // The module stays loaded for the life of the process: the library's data lives in it.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) return TYPE_E_CANTLOADLIBRARY;
+  auto get_class_object =
+      reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectExport));
+  if (!get_class_object) return TYPE_E_CANTLOADLIBRARY;
+  HRESULT status = get_class_object(id, ITypeLib::iid, reinterpret_cast<void**>(library));
+  return succeeded(status) ? S_OK : TYPE_E_CANTLOADLIBRARY;
+}
+
+}  // namespace
+
+HRESULT CreateTypeLib(const TypeLibraryDescription& description, ITypeLib** library) {
+  if (!library) return E_POINTER;
+  *library = new (std::nothrow) TypeLib(description);
+  return *library ? S_OK : E_OUTOFMEMORY;
+}
+
+void set_module_type_library(const TypeLibraryDescription* description) {
+  module_library_slot() = description;
+}
+
+const TypeLibraryDescription* module_type_library() {
+  return module_library_slot();
+}
+
+std::string type_library_key(const Guid& id, std::uint16_t major, std::uint16_t minor) {
+  return "TypeLib\\" + to_string(id) + "\\" + version_text(major, minor);
+}
+
+bool RegisterTypeLib(const TypeLibraryDescription& library, const std::string& module_path,
+                     const std::string& help_directory) {
+  const std::string key = type_library_key(library.id, library.major, library.minor);
+  const std::string title = library.help_string.empty() ? library.name : library.help_string;
+  const std::string version = version_text(library.major, library.minor);
+  bool ok = helpers::set_string(reg::HKEY_CLASSES_ROOT, key, "", title) == reg::ERROR_SUCCESS;
+  ok = ok && helpers::set_string(reg::HKEY_CLASSES_ROOT, key + "\\FLAGS", "",
+                                 std::to_string(library.flags)) == reg::ERROR_SUCCESS;
+  ok = ok && helpers::set_string(reg::HKEY_CLASSES_ROOT,
+                                 key + "\\0\\" + std::string(kTypeLibraryPlatformKey), "",
+                                 module_path) == reg::ERROR_SUCCESS;
+  ok = ok && helpers::set_string(reg::HKEY_CLASSES_ROOT, key + "\\HELPDIR", "", help_directory) ==
+                 reg::ERROR_SUCCESS;
+  for (const TypeDescription& type : library.types) {
+    if (!ok) break;
+    if (type.kind != TypeKind::dispatch) continue;
+    const std::string interface = interface_key(type.id);
+    ok = helpers::set_string(reg::HKEY_CLASSES_ROOT, interface, "", type.name) ==
+             reg::ERROR_SUCCESS &&
+         helpers::set_string(reg::HKEY_CLASSES_ROOT, interface + "\\TypeLib", "",
+                             to_string(library.id)) == reg::ERROR_SUCCESS &&
+         helpers::set_string(reg::HKEY_CLASSES_ROOT, interface + "\\TypeLib", "Version", version) ==
+             reg::ERROR_SUCCESS;
+  }
+  return ok;
+}
+
+bool UnregisterTypeLib(const TypeLibraryDescription& library) {
+  const std::string key = type_library_key(library.id, library.major, library.minor);
+  if (!helpers::key_exists(reg::HKEY_CLASSES_ROOT, key)) return false;
+  bool ok = helpers::delete_tree(reg::HKEY_CLASSES_ROOT, key) == reg::ERROR_SUCCESS;
+  for (const TypeDescription& type : library.types) {
+    if (type.kind != TypeKind::dispatch) continue;
+    const std::string interface = interface_key(type.id);
+    if (!helpers::key_exists(reg::HKEY_CLASSES_ROOT, interface)) continue;
+    ok = helpers::delete_tree(reg::HKEY_CLASSES_ROOT, interface) == reg::ERROR_SUCCESS && ok;
+  }
+  // The library's own key goes when no version of it is left.
+  const std::string library_key = "TypeLib\\" + to_string(library.id);
+  reg::HKEY library_handle = nullptr;
+  if (reg::RegOpenKeyEx(reg::HKEY_CLASSES_ROOT, library_key.c_str(), 0, reg::KEY_READ,
+                        &library_handle) == reg::ERROR_SUCCESS) {
+    char name[256];
+    bool empty = reg::RegEnumKey(library_handle, 0, name, sizeof name) == reg::ERROR_NO_MORE_ITEMS;
+    reg::RegCloseKey(library_handle);
+    if (empty) reg::RegDeleteKey(reg::HKEY_CLASSES_ROOT, library_key.c_str());
+  }
+  return ok;
+}
+
+HRESULT LoadRegTypeLib(const Guid& id, std::uint16_t major, std::uint16_t minor,
+                       std::uint32_t locale, ITypeLib** library) {
+  if (!library) return E_POINTER;
+  *library = nullptr;
+  const std::string key = type_library_key(id, major, minor);
+  const std::string platform_key = std::string(kTypeLibraryPlatformKey);
+  auto path = helpers::query_string(reg::HKEY_CLASSES_ROOT,
+                                    key + "\\" + locale_text(locale) + "\\" + platform_key, "");
+  if (!path) path = helpers::query_string(reg::HKEY_CLASSES_ROOT, key + "\\0\\" + platform_key, "");
+  if (!path) return TYPE_E_LIBNOTREGISTERED;
+  const TypeLibraryDescription* own = module_type_library();
+  if (own && own->id == id && *path == this_module().module_path()) {
+    return CreateTypeLib(*own, library);
+  }
+  return load_from_module_file(*path, id, library);
+}
+
+}  // namespace platform::com
