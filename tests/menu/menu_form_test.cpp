@@ -1,0 +1,195 @@
+// The menu window: its game panels, the marquee on the loop's timer, a game panel's click and Quit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/board/board_form.h"
+#include "game/menu/board_windows.h"
+#include "game/menu/menu_form.h"
+#include "game/sounds/sound_object.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/manual_clock.h"
+#include "platform/random/scripted_random.h"
+#include "platform/sound/recording_sound_player.h"
+
+namespace callora {
+namespace {
+
+using platform::forms::MousePointer;
+using platform::sound::PlayRecord;
+
+class DestroyedFlag : public BoardPart {
+ public:
+  explicit DestroyedFlag(bool& destroyed) : destroyed_(destroyed) {}
+  ~DestroyedFlag() override { destroyed_ = true; }
+
+ private:
+  bool& destroyed_;
+};
+
+// A program without a display, its menu window loaded and shown.
+class MenuTest : public ::testing::Test {
+ protected:
+  MenuTest() {
+    register_embedded_clips(sound);
+    menu.show();
+  }
+
+  platform::loop::ManualClock clock;
+  platform::sound::RecordingSoundPlayer sound{clock};
+  platform::random::ScriptedRandom random{{0.25}};
+  ProgramState program;
+  BoardState state;
+  platform::loop::EventLoop loop{clock};  // destroys the windows before the state goes
+  BoardWindows boards{{program, state, loop, sound, random}};
+  MenuForm& menu = loop.open<MenuForm>(MenuServices{program, loop, sound, boards});
+};
+
+TEST_F(MenuTest, LoadPlaysTheOpeningCueAndShowsTheWindowAsDesigned) {
+  EXPECT_EQ(sound.started(), std::vector<std::string>{"PlayBingo"});
+  EXPECT_EQ(menu.caption(), "JUBILO BINGO");
+  EXPECT_TRUE(menu.maximized());
+  EXPECT_EQ(menu.back_color(), 0x80FF80u);
+  EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(menu.marquee().MarqueeLeft, 12300);
+  EXPECT_EQ(menu.Marquee->left(), 180);  // the panel keeps its design place until the first tick
+  EXPECT_EQ(menu.Marquee->caption(), "Jubilo Bingo");
+  EXPECT_EQ(menu.Marquee->fore_color(), platform::forms::kButtonTextColor);
+  ASSERT_EQ(menu.menu_bar().size(), 1u);
+  EXPECT_EQ(menu.Quit->caption(), "Quit");
+  EXPECT_TRUE(menu.Quit->items().empty());
+}
+
+TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
+  struct Case {
+    const char* key;
+    const char* caption;
+    int left, top;
+    Color fore, back;
+    double size;
+  };
+  const Case cases[] = {
+      {"Arrow", "Arrow Bingo", 90, 645, 0x000000, 0xC0FFFF, 15.75},
+      {"BackwardForward", "Backward/Forward Bingo", 120, 1800, 0x000000, 0x00C0C0, 11.25},
+      {"KiteWithTail", "Kite With a Tail Bingo", 3255, 2865, 0xFFFFFF, 0x000000, 14.25},
+      {"LetterH", "Letter \"H\" Bingo", 6375, 1755, 0xFFFFFF, 0x404080, 15.75},
+      {"OldFashionedB&O", "Old Fashioned B and O Bingo", 9510, 645,
+       platform::forms::kButtonTextColor, 0x00FFFF, 15},
+      {"Triple", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
+  };
+  for (const Case& game : cases) {
+    const auto* panel = menu.GamePanel(game.key);
+    ASSERT_NE(panel, nullptr) << game.key;
+    EXPECT_EQ(panel->caption(), game.caption);
+    EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
+    EXPECT_EQ(panel->fore_color(), game.fore) << game.key;
+    EXPECT_EQ(panel->back_color(), game.back) << game.key;
+    EXPECT_EQ(panel->font().name, "Arial");
+    EXPECT_EQ(panel->font().size, game.size) << game.key;
+    EXPECT_TRUE(panel->font().bold);
+  }
+  int panels = 0;
+  for (const auto* panel : menu.GamePanels) panels += panel != nullptr && panel->visible() ? 1 : 0;
+  EXPECT_EQ(panels, 28);
+}
+
+TEST_F(MenuTest, MarqueeTicksEvery15MsAndMovesThePanel) {
+  loop.run_for(15 * 10);
+  EXPECT_EQ(menu.marquee().MarqueeLeft, 12300 - 350);
+  EXPECT_EQ(menu.Marquee->left(), 12300 - 350);
+  // The first colour change comes on the tick after the first wrap: tick 544.
+  loop.run_for(15 * 533);
+  EXPECT_EQ(menu.Marquee->left(), 12000);
+  EXPECT_EQ(menu.Marquee->fore_color(), platform::forms::kButtonTextColor);
+  loop.run_for(15);
+  EXPECT_EQ(menu.Marquee->left(), 11965);
+  EXPECT_EQ(menu.Marquee->fore_color(), 0x0000FFu);
+}
+
+TEST_F(MenuTest, GamePanelPausesPlaysPleaseWaitAndOpensTheBoardForItsGame) {
+  sound.clear();
+  loop.post_click(*menu.GamePanel("LasVegas"));
+  loop.run_until_idle();
+
+  ASSERT_GE(loop.pauses().size(), 2u);
+  EXPECT_EQ(loop.pauses()[0].start_ms, 0);
+  EXPECT_EQ(loop.pauses()[0].length_ms, 2000);
+  EXPECT_EQ(loop.pauses()[1].length_ms, 500);  // the board's own set-up
+  ASSERT_EQ(sound.requests().size(), 2u);
+  EXPECT_EQ(sound.requests()[0].name, "PleaseWait");
+  EXPECT_EQ(sound.requests()[0].time_ms, 2000);
+  EXPECT_EQ(sound.requests()[1].name, "ClickCardSound");
+
+  EXPECT_EQ(program.GameKey, "LasVegas");
+  ASSERT_NE(boards.board(), nullptr);
+  EXPECT_EQ(boards.board()->caption().substr(12), std::string(71, ' ') + "LAS VEGAS BINGO");
+  EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_TRUE(menu.loaded());
+}
+
+TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
+  loop.post_click(*menu.GamePanel("Reno"));
+  loop.run_until_idle();
+  BoardForm* first = boards.board();
+  ASSERT_NE(first, nullptr);
+  bool first_destroyed = false;
+  first->attach(std::make_unique<DestroyedFlag>(first_destroyed));
+  first->Text2->set_text("mid-game");
+
+  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.run_until_idle();
+  EXPECT_TRUE(first_destroyed);
+  ASSERT_NE(boards.board(), nullptr);
+  EXPECT_EQ(program.GameKey, "LetterX");
+  EXPECT_FALSE(boards.board()->BingoNumbers[31]->visible());
+  EXPECT_EQ(loop.forms().size(), 2u);  // the menu and one board
+
+  boards.board()->Text2->set_text("mid-game");
+  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.run_until_idle();
+  ASSERT_NE(boards.board(), nullptr);
+  EXPECT_EQ(boards.board()->Text2->text(), "Click on # Cards ");
+  EXPECT_EQ(loop.forms().size(), 2u);
+}
+
+TEST_F(MenuTest, ClosingTheBoardKeepsTheGameKeyAndTheMarqueeColourStep) {
+  loop.run_for(15 * 544);
+  ASSERT_EQ(menu.marquee().MarqueeColorStep, 1);
+  loop.post_click(*menu.GamePanel("FieldGoal"));
+  loop.run_until_idle();
+  ASSERT_NE(boards.board(), nullptr);
+  loop.post_menu_choice(*boards.board()->End_Form);
+  loop.run_until_idle();
+  EXPECT_EQ(boards.board(), nullptr);
+  EXPECT_EQ(program.GameKey, "FieldGoal");
+  EXPECT_EQ(menu.marquee().MarqueeColorStep, 1);
+}
+
+TEST_F(MenuTest, ClicksDuringTheGamePanelsPauseWaitAndAreHandledAfterwards) {
+  int clicks_seen = 0;
+  menu.GamePanel("Arrow")->on_click = [&] {
+    ++clicks_seen;
+    if (clicks_seen == 1) {
+      loop.post_click(*menu.GamePanel("Lucky7"));  // arrives while the handler pauses
+      menu.GamePanel_Click("Arrow");
+      EXPECT_EQ(program.GameKey, "Arrow");
+    }
+  };
+  loop.post_click(*menu.GamePanel("Arrow"));
+  loop.run_until_idle();
+  EXPECT_EQ(clicks_seen, 1);
+  EXPECT_EQ(program.GameKey, "Lucky7");
+}
+
+TEST_F(MenuTest, QuitEndsTheProgramWithABoardOpen) {
+  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.run_until_idle();
+  ASSERT_NE(boards.board(), nullptr);
+  loop.post_menu_choice(*menu.Quit);
+  loop.run_until_idle();
+  EXPECT_TRUE(loop.quit_requested());
+}
+
+}  // namespace
+}  // namespace callora
