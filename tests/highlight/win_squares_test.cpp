@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                      squares({1, 2, 6, 21, 22, 23, 24, 25}), squares_from_to(21, 25)},
         BingoWinCase{"KiteStampAndTail", "KiteWithTail", squares({1, 2, 6, 7, 13, 19, 25}),
                      squares({1, 2, 6, 7, 13, 19, 25})},
+        // The repaint leaves the field goal's centre uncovered, so its crossbar is no line.
+        BingoWinCase{"FieldGoalWinnerGetsNoShape", "FieldGoal",
+                     squares({1, 2, 3, 8, 14, 15, 18, 21, 22, 23}), 0},
+        BingoWinCase{"LargeDiamondWinnerGetsNoShape", "LargeDiamond",
+                     squares({3, 7, 9, 11, 15, 17, 19, 23}), 0},
         BingoWinCase{"UnknownKeyStillPaintsLines", "NoSuchGame", squares_from_to(6, 10),
                      squares_from_to(6, 10)}),
     [](const ::testing::TestParamInfo<BingoWinCase>& info) { return info.param.name; });
