@@ -1,7 +1,11 @@
-# Turns every WAV file of CLIP_DIR into a byte array of a generated C++ source, OUTPUT, so the
-# program carries its sound clips inside. Run by the build as `cmake -P`.
-file(GLOB clip_files ${CLIP_DIR}/*.wav)
-list(SORT clip_files)
+# Turns the WAV files CLIP_NAMES (comma-separated names of files CLIP_DIR/<name>.wav) into byte
+# arrays of a generated C++ source, OUTPUT, so the program carries its sound clips inside. Run by
+# the build as `cmake -P`.
+string(REPLACE "," ";" clip_names "${CLIP_NAMES}")
+set(clip_files "")
+foreach(clip_name IN LISTS clip_names)
+  list(APPEND clip_files ${CLIP_DIR}/${clip_name}.wav)
+endforeach()
 
 set(arrays "")
 set(entries "")
