@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/preview/preview.h"
+#include "tests/board_setup/board_fixture.h"
+#include "tests/highlight/square_list.h"
+
+namespace callora {
+namespace {
+
+using callora::testing::squares;
+
+constexpr int kPreviewIntervalMs = 1014;
+
+// The preview on a real board window: its timer `Timer1` drives the tick, and the ticks paint
+// the window's `BingoCombinations` squares.
+class PreviewOnBoardTest : public ::testing::Test {
+ protected:
+  BoardForm& Open(const std::string& key) {
+    BoardForm& board = fixture_.open(key);
+    preview_ = std::make_unique<Preview>(fixture_.program, fixture_.state, board);
+    board.Timer1->on_tick = [this] { preview_->Timer1_Timer(); };
+    return board;
+  }
+
+  SquareMask Lit(const BoardForm& board) const {
+    SquareMask lit = 0;
+    for (int square = 1; square <= kSquares; ++square) {
+      const Color back = board.BingoCombinations[static_cast<std::size_t>(square)]->back_color();
+      EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
+      if (back == PreviewOnColor) lit |= square_bit(square);
+    }
+    return lit;
+  }
+
+  callora::testing::BoardFixture fixture_;
+  std::unique_ptr<Preview> preview_;
+};
+
+TEST_F(PreviewOnBoardTest, TicksPaintThePreviewSquaresOfTheBoard) {
+  BoardForm& board = Open("LargeCross");
+  fixture_.loop.run_for(kPreviewIntervalMs);
+  EXPECT_EQ(Lit(board), squares({3, 8, 11, 12, 13, 14, 15, 18, 23}));
+  fixture_.loop.run_for(kPreviewIntervalMs);
+  EXPECT_EQ(Lit(board), 0u);
+}
+
+TEST_F(PreviewOnBoardTest, RenoBoardStartsAtItsFirstPair) {
+  BoardForm& board = Open("Reno");
+  fixture_.loop.run_for(kPreviewIntervalMs);
+  EXPECT_EQ(Lit(board), squares({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST_F(PreviewOnBoardTest, GoesOnPaintingTheHiddenSquaresAfterAWin) {
+  BoardForm& board = Open("SingleBingo");
+  fixture_.loop.run_for(2 * kPreviewIntervalMs);
+  ASSERT_EQ(Lit(board), squares({1, 2, 3, 4, 5}));
+
+  board.TurnOffBingoObjects();
+  ASSERT_FALSE(board.Combinations->visible());
+  fixture_.loop.run_for(kPreviewIntervalMs);
+  EXPECT_FALSE(board.BingoCombinations[7]->visible());
+  EXPECT_EQ(Lit(board), squares({6, 7, 8, 9, 10}));
+  EXPECT_EQ(fixture_.state.PatternStep, 3);
+}
+
+}  // namespace
+}  // namespace callora
