@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/registry/registry_api.h"
+#include "platform/registry/registry_value.h"
 
 namespace platform::registry {
 
@@ -53,11 +54,6 @@ struct StoreLocations {
   static StoreLocations in_directory(const std::string& directory);
   // REGISTRY_DIR, else the system and XDG places described above.
   static StoreLocations from_environment();
-};
-
-struct Value {
-  DWORD type = REG_NONE;
-  std::vector<BYTE> data;
 };
 
 class RegistryStores;  // the two open stores and the merged classes view

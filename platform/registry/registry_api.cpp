@@ -1,57 +1,345 @@
-// First cut: the call shapes link; the store behind them follows in the next change.
 #include "platform/registry/registry_api.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "platform/registry/handle_table.h"
+#include "platform/registry/key_name.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_stores.h"
 
 namespace platform::registry {
 
-LONG RegOpenKeyEx(HKEY, const char*, DWORD, REGSAM, PHKEY) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+namespace {
+
+constexpr REGSAM kGenericRead = 0x80000000;
+constexpr REGSAM kGenericWrite = 0x40000000;
+constexpr REGSAM kGenericExecute = 0x20000000;
+constexpr REGSAM kGenericAll = 0x10000000;
+constexpr REGSAM kWriteRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE | WRITE_DAC | WRITE_OWNER;
+constexpr REGSAM kTreeDeleteRights = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE;
+constexpr DWORD kKnownCreateOptions = REG_OPTION_OPEN_LINK;
+
+// The access a handle gets for what was asked: generic rights become key rights, the view
+// selectors are dropped, and MAXIMUM_ALLOWED gives all that the store allows.
+REGSAM granted_access(REGSAM desired, bool may_write) {
+  REGSAM access = desired & ~(kGenericRead | kGenericWrite | kGenericExecute | kGenericAll |
+                              MAXIMUM_ALLOWED | KEY_WOW64_32KEY | KEY_WOW64_64KEY);
+  if (desired & kGenericRead) access |= KEY_READ;
+  if (desired & kGenericWrite) access |= KEY_WRITE;
+  if (desired & kGenericExecute) access |= KEY_EXECUTE;
+  if (desired & kGenericAll) access |= KEY_ALL_ACCESS;
+  if (desired & MAXIMUM_ALLOWED) access |= may_write ? KEY_ALL_ACCESS : KEY_READ;
+  return access;
 }
-LONG RegCreateKeyEx(HKEY, const char*, DWORD, const char*, DWORD, REGSAM, void*, PHKEY, DWORD*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+// The process's registry: its stores, found from the environment on first use, and its handles.
+class ProcessRegistry {
+ public:
+  std::mutex mutex;
+  HandleTable handles;
+
+  RegistryStores& stores() {
+    if (!registry_) registry_ = std::make_unique<Registry>(StoreLocations::from_environment());
+    return registry_->stores();
+  }
+
+  void reopen() {
+    handles = HandleTable{};
+    registry_.reset();
+  }
+
+ private:
+  std::unique_ptr<Registry> registry_;
+};
+
+ProcessRegistry& process_registry() {
+  static ProcessRegistry registry;
+  return registry;
 }
-LONG RegOpenKey(HKEY, const char*, PHKEY) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+// What a call works on: the key of a handle with the access it carries.
+LONG key_of(ProcessRegistry& registry, HKEY hKey, OpenKey& key) {
+  if (const std::optional<Root> root = root_of(hKey)) {
+    key.access = KEY_ALL_ACCESS;
+    return registry.stores().root_key(*root, key.key);
+  }
+  if (const OpenKey* open = registry.handles.find(hKey)) {
+    key = *open;
+    return ERROR_SUCCESS;
+  }
+  return ERROR_INVALID_HANDLE;
 }
-LONG RegCreateKey(HKEY, const char*, PHKEY) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+bool has_access(const OpenKey& key, REGSAM needed) {
+  return (key.access & needed) == needed;
 }
-LONG RegCloseKey(HKEY) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+// Copies `bytes` to an optional buffer with the size protocol of the query calls: NULL buffer
+// reports the size only; too small a buffer gives ERROR_MORE_DATA with the size, untouched.
+LONG copy_out(std::span<const BYTE> bytes, BYTE* buffer, DWORD* size) {
+  if (buffer && !size) return ERROR_INVALID_PARAMETER;
+  if (!size) return ERROR_SUCCESS;
+  const DWORD needed = DWORD(bytes.size());
+  if (buffer && *size < needed) {
+    *size = needed;
+    return ERROR_MORE_DATA;
+  }
+  if (buffer && needed > 0) std::memcpy(buffer, bytes.data(), needed);
+  *size = needed;
+  return ERROR_SUCCESS;
 }
-LONG RegDeleteKey(HKEY, const char*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+// Copies a name with the character-count protocol of the enumeration calls: *count holds the
+// buffer's size with the closing zero on the way in and the name's length without it on the way
+// out.
+LONG copy_name(std::string_view name, char* buffer, DWORD* count) {
+  if (!buffer || !count) return ERROR_INVALID_PARAMETER;
+  if (name.size() + 1 > *count) return ERROR_MORE_DATA;
+  std::memcpy(buffer, name.data(), name.size());
+  buffer[name.size()] = '\0';
+  *count = DWORD(name.size());
+  return ERROR_SUCCESS;
 }
-LONG RegDeleteTree(HKEY, const char*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+void clear_class(char* lpClass, DWORD* lpcchClass) {
+  if (lpClass && lpcchClass && *lpcchClass > 0) lpClass[0] = '\0';
+  if (lpcchClass) *lpcchClass = 0;
 }
-LONG RegDeleteValue(HKEY, const char*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+void clear_time(FILETIME* time) {
+  if (time) *time = FILETIME{0, 0};
 }
-LONG RegQueryValueEx(HKEY, const char*, DWORD*, DWORD*, BYTE*, DWORD*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG open_below(ProcessRegistry& registry, const OpenKey& parent, const char* lpSubKey,
+                REGSAM samDesired, bool create, PHKEY phkResult, DWORD* lpdwDisposition) {
+  KeyPath path;
+  if (LONG r = split_key_path(optional_text(lpSubKey), path)) return r;
+  RegistryStores& stores = registry.stores();
+  OpenKey opened;
+  bool created = false;
+  LONG result = stores.open(parent.key, path, opened.key);
+  if (create && result == ERROR_FILE_NOT_FOUND) {
+    if (!has_access(parent, KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+    result = stores.create(parent.key, path, opened.key, created);
+  }
+  if (result != ERROR_SUCCESS) return result;
+  const bool may_write = stores.may_write(opened.key);
+  opened.access = granted_access(samDesired, may_write);
+  if ((opened.access & kWriteRights) && !may_write) return ERROR_ACCESS_DENIED;
+  *phkResult = registry.handles.add(std::move(opened));
+  if (lpdwDisposition) *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return ERROR_SUCCESS;
 }
-LONG RegSetValueEx(HKEY, const char*, DWORD, DWORD, const BYTE*, DWORD) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG open_key(HKEY hKey, const char* lpSubKey, REGSAM samDesired, bool create, PHKEY phkResult,
+              DWORD* lpdwDisposition) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  *phkResult = nullptr;
+  ProcessRegistry& registry = process_registry();
+  std::lock_guard lock(registry.mutex);
+  OpenKey parent;
+  if (LONG r = key_of(registry, hKey, parent)) return r;
+  return open_below(registry, parent, lpSubKey, samDesired, create, phkResult, lpdwDisposition);
 }
-LONG RegQueryValue(HKEY, const char*, char*, LONG*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+// Runs `call` on the key a handle names, once it carries `needed`.
+template <typename Call>
+LONG with_key(HKEY hKey, REGSAM needed, Call&& call) {
+  ProcessRegistry& registry = process_registry();
+  std::lock_guard lock(registry.mutex);
+  OpenKey key;
+  if (LONG r = key_of(registry, hKey, key)) return r;
+  if (!has_access(key, needed)) return ERROR_ACCESS_DENIED;
+  return call(registry.stores(), key);
 }
-LONG RegSetValue(HKEY, const char*, DWORD, const char*, DWORD) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG query_value(RegistryStores& stores, const OpenKey& key, const char* lpValueName,
+                 Value& value) {
+  const std::string_view name = optional_text(lpValueName);
+  if (LONG r = check_value_name(name)) return r;
+  return stores.query_value(key.key, {}, name, value);
 }
-LONG RegEnumKeyEx(HKEY, DWORD, char*, DWORD*, DWORD*, char*, DWORD*, FILETIME*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+}  // namespace
+
+LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                  PHKEY phkResult) {
+  if ((ulOptions & ~REG_OPTION_OPEN_LINK) != 0) return ERROR_INVALID_PARAMETER;
+  return open_key(hKey, lpSubKey, samDesired, false, phkResult, nullptr);
 }
-LONG RegEnumKey(HKEY, DWORD, char*, DWORD) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD /*Reserved*/, const char* /*lpClass*/,
+                    DWORD dwOptions, REGSAM samDesired, void* /*lpSecurityAttributes*/,
+                    PHKEY phkResult, DWORD* lpdwDisposition) {
+  if ((dwOptions & ~kKnownCreateOptions) != 0) return ERROR_INVALID_PARAMETER;
+  return open_key(hKey, lpSubKey, samDesired, true, phkResult, lpdwDisposition);
 }
-LONG RegEnumValue(HKEY, DWORD, char*, DWORD*, DWORD*, DWORD*, BYTE*, DWORD*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG RegOpenKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult) {
+  return open_key(hKey, lpSubKey, MAXIMUM_ALLOWED, false, phkResult, nullptr);
 }
-LONG RegQueryInfoKey(HKEY, char*, DWORD*, DWORD*, DWORD*, DWORD*, DWORD*, DWORD*, DWORD*, DWORD*,
-                     DWORD*, FILETIME*) {
-  return ERROR_CALL_NOT_IMPLEMENTED;
+
+LONG RegCreateKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult) {
+  return open_key(hKey, lpSubKey, MAXIMUM_ALLOWED, true, phkResult, nullptr);
 }
-void ReopenProcessRegistry() {}
+
+LONG RegCloseKey(HKEY hKey) {
+  if (root_of(hKey)) return ERROR_SUCCESS;
+  ProcessRegistry& registry = process_registry();
+  std::lock_guard lock(registry.mutex);
+  return registry.handles.remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
+  KeyPath path;
+  if (LONG r = split_key_path(optional_text(lpSubKey), path)) return r;
+  return with_key(hKey, 0, [&](RegistryStores& stores, const OpenKey& key) {
+    return stores.delete_key(key.key, path);
+  });
+}
+
+LONG RegDeleteTree(HKEY hKey, const char* lpSubKey) {
+  KeyPath path;
+  if (LONG r = split_key_path(optional_text(lpSubKey), path)) return r;
+  const bool empty_handle_key = path.empty();
+  return with_key(hKey, empty_handle_key ? kTreeDeleteRights : 0,
+                  [&](RegistryStores& stores, const OpenKey& key) {
+                    return stores.delete_tree(key.key, path, empty_handle_key);
+                  });
+}
+
+LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
+  const std::string_view name = optional_text(lpValueName);
+  if (LONG r = check_value_name(name)) return r;
+  return with_key(hKey, KEY_SET_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    return stores.delete_value(key.key, {}, name);
+  });
+}
+
+LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
+                     BYTE* lpData, DWORD* lpcbData) {
+  if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    Value value;
+    if (LONG r = query_value(stores, key, lpValueName, value)) return r;
+    if (lpType) *lpType = value.type;
+    return copy_out(value.data, lpData, lpcbData);
+  });
+}
+
+LONG RegSetValueEx(HKEY hKey, const char* lpValueName, DWORD /*Reserved*/, DWORD dwType,
+                   const BYTE* lpData, DWORD cbData) {
+  const std::string_view name = optional_text(lpValueName);
+  if (LONG r = check_value_name(name)) return r;
+  if ((cbData > 0 && !lpData) || cbData > MAX_VALUE_DATA_BYTES) return ERROR_INVALID_PARAMETER;
+  return with_key(hKey, KEY_SET_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    return stores.set_value(key.key, {}, name, dwType, std::span<const BYTE>(lpData, cbData));
+  });
+}
+
+LONG RegQueryValue(HKEY hKey, const char* lpSubKey, char* lpData, LONG* lpcbData) {
+  if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+  HKEY sub_key = nullptr;
+  if (LONG r = RegOpenKeyEx(hKey, lpSubKey, 0, KEY_QUERY_VALUE, &sub_key)) return r;
+  Value value;
+  LONG result = with_key(sub_key, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    return query_value(stores, key, "", value);
+  });
+  RegCloseKey(sub_key);
+  if (result == ERROR_FILE_NOT_FOUND) result = ERROR_SUCCESS;  // never set: the empty text
+  if (result != ERROR_SUCCESS) return result;
+  if (value.data.empty() || value.data.back() != 0) value.data.push_back(0);
+  if (!lpcbData) return ERROR_SUCCESS;
+  DWORD size = *lpcbData < 0 ? 0 : DWORD(*lpcbData);
+  result = copy_out(value.data, reinterpret_cast<BYTE*>(lpData), &size);
+  *lpcbData = LONG(size);
+  return result;
+}
+
+LONG RegSetValue(HKEY hKey, const char* lpSubKey, DWORD dwType, const char* lpData,
+                 DWORD /*cbData*/) {
+  if (dwType != REG_SZ || !lpData) return ERROR_INVALID_PARAMETER;
+  const std::size_t length = std::strlen(lpData) + 1;
+  if (length > MAX_VALUE_DATA_BYTES) return ERROR_INVALID_PARAMETER;
+  HKEY sub_key = nullptr;
+  if (LONG r = RegCreateKeyEx(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                              nullptr, &sub_key, nullptr)) {
+    return r;
+  }
+  const LONG result =
+      RegSetValueEx(sub_key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(lpData), DWORD(length));
+  RegCloseKey(sub_key);
+  return result;
+}
+
+LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved,
+                  char* lpClass, DWORD* lpcchClass, FILETIME* lpftLastWriteTime) {
+  if (!lpName || !lpcchName || lpReserved) return ERROR_INVALID_PARAMETER;
+  return with_key(hKey, KEY_ENUMERATE_SUB_KEYS, [&](RegistryStores& stores, const OpenKey& key) {
+    std::vector<std::string> names;
+    if (LONG r = stores.list_sub_keys(key.key, {}, names)) return r;
+    if (dwIndex >= names.size()) return ERROR_NO_MORE_ITEMS;
+    if (LONG r = copy_name(names[dwIndex], lpName, lpcchName)) return r;
+    clear_class(lpClass, lpcchClass);
+    clear_time(lpftLastWriteTime);
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName) {
+  DWORD count = cchName;
+  return RegEnumKeyEx(hKey, dwIndex, lpName, &count, nullptr, nullptr, nullptr, nullptr);
+}
+
+LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName,
+                  DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
+  if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    std::vector<NamedValue> values;
+    if (LONG r = stores.list_values(key.key, {}, values)) return r;
+    if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
+    const NamedValue& entry = values[dwIndex];
+    if (LONG r = copy_name(entry.name, lpValueName, lpcchValueName)) return r;
+    if (lpType) *lpType = entry.value.type;
+    return copy_out(entry.value.data, lpData, lpcbData);
+  });
+}
+
+LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReserved,
+                     DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
+                     DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
+                     DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime) {
+  if (lpReserved) return ERROR_INVALID_PARAMETER;
+  return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    KeyCounts counts;
+    if (LONG r = stores.count(key.key, {}, counts)) return r;
+    const std::pair<DWORD*, DWORD> answers[] = {
+        {lpcSubKeys, counts.sub_keys},
+        {lpcbMaxSubKeyLen, counts.longest_sub_key},
+        {lpcbMaxClassLen, 0},
+        {lpcValues, counts.values},
+        {lpcbMaxValueNameLen, counts.longest_value_name},
+        {lpcbMaxValueLen, counts.longest_value_data},
+        {lpcbSecurityDescriptor, 0},
+    };
+    for (const auto& [out, answer] : answers) {
+      if (out) *out = answer;
+    }
+    clear_class(lpClass, lpcchClass);
+    clear_time(lpftLastWriteTime);
+    return ERROR_SUCCESS;
+  });
+}
+
+void ReopenProcessRegistry() {
+  ProcessRegistry& registry = process_registry();
+  std::lock_guard lock(registry.mutex);
+  registry.reopen();
+}
 
 }  // namespace platform::registry

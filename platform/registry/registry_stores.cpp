@@ -1,0 +1,334 @@
+#include "platform/registry/registry_stores.h"
+
+#include <algorithm>
+#include <set>
+
+namespace platform::registry {
+
+namespace {
+
+constexpr const char* kMachineRootNames[] = {"HKEY_LOCAL_MACHINE", "HKEY_USERS",
+                                             "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
+constexpr const char* kUserRootName = "HKEY_CURRENT_USER";
+constexpr std::string_view kClassesKey[] = {"Software", "Classes"};
+
+const char* root_name(Root root) {
+  switch (root) {
+    case Root::classes_root:
+      return "HKEY_CLASSES_ROOT";
+    case Root::current_user:
+      return kUserRootName;
+    case Root::local_machine:
+      return kMachineRootNames[0];
+    case Root::users:
+      return kMachineRootNames[1];
+    case Root::current_config:
+      return kMachineRootNames[2];
+    case Root::dyn_data:
+      return kMachineRootNames[3];
+  }
+  return "";
+}
+
+bool found(LONG result) {
+  return result == ERROR_SUCCESS;
+}
+bool missing(LONG result) {
+  return result == ERROR_FILE_NOT_FOUND;
+}
+
+// The path of a merged-view key inside either store.
+KeyPath store_path(const std::vector<std::string>& classes_path) {
+  KeyPath path(std::begin(kClassesKey), std::end(kClassesKey));
+  path.insert(path.end(), classes_path.begin(), classes_path.end());
+  return path;
+}
+
+std::vector<std::string> joined(const std::vector<std::string>& base, const KeyPath& path) {
+  std::vector<std::string> full = base;
+  full.insert(full.end(), path.begin(), path.end());
+  return full;
+}
+
+}  // namespace
+
+struct RegistryStores::Placement {
+  std::vector<std::string> classes_path;
+  KeyId user_root = 0;
+  KeyId machine_root = 0;
+  bool in_user = false;
+  bool in_machine = false;
+
+  bool anywhere() const { return in_user || in_machine; }
+};
+
+RegistryStores::RegistryStores(const StoreLocations& locations)
+    : machine_(locations.machine_file, std::vector<std::string>(std::begin(kMachineRootNames),
+                                                                std::end(kMachineRootNames))),
+      user_(locations.user_file, {kUserRootName}) {}
+
+Store& RegistryStores::store_of(Root root) {
+  return root == Root::current_user ? user_ : machine_;
+}
+
+LONG RegistryStores::root_key(Root root, KeyRef& key) {
+  std::lock_guard lock(mutex_);
+  key = KeyRef{root, 0, {}};
+  if (root == Root::classes_root) return ERROR_SUCCESS;
+  return store_of(root).root(root_name(root), key.id);
+}
+
+bool RegistryStores::may_write(const KeyRef& key) {
+  std::lock_guard lock(mutex_);
+  if (key.root == Root::classes_root) return machine_.writable() || user_.writable();
+  return store_of(key.root).writable();
+}
+
+LONG RegistryStores::place(const std::vector<std::string>& classes_path, Placement& placement) {
+  placement.classes_path = classes_path;
+  if (LONG r = user_.root(kUserRootName, placement.user_root)) return r;
+  if (LONG r = machine_.root(kMachineRootNames[0], placement.machine_root)) return r;
+  const KeyPath path = store_path(placement.classes_path);
+  KeyId ignored = 0;
+  const LONG in_user = user_.open_key(placement.user_root, path, ignored);
+  if (!found(in_user) && !missing(in_user)) return in_user;
+  const LONG in_machine = machine_.open_key(placement.machine_root, path, ignored);
+  if (!found(in_machine) && !missing(in_machine)) return in_machine;
+  placement.in_user = found(in_user);
+  placement.in_machine = found(in_machine);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::place_below(const KeyRef& base, const KeyPath& path, Placement& placement) {
+  if (!base.classes_path.empty()) {
+    if (LONG r = place(base.classes_path, placement)) return r;
+    if (!placement.anywhere()) return ERROR_KEY_DELETED;
+  }
+  return place(joined(base.classes_path, path), placement);
+}
+
+LONG RegistryStores::open(const KeyRef& base, const KeyPath& path, KeyRef& key) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) {
+    key = KeyRef{base.root, 0, {}};
+    return store_of(base.root).open_key(base.id, path, key.id);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  if (!placement.anywhere() && !placement.classes_path.empty()) return ERROR_FILE_NOT_FOUND;
+  key = KeyRef{Root::classes_root, 0, placement.classes_path};
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::create(const KeyRef& base, const KeyPath& path, KeyRef& key, bool& created) {
+  std::lock_guard lock(mutex_);
+  created = false;
+  if (base.root != Root::classes_root) {
+    key = KeyRef{base.root, 0, {}};
+    return store_of(base.root).create_key(base.id, path, key.id, created);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  key = KeyRef{Root::classes_root, 0, placement.classes_path};
+  if (placement.anywhere() || placement.classes_path.empty()) return ERROR_SUCCESS;
+  Store& target = machine_.writable() ? machine_ : user_;
+  const KeyId target_root = &target == &machine_ ? placement.machine_root : placement.user_root;
+  KeyId ignored = 0;
+  return target.create_key(target_root, store_path(placement.classes_path), ignored, created);
+}
+
+LONG RegistryStores::query_value(const KeyRef& base, const KeyPath& path, std::string_view name,
+                                 Value& value) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).query_value(base.id, path, name, value);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    const LONG result = user_.query_value(placement.user_root, inside, name, value);
+    if (!missing(result)) return result;
+  }
+  if (placement.in_machine)
+    return machine_.query_value(placement.machine_root, inside, name, value);
+  return ERROR_FILE_NOT_FOUND;
+}
+
+LONG RegistryStores::set_value(const KeyRef& base, const KeyPath& path, std::string_view name,
+                               DWORD type, std::span<const BYTE> data) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).set_value(base.id, path, name, type, data);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) return user_.set_value(placement.user_root, inside, name, type, data);
+  if (!placement.in_machine && !placement.classes_path.empty()) return ERROR_FILE_NOT_FOUND;
+  if (machine_.writable()) {
+    return machine_.set_value(placement.machine_root, inside, name, type, data, true);
+  }
+  return user_.set_value(placement.user_root, inside, name, type, data, true);
+}
+
+LONG RegistryStores::delete_value(const KeyRef& base, const KeyPath& path, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).delete_value(base.id, path, name);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  const KeyPath inside = store_path(placement.classes_path);
+  struct Holder {
+    Store& store;
+    KeyId root;
+    bool has = false;
+  };
+  Holder holders[] = {{user_, placement.user_root, placement.in_user},
+                      {machine_, placement.machine_root, placement.in_machine}};
+  bool any = false;
+  for (Holder& holder : holders) {
+    if (!holder.has) continue;
+    Value ignored;
+    const LONG result = holder.store.query_value(holder.root, inside, name, ignored);
+    if (!found(result) && !missing(result)) return result;
+    holder.has = found(result);
+    if (holder.has && !holder.store.writable()) return ERROR_ACCESS_DENIED;
+    any = any || holder.has;
+  }
+  if (!any) return ERROR_FILE_NOT_FOUND;
+  for (Holder& holder : holders) {
+    if (!holder.has) continue;
+    if (LONG r = holder.store.delete_value(holder.root, inside, name)) return r;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::delete_key(const KeyRef& base, const KeyPath& path) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) return store_of(base.root).delete_key(base.id, path);
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  if (placement.classes_path.empty()) return ERROR_ACCESS_DENIED;  // the root stays
+  if (!placement.anywhere()) return ERROR_FILE_NOT_FOUND;
+  const KeyPath inside = store_path(placement.classes_path);
+  std::vector<std::string> children;
+  if (placement.in_user) {
+    if (LONG r = user_.list_sub_keys(placement.user_root, inside, children)) return r;
+    if (!children.empty() || !user_.writable()) return ERROR_ACCESS_DENIED;
+  }
+  if (placement.in_machine) {
+    if (LONG r = machine_.list_sub_keys(placement.machine_root, inside, children)) return r;
+    if (!children.empty() || !machine_.writable()) return ERROR_ACCESS_DENIED;
+  }
+  if (placement.in_user) {
+    if (LONG r = user_.delete_key(placement.user_root, inside)) return r;
+  }
+  if (placement.in_machine) return machine_.delete_key(placement.machine_root, inside);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::delete_tree(const KeyRef& base, const KeyPath& path, bool keep_key) {
+  std::lock_guard lock(mutex_);
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).delete_tree(base.id, path, keep_key);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  if (placement.classes_path.empty() && !keep_key) return ERROR_ACCESS_DENIED;
+  if (!placement.anywhere()) {
+    return placement.classes_path.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  }
+  if ((placement.in_user && !user_.writable()) || (placement.in_machine && !machine_.writable())) {
+    return ERROR_ACCESS_DENIED;
+  }
+  // The classes key itself always stays: emptying the merged root empties it in both stores.
+  const bool keep = keep_key || placement.classes_path.empty();
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    if (LONG r = user_.delete_tree(placement.user_root, inside, keep)) return r;
+  }
+  if (placement.in_machine) return machine_.delete_tree(placement.machine_root, inside, keep);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::list_sub_keys(const KeyRef& base, const KeyPath& path,
+                                   std::vector<std::string>& names) {
+  std::lock_guard lock(mutex_);
+  names.clear();
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).list_sub_keys(base.id, path, names);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  if (!placement.anywhere()) {
+    return placement.classes_path.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  }
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    if (LONG r = user_.list_sub_keys(placement.user_root, inside, names)) return r;
+  }
+  if (placement.in_machine) {
+    std::vector<std::string> machine_names;
+    if (LONG r = machine_.list_sub_keys(placement.machine_root, inside, machine_names)) return r;
+    std::set<std::string> seen;
+    for (const std::string& name : names) seen.insert(fold_name(name));
+    for (std::string& name : machine_names) {
+      if (!seen.contains(fold_name(name))) names.push_back(std::move(name));
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::list_values(const KeyRef& base, const KeyPath& path,
+                                 std::vector<NamedValue>& values) {
+  std::lock_guard lock(mutex_);
+  values.clear();
+  if (base.root != Root::classes_root) {
+    return store_of(base.root).list_values(base.id, path, values);
+  }
+  Placement placement;
+  if (LONG r = place_below(base, path, placement)) return r;
+  if (!placement.anywhere()) {
+    return placement.classes_path.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+  }
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    if (LONG r = user_.list_values(placement.user_root, inside, values)) return r;
+  }
+  if (placement.in_machine) {
+    std::vector<NamedValue> machine_values;
+    if (LONG r = machine_.list_values(placement.machine_root, inside, machine_values)) return r;
+    std::set<std::string> seen;
+    for (const NamedValue& value : values) seen.insert(fold_name(value.name));
+    for (NamedValue& value : machine_values) {
+      if (!seen.contains(fold_name(value.name))) values.push_back(std::move(value));
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::count(const KeyRef& base, const KeyPath& path, KeyCounts& counts) {
+  if (base.root != Root::classes_root) {
+    std::lock_guard lock(mutex_);
+    return store_of(base.root).count(base.id, path, counts);
+  }
+  std::vector<std::string> names;
+  std::vector<NamedValue> values;
+  if (LONG r = list_sub_keys(base, path, names)) return r;
+  if (LONG r = list_values(base, path, values)) return r;
+  counts = KeyCounts{};
+  counts.sub_keys = DWORD(names.size());
+  for (const std::string& name : names) {
+    counts.longest_sub_key = std::max(counts.longest_sub_key, DWORD(name.size()));
+  }
+  counts.values = DWORD(values.size());
+  for (const NamedValue& value : values) {
+    counts.longest_value_name = std::max(counts.longest_value_name, DWORD(value.name.size()));
+    counts.longest_value_data = std::max(counts.longest_value_data, DWORD(value.value.data.size()));
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,65 @@
+// The two stores and how the predefined roots map onto them: HKEY_CURRENT_USER is the user store;
+// HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_CURRENT_CONFIG and HKEY_DYN_DATA are the machine store;
+// HKEY_CLASSES_ROOT is a merged view of Software\Classes of both, the user's entries first.
+//
+// In the merged view a key exists when it exists in either store; a value is the user's when the
+// user's key has it, else the machine's. A new key goes to the machine store when it is writable,
+// else to the user's; a value goes to the user's key when that key exists, else to the machine's
+// when writable, else to a new user key of the same path. Deleting removes the key or value from
+// every store that has it (refused with ERROR_ACCESS_DENIED, changing nothing, when one of them
+// is read-only). Each store's part of a call is one transaction; a call on the merged view that
+// changes both stores is two.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/registry/registry.h"
+#include "platform/registry/store.h"
+
+namespace platform::registry {
+
+// A key as the calls see it: a plain tree's key by its id, or a merged-view key by its path.
+struct KeyRef {
+  Root root = Root::local_machine;
+  KeyId id = 0;                           // plain trees
+  std::vector<std::string> classes_path;  // merged view: components below Software\Classes
+};
+
+class RegistryStores {
+ public:
+  explicit RegistryStores(const StoreLocations& locations);
+
+  LONG root_key(Root root, KeyRef& key);
+  // Whether a write below `key` could succeed (some store it may go to is writable).
+  bool may_write(const KeyRef& key);
+
+  LONG open(const KeyRef& base, const KeyPath& path, KeyRef& key);
+  LONG create(const KeyRef& base, const KeyPath& path, KeyRef& key, bool& created);
+  LONG query_value(const KeyRef& base, const KeyPath& path, std::string_view name, Value& value);
+  LONG set_value(const KeyRef& base, const KeyPath& path, std::string_view name, DWORD type,
+                 std::span<const BYTE> data);
+  LONG delete_value(const KeyRef& base, const KeyPath& path, std::string_view name);
+  LONG delete_key(const KeyRef& base, const KeyPath& path);
+  LONG delete_tree(const KeyRef& base, const KeyPath& path, bool keep_key);
+  LONG list_sub_keys(const KeyRef& base, const KeyPath& path, std::vector<std::string>& names);
+  LONG list_values(const KeyRef& base, const KeyPath& path, std::vector<NamedValue>& values);
+  LONG count(const KeyRef& base, const KeyPath& path, KeyCounts& counts);
+
+  Store& machine() { return machine_; }
+  Store& user() { return user_; }
+
+ private:
+  struct Placement;  // a merged-view key as found in each store
+
+  Store& store_of(Root root);
+  LONG place(const std::vector<std::string>& classes_path, Placement& placement);
+  LONG place_below(const KeyRef& base, const KeyPath& path, Placement& placement);
+
+  std::mutex mutex_;
+  Store machine_;
+  Store user_;
+};
+
+}  // namespace platform::registry

@@ -1,0 +1,487 @@
+#include "platform/registry/store.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/registry/sqlite_statement.h"
+#include "platform/registry/store_file.h"
+
+namespace platform::registry {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::int64_t kApplicationId = 0x43524731;  // marks a file as one of our stores
+constexpr std::int64_t kFormatVersion = 1;
+constexpr KeyId kNoParent = 0;  // the parent of every root
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE keys (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,  -- never reused, so a stale handle cannot find a new key
+  parent INTEGER NOT NULL,
+  name BLOB NOT NULL,                    -- first spelling
+  fold BLOB NOT NULL,                    -- compared form
+  UNIQUE (parent, fold)
+);
+CREATE TABLE key_values (
+  key INTEGER NOT NULL,
+  fold BLOB NOT NULL,
+  name BLOB NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  UNIQUE (key, fold)
+);
+)sql";
+
+}  // namespace
+
+struct Store::Statements {
+  Statement begin_read, begin_write, commit, rollback;
+  Statement find_child, insert_child, key_exists, parent_of, first_child;
+  Statement get_value, put_value, delete_value;
+  Statement delete_values_of_key, delete_key_row;
+  Statement delete_subtree_values, delete_subtree_keys;
+  Statement list_children, list_values, count_children, count_values;
+};
+
+Store::Store(std::string file, std::vector<std::string> roots)
+    : file_(std::move(file)), root_names_(std::move(roots)) {}
+
+Store::~Store() {
+  close();
+}
+
+void Store::close() {
+  statements_.reset();
+  sqlite3_close_v2(database_);
+  database_ = nullptr;
+  root_ids_.clear();
+}
+
+LONG Store::open() {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
+  if (statements_) return ERROR_SUCCESS;
+  const LONG result = open_now();
+  if (result != ERROR_SUCCESS) close();
+  return result;
+}
+
+bool Store::writable() {
+  return open() == ERROR_SUCCESS && writable_;
+}
+
+LONG Store::open_now() {
+  switch (prepare_store_file(file_)) {
+    case StoreFileState::refused:
+      refusal_ = ERROR_ACCESS_DENIED;
+      return refusal_;
+    case StoreFileState::failed:
+      return ERROR_REGISTRY_IO_FAILED;
+    case StoreFileState::absent:
+      writable_ = false;
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
+      if (LONG r = initialise_schema(true)) return r;
+      return prepare_statements();
+    case StoreFileState::read_only:
+      writable_ = false;
+      if (LONG r = open_database(SQLITE_OPEN_READONLY, file_.c_str())) return r;
+      break;
+    case StoreFileState::writable:
+      writable_ = true;
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file_.c_str())) return r;
+      break;
+  }
+  if (LONG r = initialise_schema(writable_)) return r;
+  return prepare_statements();
+}
+
+LONG Store::open_database(int flags, const char* name) {
+  const int opened = sqlite3_open_v2(name, &database_,
+                                     flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (opened != SQLITE_OK) return error_of_sqlite(opened);
+  sqlite3_extended_result_codes(database_, 1);
+  sqlite3_busy_timeout(database_, kBusyTimeoutMs);
+  sqlite3_db_config(database_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return ERROR_SUCCESS;
+}
+
+namespace {
+
+LONG execute(sqlite3* database, const char* sql) {
+  return error_of_sqlite(sqlite3_exec(database, sql, nullptr, nullptr, nullptr));
+}
+
+LONG read_number(sqlite3* database, std::string_view sql, std::int64_t& number) {
+  Statement statement;
+  if (int r = statement.prepare(database, sql)) return error_of_sqlite(r);
+  StatementUse use(statement);
+  const int stepped = use.step();
+  if (stepped != SQLITE_ROW)
+    return stepped == SQLITE_DONE ? ERROR_REGISTRY_IO_FAILED : error_of_sqlite(stepped);
+  number = use.number(0);
+  return ERROR_SUCCESS;
+}
+
+// What the file holds: ours, nothing yet (a new or interrupted creation), or something else.
+enum class Contents { ours, empty, foreign };
+
+LONG inspect_contents(sqlite3* database, Contents& contents) {
+  std::int64_t application = 0, version = 0, objects = 0;
+  if (LONG r = read_number(database, "PRAGMA application_id", application)) return r;
+  if (LONG r = read_number(database, "PRAGMA user_version", version)) return r;
+  if (LONG r = read_number(database, "SELECT count(*) FROM sqlite_schema", objects)) return r;
+  if (application == kApplicationId && version == kFormatVersion) {
+    contents = Contents::ours;
+  } else if (application == 0 && version == 0 && objects == 0) {
+    contents = Contents::empty;
+  } else {
+    contents = Contents::foreign;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG create_schema(sqlite3* database) {
+  if (LONG r = execute(database, kSchema)) return r;
+  const std::string marks = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
+  return execute(database, marks.c_str());
+}
+
+}  // namespace
+
+LONG Store::initialise_schema(bool may_write) {
+  if (may_write) {
+    if (LONG r = execute(database_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;")) {
+      return r;
+    }
+  }
+  if (LONG r = execute(database_, may_write ? "BEGIN IMMEDIATE" : "BEGIN")) return r;
+  Contents contents = Contents::foreign;
+  LONG result = inspect_contents(database_, contents);
+  if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
+  if (result == ERROR_SUCCESS && contents == Contents::empty) {
+    // A read-only view of a store that was never filled is an empty store.
+    result = may_write ? create_schema(database_) : ERROR_FILE_NOT_FOUND;
+  }
+  if (result == ERROR_SUCCESS && may_write) {
+    for (const std::string& name : root_names_) {
+      Statement insert;
+      result = error_of_sqlite(insert.prepare(
+          database_, "INSERT OR IGNORE INTO keys (parent, name, fold) VALUES (0, ?1, ?2)"));
+      if (result != ERROR_SUCCESS) break;
+      StatementUse use(insert);
+      result = error_of_sqlite(use.bind(1, name).bind(2, fold_name(name)).step());
+      if (result != ERROR_SUCCESS) break;
+    }
+  }
+  if (result != ERROR_SUCCESS) {
+    execute(database_, "ROLLBACK");
+    if (result == ERROR_FILE_NOT_FOUND) {  // the empty read-only case
+      close();
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
+      return initialise_schema(true);
+    }
+    return result;
+  }
+  return execute(database_, "COMMIT");
+}
+
+LONG Store::prepare_statements() {
+  auto statements = std::make_unique<Statements>();
+  const std::pair<Statement*, const char*> table[] = {
+      {&statements->begin_read, "BEGIN"},
+      {&statements->begin_write, "BEGIN IMMEDIATE"},
+      {&statements->commit, "COMMIT"},
+      {&statements->rollback, "ROLLBACK"},
+      {&statements->find_child, "SELECT id FROM keys WHERE parent = ?1 AND fold = ?2"},
+      {&statements->insert_child, "INSERT INTO keys (parent, name, fold) VALUES (?1, ?2, ?3)"},
+      {&statements->key_exists, "SELECT 1 FROM keys WHERE id = ?1"},
+      {&statements->parent_of, "SELECT parent FROM keys WHERE id = ?1"},
+      {&statements->first_child, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"},
+      {&statements->get_value, "SELECT type, data FROM key_values WHERE key = ?1 AND fold = ?2"},
+      {&statements->put_value,
+       "INSERT INTO key_values (key, fold, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+       "ON CONFLICT (key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"},
+      {&statements->delete_value, "DELETE FROM key_values WHERE key = ?1 AND fold = ?2"},
+      {&statements->delete_values_of_key, "DELETE FROM key_values WHERE key = ?1"},
+      {&statements->delete_key_row, "DELETE FROM keys WHERE id = ?1"},
+      {&statements->delete_subtree_values,
+       "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL "
+       "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+       "DELETE FROM key_values WHERE key IN (SELECT id FROM tree)"},
+      {&statements->delete_subtree_keys,
+       "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL "
+       "SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+       "DELETE FROM keys WHERE id IN (SELECT id FROM tree) AND id <> ?2"},
+      {&statements->list_children, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold"},
+      {&statements->list_values,
+       "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY rowid"},
+      {&statements->count_children,
+       "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"},
+      {&statements->count_values,
+       "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+       "FROM key_values WHERE key = ?1"},
+  };
+  for (const auto& [statement, sql] : table) {
+    if (int r = statement->prepare(database_, sql)) return error_of_sqlite(r);
+  }
+  statements_ = std::move(statements);
+  root_ids_.clear();
+  for (const std::string& name : root_names_) {
+    KeyId id = 0;
+    if (LONG r = in_transaction(false, [&] { return find_child(kNoParent, name, id); })) {
+      statements_.reset();
+      return r == ERROR_FILE_NOT_FOUND ? ERROR_REGISTRY_IO_FAILED : r;
+    }
+    root_ids_.push_back(id);
+  }
+  return ERROR_SUCCESS;
+}
+
+template <typename Body>
+LONG Store::in_transaction(bool write, Body&& body) {
+  if (write && !writable_) return ERROR_ACCESS_DENIED;
+  {
+    StatementUse begin(write ? statements_->begin_write : statements_->begin_read);
+    if (LONG r = error_of_sqlite(begin.step())) return r;
+  }
+  LONG result = body();
+  if (result == ERROR_SUCCESS) {
+    StatementUse commit(statements_->commit);
+    result = error_of_sqlite(commit.step());
+    if (result == ERROR_SUCCESS) return result;
+  }
+  if (!sqlite3_get_autocommit(database_)) {
+    StatementUse rollback(statements_->rollback);
+    rollback.step();
+  }
+  return result;
+}
+
+LONG Store::root(std::string_view root_name, KeyId& key) {
+  if (LONG r = open()) return r;
+  for (std::size_t i = 0; i < root_names_.size(); ++i) {
+    if (root_names_[i] == root_name) {
+      key = root_ids_[i];
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_INVALID_HANDLE;
+}
+
+LONG Store::find_child(KeyId parent, std::string_view name, KeyId& child) {
+  StatementUse use(statements_->find_child);
+  const int stepped = use.bind(1, parent).bind(2, fold_name(name)).step();
+  if (stepped == SQLITE_ROW) {
+    child = use.number(0);
+    return ERROR_SUCCESS;
+  }
+  return stepped == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : error_of_sqlite(stepped);
+}
+
+LONG Store::insert_child(KeyId parent, std::string_view name, KeyId& child) {
+  StatementUse use(statements_->insert_child);
+  const int stepped = use.bind(1, parent).bind(2, name).bind(3, fold_name(name)).step();
+  if (stepped != SQLITE_DONE) return error_of_sqlite(stepped);
+  child = sqlite3_last_insert_rowid(database_);
+  return ERROR_SUCCESS;
+}
+
+LONG Store::resolve(KeyId base, const KeyPath& path, KeyId& key) {
+  if (std::find(root_ids_.begin(), root_ids_.end(), base) == root_ids_.end()) {
+    StatementUse use(statements_->key_exists);
+    const int stepped = use.bind(1, base).step();
+    if (stepped == SQLITE_DONE) return ERROR_KEY_DELETED;
+    if (stepped != SQLITE_ROW) return error_of_sqlite(stepped);
+  }
+  key = base;
+  for (std::string_view component : path) {
+    if (LONG r = find_child(key, component, key)) return r;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG Store::create_path(KeyId base, const KeyPath& path, KeyId& key, bool& created) {
+  created = false;
+  key = base;
+  if (LONG r = resolve(base, {}, key)) return r;
+  for (std::string_view component : path) {
+    const LONG found = find_child(key, component, key);
+    if (found == ERROR_FILE_NOT_FOUND) {
+      if (LONG r = insert_child(key, component, key)) return r;
+      created = true;
+    } else if (found != ERROR_SUCCESS) {
+      return found;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG Store::is_root(KeyId key, bool& root) {
+  StatementUse use(statements_->parent_of);
+  const int stepped = use.bind(1, key).step();
+  if (stepped != SQLITE_ROW)
+    return stepped == SQLITE_DONE ? ERROR_KEY_DELETED : error_of_sqlite(stepped);
+  root = use.number(0) == kNoParent;
+  return ERROR_SUCCESS;
+}
+
+LONG Store::has_children(KeyId key, bool& any) {
+  StatementUse use(statements_->first_child);
+  const int stepped = use.bind(1, key).step();
+  if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) return error_of_sqlite(stepped);
+  any = stepped == SQLITE_ROW;
+  return ERROR_SUCCESS;
+}
+
+LONG Store::open_key(KeyId base, const KeyPath& path, KeyId& key) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&] { return resolve(base, path, key); });
+}
+
+LONG Store::create_key(KeyId base, const KeyPath& path, KeyId& key, bool& created) {
+  if (LONG r = open()) return r;
+  created = false;
+  // Opening an existing key needs no write access, so a read-only store can still answer it.
+  const LONG existing = in_transaction(false, [&] { return resolve(base, path, key); });
+  if (existing != ERROR_FILE_NOT_FOUND) return existing;
+  return in_transaction(true, [&] { return create_path(base, path, key, created); });
+}
+
+LONG Store::query_value(KeyId base, const KeyPath& path, std::string_view name, Value& value) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->get_value);
+    const int stepped = use.bind(1, key).bind(2, fold_name(name)).step();
+    if (stepped != SQLITE_ROW)
+      return stepped == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : error_of_sqlite(stepped);
+    value.type = DWORD(use.number(0));
+    const std::span<const BYTE> data = use.bytes(1);
+    value.data.assign(data.begin(), data.end());
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG Store::set_value(KeyId base, const KeyPath& path, std::string_view name, DWORD type,
+                      std::span<const BYTE> data, bool create_path_first) {
+  if (LONG r = open()) return r;
+  return in_transaction(true, [&]() -> LONG {
+    KeyId key = 0;
+    bool created = false;
+    if (LONG r =
+            create_path_first ? create_path(base, path, key, created) : resolve(base, path, key)) {
+      return r;
+    }
+    StatementUse use(statements_->put_value);
+    use.bind(1, key).bind(2, fold_name(name)).bind(3, name).bind(4, std::int64_t(type));
+    return error_of_sqlite(use.bind(5, data).step());
+  });
+}
+
+LONG Store::delete_value(KeyId base, const KeyPath& path, std::string_view name) {
+  if (LONG r = open()) return r;
+  return in_transaction(true, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->delete_value);
+    const int stepped = use.bind(1, key).bind(2, fold_name(name)).step();
+    if (stepped != SQLITE_DONE) return error_of_sqlite(stepped);
+    return sqlite3_changes(database_) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+  });
+}
+
+LONG Store::delete_key(KeyId base, const KeyPath& path) {
+  if (LONG r = open()) return r;
+  return in_transaction(true, [&]() -> LONG {
+    KeyId key = 0;
+    bool root = false, any_children = false;
+    if (LONG r = resolve(base, path, key)) return r;
+    if (LONG r = is_root(key, root)) return r;
+    if (LONG r = has_children(key, any_children)) return r;
+    if (root || any_children) return ERROR_ACCESS_DENIED;
+    StatementUse values(statements_->delete_values_of_key);
+    if (LONG r = error_of_sqlite(values.bind(1, key).step())) return r;
+    StatementUse row(statements_->delete_key_row);
+    return error_of_sqlite(row.bind(1, key).step());
+  });
+}
+
+LONG Store::delete_tree(KeyId base, const KeyPath& path, bool keep_key) {
+  if (LONG r = open()) return r;
+  return in_transaction(true, [&]() -> LONG {
+    KeyId key = 0;
+    bool root = false;
+    if (LONG r = resolve(base, path, key)) return r;
+    if (LONG r = is_root(key, root)) return r;
+    if (root && !keep_key) return ERROR_ACCESS_DENIED;
+    StatementUse values(statements_->delete_subtree_values);
+    if (LONG r = error_of_sqlite(values.bind(1, key).step())) return r;
+    StatementUse keys(statements_->delete_subtree_keys);
+    return error_of_sqlite(keys.bind(1, key).bind(2, keep_key ? key : KeyId{-1}).step());
+  });
+}
+
+LONG Store::list_sub_keys(KeyId base, const KeyPath& path, std::vector<std::string>& names) {
+  if (LONG r = open()) return r;
+  names.clear();
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->list_children);
+    use.bind(1, key);
+    int stepped = SQLITE_ROW;
+    while ((stepped = use.step()) == SQLITE_ROW) names.emplace_back(use.text(0));
+    return error_of_sqlite(stepped);
+  });
+}
+
+LONG Store::list_values(KeyId base, const KeyPath& path, std::vector<NamedValue>& values) {
+  if (LONG r = open()) return r;
+  values.clear();
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->list_values);
+    use.bind(1, key);
+    int stepped = SQLITE_ROW;
+    while ((stepped = use.step()) == SQLITE_ROW) {
+      const std::span<const BYTE> data = use.bytes(2);
+      values.push_back({std::string(use.text(0)),
+                        Value{DWORD(use.number(1)), std::vector<BYTE>(data.begin(), data.end())}});
+    }
+    return error_of_sqlite(stepped);
+  });
+}
+
+LONG Store::count(KeyId base, const KeyPath& path, KeyCounts& counts) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse children(statements_->count_children);
+    if (int r = children.bind(1, key).step(); r != SQLITE_ROW) return error_of_sqlite(r);
+    counts.sub_keys = DWORD(children.number(0));
+    counts.longest_sub_key = DWORD(children.number(1));
+    StatementUse values(statements_->count_values);
+    if (int r = values.bind(1, key).step(); r != SQLITE_ROW) return error_of_sqlite(r);
+    counts.values = DWORD(values.number(0));
+    counts.longest_value_name = DWORD(values.number(1));
+    counts.longest_value_data = DWORD(values.number(2));
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG Store::check_integrity() {
+  if (LONG r = open()) return r;
+  Statement check;
+  if (int r = check.prepare(database_, "PRAGMA integrity_check")) return error_of_sqlite(r);
+  StatementUse use(check);
+  const int stepped = use.step();
+  if (stepped != SQLITE_ROW) return error_of_sqlite(stepped);
+  return use.text(0) == "ok" ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,101 @@
+// One store file: a tree of keys below named roots, each key holding named, typed values, kept
+// in SQLite. Every public call is one transaction (writes begin IMMEDIATE and wait up to the busy
+// timeout for other writers), resolves its path inside that transaction, and reports the
+// registry's error codes. Names reach SQL only as bound parameters.
+//
+// The file is opened on the first call; until it opens, every call retries and reports why it
+// cannot (ERROR_ACCESS_DENIED for unsafe permissions, ERROR_REGISTRY_IO_FAILED for a file that
+// is not a store of ours or is damaged). A store the process may not write answers every write
+// with ERROR_ACCESS_DENIED.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/key_name.h"
+#include "platform/registry/registry_value.h"
+
+namespace platform::registry {
+
+using KeyId = std::int64_t;
+
+struct KeyCounts {
+  DWORD sub_keys = 0;
+  DWORD longest_sub_key = 0;
+  DWORD values = 0;
+  DWORD longest_value_name = 0;
+  DWORD longest_value_data = 0;
+};
+
+class Store {
+ public:
+  // `roots` names the top-level keys this store holds (they always exist).
+  Store(std::string file, std::vector<std::string> roots);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  const std::string& file() const { return file_; }
+
+  // ERROR_SUCCESS once the store is open (opening it now if needed), else why not.
+  LONG open();
+  // Whether writes can succeed; opens the store first.
+  bool writable();
+
+  LONG root(std::string_view root_name, KeyId& key);
+
+  // `base` is an open key of this store; `path` is below it (empty: `base` itself). A `base`
+  // deleted meanwhile gives ERROR_KEY_DELETED, a missing key on the path ERROR_FILE_NOT_FOUND.
+  LONG open_key(KeyId base, const KeyPath& path, KeyId& key);
+  LONG create_key(KeyId base, const KeyPath& path, KeyId& key, bool& created);
+  LONG query_value(KeyId base, const KeyPath& path, std::string_view name, Value& value);
+  // With `create_path` the key and its missing parents are created in the same transaction.
+  LONG set_value(KeyId base, const KeyPath& path, std::string_view name, DWORD type,
+                 std::span<const BYTE> data, bool create_path = false);
+  LONG delete_value(KeyId base, const KeyPath& path, std::string_view name);
+  // Refuses a key with sub keys and every root with ERROR_ACCESS_DENIED.
+  LONG delete_key(KeyId base, const KeyPath& path);
+  // Deletes the key and all below it; with `keep_key` only empties it (a root can be emptied).
+  LONG delete_tree(KeyId base, const KeyPath& path, bool keep_key);
+  LONG list_sub_keys(KeyId base, const KeyPath& path, std::vector<std::string>& names);
+  LONG list_values(KeyId base, const KeyPath& path, std::vector<NamedValue>& values);
+  LONG count(KeyId base, const KeyPath& path, KeyCounts& counts);
+
+  // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
+  LONG check_integrity();
+
+ private:
+  struct Statements;
+
+  LONG open_now();
+  LONG open_database(int flags, const char* name);
+  LONG initialise_schema(bool may_write);
+  LONG prepare_statements();
+  void close();
+
+  template <typename Body>
+  LONG in_transaction(bool write, Body&& body);
+
+  LONG resolve(KeyId base, const KeyPath& path, KeyId& key);
+  LONG find_child(KeyId parent, std::string_view name, KeyId& child);
+  LONG insert_child(KeyId parent, std::string_view name, KeyId& child);
+  LONG create_path(KeyId base, const KeyPath& path, KeyId& key, bool& created);
+  LONG is_root(KeyId key, bool& root);
+  LONG has_children(KeyId key, bool& any);
+
+  std::string file_;
+  std::vector<std::string> root_names_;
+  std::vector<KeyId> root_ids_;
+  sqlite3* database_ = nullptr;
+  std::unique_ptr<Statements> statements_;
+  bool writable_ = false;
+  LONG refusal_ = ERROR_SUCCESS;  // a final answer for every call (refused permissions)
+};
+
+}  // namespace platform::registry
