@@ -93,6 +93,7 @@ void Form::set_mouse_pointer(MousePointer pointer) {
   if (mouse_pointer_ == pointer) return;
   mouse_pointer_ = pointer;
   mark_changed();
+  if (host_ != nullptr) host_->mouse_pointer_changed(*this);
 }
 
 void Form::load() {

@@ -20,6 +20,8 @@ class FormHost {
   virtual void timer_changed(Timer& timer) = 0;
   // A timer is being destroyed.
   virtual void timer_removed(Timer& timer) = 0;
+  // The form's mouse pointer changed; a window backend shows it at once, even inside a handler.
+  virtual void mouse_pointer_changed(Form& form) { static_cast<void>(form); }
 };
 
 }  // namespace platform::forms

@@ -147,6 +147,10 @@ void EventLoop::timer_removed(forms::Timer& timer) {
   arm_order_.erase(&timer);
 }
 
+void EventLoop::mouse_pointer_changed(forms::Form& form) {
+  if (observer_ != nullptr) observer_->mouse_pointer_changed(form);
+}
+
 void EventLoop::arm(forms::Timer& timer) {
   due_ms_[&timer] = clock_.now_ms() + effective_interval_ms(timer.interval_ms());
   arm_order_[&timer] = ++arm_counter_;

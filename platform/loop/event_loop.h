@@ -92,6 +92,7 @@ class EventLoop : public forms::FormHost {
   void form_unload_requested(forms::Form& form) override;
   void timer_changed(forms::Timer& timer) override;
   void timer_removed(forms::Timer& timer) override;
+  void mouse_pointer_changed(forms::Form& form) override;
 
  private:
   void arm(forms::Timer& timer);

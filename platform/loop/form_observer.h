@@ -13,6 +13,8 @@ class FormObserver {
   virtual ~FormObserver() = default;
   virtual void form_added(forms::Form& form) = 0;
   virtual void form_removed(forms::Form& form) = 0;
+  // The form's mouse pointer changed (possibly inside a handler).
+  virtual void mouse_pointer_changed(forms::Form& form) { static_cast<void>(form); }
 };
 
 }  // namespace platform::loop

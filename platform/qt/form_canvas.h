@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/forms/form.h"
+#include "platform/loop/event_loop.h"
+
+namespace platform::qt {
+
+// The client area of a form's window: paints the form and turns mouse clicks into the loop's
+// queued input, hit-tested on the model.
+class FormCanvas : public QWidget {
+ public:
+  FormCanvas(forms::Form& form, loop::EventLoop& loop, QWidget* parent = nullptr);
+
+  // Called after a click or a wheel turn was queued, so the owner can run the loop.
+  void set_input_callback(std::function<void()> callback) { input_callback_ = std::move(callback); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  forms::Form& form_;
+  loop::EventLoop& loop_;
+  std::function<void()> input_callback_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,234 @@
+#include "platform/qt/form_painter.h"
+
+#include <QFontMetrics>
+#include <QRect>
+#include <algorithm>
+
+#include "platform/forms/list_box.h"
+#include "platform/forms/panel3d.h"
+#include "platform/forms/text_box.h"
+#include "platform/qt/list_geometry.h"
+#include "platform/qt/qt_style.h"
+
+namespace platform::qt {
+
+namespace {
+
+const QColor kHighlight(0xFF, 0xFF, 0xFF);
+const QColor kShadow(0x80, 0x80, 0x80);
+const QColor kDarkShadow(0x40, 0x40, 0x40);
+const QColor kGreyText(0x80, 0x80, 0x80);
+const QColor kSelection(0x00, 0x00, 0x80);
+const QColor kButtonFace(0xC0, 0xC0, 0xC0);
+
+QRect to_qrect(const PixelRect& rect) {
+  return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+QString to_qstring(const std::string& text) {
+  return QString::fromUtf8(text.c_str());
+}
+
+// Draws `width` pixels of edge: light on top and left, dark on bottom and right (or swapped).
+void draw_edge(QPainter& painter, QRect rect, int width, bool raised) {
+  const QColor& top_left = raised ? kHighlight : kShadow;
+  const QColor& bottom_right = raised ? kShadow : kHighlight;
+  for (int i = 0; i < width && rect.width() > 1 && rect.height() > 1; ++i) {
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), top_left);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), top_left);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottom_right);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottom_right);
+    rect.adjust(1, 1, -1, -1);
+  }
+}
+
+int edge_pixels(int width, const DesignScale& scale) {
+  return std::max(1, static_cast<int>(width * scale.zoom() + 0.5));
+}
+
+// A caption in the control's font and colour; grey and embossed while disabled.
+void draw_caption(QPainter& painter, const forms::Control& control, QRect area, int flags,
+                  const DesignScale& scale) {
+  if (control.caption().empty()) return;
+  painter.setFont(to_qfont(control.font(), scale));
+  const QString text = to_qstring(control.caption());
+  if (control.usable()) {
+    painter.setPen(to_qcolor(control.fore_color()));
+    painter.drawText(area, flags, text);
+    return;
+  }
+  painter.setPen(kHighlight);
+  painter.drawText(area.translated(1, 1), flags, text);
+  painter.setPen(kGreyText);
+  painter.drawText(area, flags, text);
+}
+
+void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
+                 const DesignScale& scale) {
+  painter.fillRect(rect, to_qcolor(panel.back_color()));
+  const int width = edge_pixels(panel.bevel_width(), scale);
+  if (panel.bevel_outer() != forms::Bevel::kNone) {
+    draw_edge(painter, rect, width, panel.bevel_outer() == forms::Bevel::kRaised);
+  }
+  if (panel.bevel_inner() != forms::Bevel::kNone) {
+    draw_edge(painter, rect.adjusted(width, width, -width, -width), width,
+              panel.bevel_inner() == forms::Bevel::kRaised);
+  }
+  const int inset = 2 * width;
+  draw_caption(painter, panel, rect.adjusted(inset, inset, -inset, -inset),
+               Qt::AlignCenter | Qt::TextWordWrap, scale);
+}
+
+// A frame: its back colour, an etched border, and its caption over the top edge.
+void paint_frame(QPainter& painter, const forms::Control& frame, QRect rect, bool three_d,
+                 const DesignScale& scale) {
+  painter.fillRect(rect, to_qcolor(frame.back_color()));
+  int top = rect.top();
+  if (!frame.caption().empty()) top += QFontMetrics(to_qfont(frame.font(), scale)).height() / 2;
+  const QRect border(rect.left(), top, rect.width(), rect.bottom() - top + 1);
+  if (three_d) {
+    draw_edge(painter, border, 1, false);
+    draw_edge(painter, border.adjusted(1, 1, -1, -1), 1, true);
+  } else {
+    draw_edge(painter, border, 1, false);
+  }
+  if (frame.caption().empty()) return;
+  const QFontMetrics metrics(to_qfont(frame.font(), scale));
+  const QRect label(rect.left() + 8, rect.top(),
+                    metrics.horizontalAdvance(to_qstring(frame.caption())) + 4, metrics.height());
+  painter.fillRect(label, to_qcolor(frame.back_color()));
+  draw_caption(painter, frame, label, Qt::AlignCenter, scale);
+}
+
+void paint_text_box(QPainter& painter, const forms::TextBox& box, QRect rect,
+                    const DesignScale& scale) {
+  painter.fillRect(rect, to_qcolor(box.back_color()));
+  if (!box.borderless()) {
+    draw_edge(painter, rect, 1, false);
+    draw_edge(painter, rect.adjusted(1, 1, -1, -1), 1, false);
+    rect.adjust(2, 2, -2, -2);
+  }
+  // A disabled text box keeps its text readable: it is drawn in the box's own colour.
+  painter.setFont(to_qfont(box.font(), scale));
+  painter.setPen(to_qcolor(box.fore_color()));
+  painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   to_qstring(box.text()));
+}
+
+void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
+                      const ListGeometry& geometry, int button) {
+  painter.fillRect(bar, QColor(0xE0, 0xE0, 0xE0));
+  const QRect up(bar.left(), bar.top(), bar.width(), button);
+  const QRect down(bar.left(), bar.bottom() - button + 1, bar.width(), button);
+  for (const QRect& arrow : {up, down}) {
+    painter.fillRect(arrow, kButtonFace);
+    draw_edge(painter, arrow, 1, true);
+  }
+  const int track = std::max(1, bar.height() - 2 * button);
+  const int rows = std::max(1, list.item_count());
+  const int thumb = std::max(button / 2, track * geometry.visible_rows() / rows);
+  const int travel = std::max(0, track - thumb);
+  const int last = std::max(1, geometry.last_top_index());
+  const int offset = travel * list.top_index() / last;
+  const QRect knob(bar.left(), up.bottom() + 1 + offset, bar.width(), thumb);
+  painter.fillRect(knob, kButtonFace);
+  draw_edge(painter, knob, 1, true);
+}
+
+void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
+                const DesignScale& scale) {
+  painter.fillRect(rect, to_qcolor(list.back_color()));
+  draw_edge(painter, rect, 1, false);
+  draw_edge(painter, rect.adjusted(1, 1, -1, -1), 1, false);
+  const ListGeometry geometry(list);
+  const int border = scale.to_pixels(ListGeometry::kBorderTwips);
+  QRect inner = rect.adjusted(border, border, -border, -border);
+  if (geometry.has_scroll_bar()) {
+    const int bar_width = scale.to_pixels(ListGeometry::kScrollBarTwips);
+    paint_scroll_bar(painter,
+                     QRect(inner.right() - bar_width + 1, inner.top(), bar_width, inner.height()),
+                     list, geometry, bar_width);
+    inner.setRight(inner.right() - bar_width);
+  }
+  painter.save();
+  painter.setClipRect(inner);
+  painter.setFont(to_qfont(list.font(), scale));
+  for (int row = 0; row < geometry.visible_rows(); ++row) {
+    const int entry = list.top_index() + row;
+    if (entry >= list.item_count()) break;
+    const int top = inner.top() + scale.to_pixels(static_cast<double>(row) * geometry.row_height());
+    const int bottom =
+        inner.top() + scale.to_pixels(static_cast<double>(row + 1) * geometry.row_height());
+    const QRect line(inner.left(), top, inner.width(), bottom - top);
+    const bool chosen = entry == list.list_index();
+    if (chosen) painter.fillRect(line, kSelection);
+    painter.setPen(chosen ? kHighlight : to_qcolor(list.fore_color()));
+    painter.drawText(line.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     to_qstring(list.items()[static_cast<std::size_t>(entry)]));
+  }
+  painter.restore();
+}
+
+void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale);
+
+void paint_children(QPainter& painter, const forms::Control& container, QRect rect,
+                    const DesignScale& scale) {
+  if (container.children().empty()) return;
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  for (const forms::Control* child : container.children()) paint_control(painter, *child, scale);
+  painter.restore();
+}
+
+void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale) {
+  if (!control.visible()) return;
+  const QRect rect = to_qrect(scale.to_pixels(control.bounds_on_form()));
+  switch (control.kind()) {
+    case forms::ControlKind::kPanel3D:
+      paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale);
+      break;
+    case forms::ControlKind::kFrame:
+      paint_frame(painter, control, rect, false, scale);
+      break;
+    case forms::ControlKind::kFrame3D:
+      paint_frame(painter, control, rect, true, scale);
+      break;
+    case forms::ControlKind::kTextBox:
+      paint_text_box(painter, static_cast<const forms::TextBox&>(control), rect, scale);
+      break;
+    case forms::ControlKind::kListBox:
+      paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale);
+      break;
+    case forms::ControlKind::kMenuItem:
+      return;
+  }
+  paint_children(painter, control, rect, scale);
+}
+
+void paint_printed(QPainter& painter, const forms::Form& form, const DesignScale& scale) {
+  for (const forms::PrintedText& printed : form.printed()) {
+    const QFont font = to_qfont(printed.font, scale);
+    painter.setFont(font);
+    painter.setPen(to_qcolor(printed.color));
+    const QFontMetrics metrics(font);
+    painter.drawText(scale.to_pixels(printed.x), scale.to_pixels(printed.y) + metrics.ascent(),
+                     to_qstring(printed.text));
+  }
+}
+
+}  // namespace
+
+DesignScale scale_for(const forms::Form& form, QSize client) {
+  return DesignScale(form.design_width(), form.design_height(), client.width(), client.height());
+}
+
+void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
+  const DesignScale scale = scale_for(form, client);
+  painter.fillRect(QRect(QPoint(0, 0), client), to_qcolor(form.back_color()));
+  paint_printed(painter, form, scale);
+  for (const forms::Control* control : form.top_level_controls()) {
+    paint_control(painter, *control, scale);
+  }
+}
+
+}  // namespace platform::qt

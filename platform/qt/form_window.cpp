@@ -1,0 +1,135 @@
+#include "platform/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/forms/menu_item.h"
+#include "platform/qt/design_scale.h"
+
+namespace platform::qt {
+
+namespace {
+
+QString to_qstring(const std::string& text) {
+  return QString::fromUtf8(text.c_str());
+}
+
+// Menu captions are shown as they are: an ampersand is not a shortcut marker here.
+QString menu_text(const std::string& caption) {
+  return to_qstring(caption).replace("&", "&&");
+}
+
+void describe(const forms::MenuItem& item, std::string& signature) {
+  signature += item.caption();
+  signature += item.visible() ? 'v' : '-';
+  signature += item.enabled() ? 'e' : '-';
+  signature += item.checked() ? 'c' : '-';
+  signature += '(';
+  for (const forms::MenuItem* child : item.items()) describe(*child, signature);
+  signature += ')';
+}
+
+void add_entries(QMenu& menu, const forms::MenuItem& item, loop::EventLoop& loop,
+                 const std::function<void()>& input_callback);
+
+// One entry of a menu: a submenu when it has items, else an action that queues the choice.
+void add_entry(QWidget& parent, const forms::MenuItem& item, loop::EventLoop& loop,
+               const std::function<void()>& input_callback) {
+  if (!item.visible()) return;
+  if (!item.items().empty()) {
+    QMenu* sub = new QMenu(menu_text(item.caption()), &parent);
+    sub->setEnabled(item.enabled());
+    add_entries(*sub, item, loop, input_callback);
+    if (auto* bar = qobject_cast<QMenuBar*>(&parent)) {
+      bar->addMenu(sub);
+    } else {
+      static_cast<QMenu&>(parent).addMenu(sub);
+    }
+    return;
+  }
+  QAction* action = new QAction(menu_text(item.caption()), &parent);
+  action->setEnabled(item.enabled());
+  action->setCheckable(item.checked());
+  action->setChecked(item.checked());
+  std::weak_ptr<const forms::Control> target = item.weak_from_this();
+  QObject::connect(action, &QAction::triggered, [target, &loop, input_callback] {
+    auto chosen = std::const_pointer_cast<forms::Control>(target.lock());
+    if (!chosen) return;
+    loop.post_menu_choice(static_cast<forms::MenuItem&>(*chosen));
+    if (input_callback) input_callback();
+  });
+  parent.addAction(action);
+}
+
+void add_entries(QMenu& menu, const forms::MenuItem& item, loop::EventLoop& loop,
+                 const std::function<void()>& input_callback) {
+  for (const forms::MenuItem* child : item.items()) add_entry(menu, *child, loop, input_callback);
+}
+
+}  // namespace
+
+FormWindow::FormWindow(forms::Form& form, loop::EventLoop& loop,
+                       std::function<void()> input_callback)
+    : form_(form),
+      loop_(loop),
+      canvas_(new FormCanvas(form, loop, this)),
+      input_callback_(std::move(input_callback)) {
+  canvas_->set_input_callback(input_callback_);
+  setCentralWidget(canvas_);
+  resize(static_cast<int>(form.design_width() / kTwipsPerPixel),
+         static_cast<int>(form.design_height() / kTwipsPerPixel));
+}
+
+void FormWindow::sync() {
+  if (!form_.visible()) {
+    if (isVisible()) hide();
+    return;
+  }
+  if (painted_revision_ == form_.revision() && isVisible()) return;
+  painted_revision_ = form_.revision();
+  setWindowTitle(to_qstring(form_.caption()));
+  if (menu_signature() != menus_built_) rebuild_menus();
+  apply_pointer();
+  if (!isVisible()) {
+    if (form_.maximized()) {
+      showMaximized();
+    } else {
+      show();
+    }
+    shown_once_ = true;
+  }
+  canvas_->update();
+}
+
+void FormWindow::apply_pointer() {
+  const Qt::CursorShape shape =
+      form_.mouse_pointer() == forms::MousePointer::kHourglass ? Qt::WaitCursor : Qt::ArrowCursor;
+  if (cursor().shape() != shape) setCursor(shape);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // Closing the window unloads the form; the loop destroys it and the backend the window.
+  event->ignore();
+  if (loop_.in_handler()) return;
+  loop_.dispatch([this] { form_.unload(); });
+  if (input_callback_) input_callback_();
+}
+
+std::string FormWindow::menu_signature() const {
+  std::string signature;
+  for (const forms::MenuItem* menu : form_.menu_bar()) describe(*menu, signature);
+  return signature;
+}
+
+void FormWindow::rebuild_menus() {
+  menus_built_ = menu_signature();
+  QMenuBar* bar = menuBar();
+  bar->clear();
+  for (const forms::MenuItem* menu : form_.menu_bar()) {
+    add_entry(*bar, *menu, loop_, input_callback_);
+  }
+  bar->setVisible(!form_.menu_bar().empty());
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/loop/event_loop.h"
+#include "platform/qt/form_canvas.h"
+
+namespace platform::qt {
+
+// The real window of one form: a menu bar built from the form's menus and a canvas for its
+// design area. `sync` brings the window in line with the model.
+class FormWindow : public QMainWindow {
+ public:
+  FormWindow(forms::Form& form, loop::EventLoop& loop, std::function<void()> input_callback);
+
+  forms::Form& form() const { return form_; }
+  // Mirrors the model: caption, visibility, maximized state, pointer, menus and a repaint when
+  // anything changed.
+  void sync();
+  // Shows the form's mouse pointer at once.
+  void apply_pointer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void rebuild_menus();
+  std::string menu_signature() const;
+
+  forms::Form& form_;
+  loop::EventLoop& loop_;
+  FormCanvas* canvas_;
+  std::function<void()> input_callback_;
+  std::uint64_t painted_revision_ = ~std::uint64_t{0};
+  std::string menus_built_;
+  bool shown_once_ = false;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,86 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace platform::qt {
+
+namespace {
+
+// The longest the backend sleeps without looking at the model.
+constexpr std::int64_t kLongestWaitMs = 250;
+
+}  // namespace
+
+QtBackend::QtBackend(loop::EventLoop& loop) : loop_(loop) {
+  wake_up_.setSingleShot(true);
+  wake_up_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake_up_, &QTimer::timeout, [this] { pump(); });
+  loop_.set_observer(this);
+  for (forms::Form* form : loop_.forms()) form_added(*form);
+}
+
+QtBackend::~QtBackend() {
+  loop_.set_observer(nullptr);
+  for (auto& [form, window] : windows_) delete window;
+}
+
+int QtBackend::exec() {
+  request_pump();
+  if (loop_.quit_requested()) return 0;
+  return QApplication::exec();
+}
+
+void QtBackend::pump() {
+  if (pumping_ || loop_.in_handler()) return;
+  pumping_ = true;
+  loop_.run_until_idle();
+  pumping_ = false;
+  sync_windows();
+  if (loop_.quit_requested() || loop_.forms().empty()) {
+    QApplication::quit();
+    return;
+  }
+  schedule_wake_up();
+}
+
+FormWindow* QtBackend::window_of(const forms::Form& form) const {
+  const auto found = windows_.find(&form);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+void QtBackend::form_added(forms::Form& form) {
+  if (windows_.count(&form) != 0) return;
+  windows_[&form] = new FormWindow(form, loop_, [this] { request_pump(); });
+  request_pump();
+}
+
+void QtBackend::form_removed(forms::Form& form) {
+  const auto found = windows_.find(&form);
+  if (found == windows_.end()) return;
+  FormWindow* window = found->second;
+  windows_.erase(found);
+  window->hide();
+  window->deleteLater();  // the window may be inside one of its own event handlers
+}
+
+void QtBackend::mouse_pointer_changed(forms::Form& form) {
+  if (FormWindow* window = window_of(form)) window->apply_pointer();
+}
+
+void QtBackend::sync_windows() {
+  for (auto& [form, window] : windows_) window->sync();
+}
+
+void QtBackend::schedule_wake_up() {
+  const std::optional<std::int64_t> next = loop_.next_due_ms();
+  std::int64_t wait = kLongestWaitMs;
+  if (next) wait = std::clamp<std::int64_t>(*next - loop_.now_ms(), 0, kLongestWaitMs);
+  wake_up_.start(static_cast<int>(wait));
+}
+
+void QtBackend::request_pump() {
+  wake_up_.start(0);
+}
+
+}  // namespace platform::qt

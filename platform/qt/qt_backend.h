@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "platform/loop/event_loop.h"
+#include "platform/loop/form_observer.h"
+#include "platform/qt/form_window.h"
+
+namespace platform::qt {
+
+// Runs the event loop inside Qt's: every form of the loop gets a real window; clicks and menu
+// choices go into the loop's queue; a timer wakes the loop when its next tick is due. A pause of
+// the program blocks the thread, so whatever the user does meanwhile waits in Qt's queue and is
+// hit-tested on the model when it is finally handled. Needs a QApplication.
+class QtBackend : public loop::FormObserver {
+ public:
+  explicit QtBackend(loop::EventLoop& loop);
+  ~QtBackend() override;
+  QtBackend(const QtBackend&) = delete;
+  QtBackend& operator=(const QtBackend&) = delete;
+
+  // Runs until the program asks to quit or its last form is gone; returns the exit code.
+  int exec();
+  // Delivers what is due, mirrors the model in the windows and schedules the next wake-up.
+  void pump();
+
+  FormWindow* window_of(const forms::Form& form) const;
+
+  // --- loop::FormObserver ---
+  void form_added(forms::Form& form) override;
+  void form_removed(forms::Form& form) override;
+  void mouse_pointer_changed(forms::Form& form) override;
+
+ private:
+  void sync_windows();
+  void schedule_wake_up();
+  void request_pump();
+
+  loop::EventLoop& loop_;
+  QTimer wake_up_;
+  std::map<const forms::Form*, FormWindow*> windows_;
+  bool pumping_ = false;
+};
+
+}  // namespace platform::qt

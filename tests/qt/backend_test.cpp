@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/panel3d.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/manual_clock.h"
+#include "platform/qt/design_scale.h"
+#include "platform/qt/qt_backend.h"
+
+namespace platform::qt {
+namespace {
+
+// A form in a real (offscreen) window, driven by the backend on a manual clock.
+class BackendTest : public ::testing::Test {
+ protected:
+  BackendTest() {
+    form.set_design_size(12180, 8520);
+    form.set_caption("JUBILO BINGO");
+    panel.move(1500, 1500, 3000, 1500);
+    panel.on_click = [this] { ++clicks; };
+    form.show();
+    backend.pump();
+  }
+
+  FormWindow& window() { return *backend.window_of(form); }
+  QWidget& canvas() { return *window().centralWidget(); }
+  // The pixel point of a place in twips on the canvas.
+  QPoint at(int x, int y) {
+    const DesignScale scale(12180, 8520, canvas().width(), canvas().height());
+    return QPoint(scale.to_pixels(x), scale.to_pixels(y));
+  }
+
+  loop::ManualClock clock;
+  loop::EventLoop loop{clock};
+  forms::Form& form = loop.open<forms::Form>("Form1");
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  QtBackend backend{loop};
+  int clicks = 0;
+};
+
+TEST_F(BackendTest, EveryShownFormGetsAWindowWithItsCaption) {
+  ASSERT_NE(backend.window_of(form), nullptr);
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().windowTitle(), "JUBILO BINGO");
+}
+
+TEST_F(BackendTest, AClickOnTheCanvasReachesTheControlThroughTheLoop) {
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at(3000, 2000));
+  EXPECT_EQ(loop.queued_input(), 1u);
+  backend.pump();
+  EXPECT_EQ(clicks, 1);
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at(6000, 6000));
+  backend.pump();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(BackendTest, AClickIsHitTestedOnTheModelWhenItIsDelivered) {
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at(3000, 2000));
+  panel.set_enabled(false);
+  backend.pump();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(BackendTest, AListClickChoosesTheEntryUnderThePointer) {
+  forms::ListBox& list = form.add<forms::ListBox>("NumberofPlayers");
+  list.move(6000, 1000, 1500, 3000);
+  for (int i = 1; i <= 100; ++i) list.add_item(std::to_string(i));
+  int chosen = -1;
+  list.on_click = [&] { chosen = list.list_index(); };
+  backend.pump();
+  QTest::mouseClick(&canvas(), Qt::LeftButton, {}, at(6300, 1000 + 30 + 198 * 2 + 99));
+  backend.pump();
+  EXPECT_EQ(chosen, 2);
+}
+
+TEST_F(BackendTest, MenusBecomeARealMenuBarWhoseChoicesGoThroughTheLoop) {
+  forms::MenuItem& quit = form.add_menu("Quit", "Quit");
+  quit.on_click = [this] { loop.quit(); };
+  backend.pump();
+  const QList<QAction*> actions = window().menuBar()->actions();
+  ASSERT_EQ(actions.size(), 1);
+  EXPECT_EQ(actions[0]->text(), "Quit");
+  actions[0]->trigger();
+  EXPECT_FALSE(loop.quit_requested());
+  loop.run_until_idle();
+  EXPECT_TRUE(loop.quit_requested());
+}
+
+TEST_F(BackendTest, TheHourglassIsTheBusyCursorAtOnce) {
+  form.set_mouse_pointer(forms::MousePointer::kHourglass);
+  EXPECT_EQ(window().cursor().shape(), Qt::WaitCursor);
+  form.set_mouse_pointer(forms::MousePointer::kDefault);
+  EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(BackendTest, ClosingTheWindowUnloadsTheForm) {
+  bool unloaded = false;
+  form.on_unload = [&] { unloaded = true; };
+  window().close();
+  EXPECT_TRUE(unloaded);
+  EXPECT_TRUE(loop.forms().empty());
+  EXPECT_EQ(backend.window_of(form), nullptr);
+}
+
+TEST_F(BackendTest, TimersTickFromThePump) {
+  int ticks = 0;
+  forms::Timer& timer = form.add_timer("Timer1", 100, true);
+  timer.on_tick = [&] { ++ticks; };
+  clock.advance(100);
+  backend.pump();
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+}  // namespace platform::qt

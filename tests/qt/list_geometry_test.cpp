@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
+#include "platform/qt/list_geometry.h"
+
+namespace platform::qt {
+namespace {
+
+// The card-count list of the board: 825 x 2790 twips, MS Sans Serif 8.25 pt.
+class ListGeometryTest : public ::testing::Test {
+ protected:
+  explicit ListGeometryTest(int entries = 250) {
+    list.move(4290, 5370, 825, 2790);
+    list.set_font(forms::Font{"MS Sans Serif", 8.25, false, false});
+    for (int i = 1; i <= entries; ++i) list.add_item(std::to_string(100 * i));
+  }
+
+  forms::Form form{"form2"};
+  forms::ListBox& list = form.add<forms::ListBox>("NumberofCards");
+};
+
+TEST_F(ListGeometryTest, ShowsWholeRowsAndAScrollBarWhenTheEntriesDoNotFit) {
+  const ListGeometry geometry(list);
+  EXPECT_EQ(geometry.row_height(), 198);
+  EXPECT_EQ(geometry.visible_rows(), (2790 - 60) / 198);
+  EXPECT_TRUE(geometry.has_scroll_bar());
+  EXPECT_EQ(geometry.last_top_index(), 250 - geometry.visible_rows());
+}
+
+TEST_F(ListGeometryTest, AClickOnARowHitsTheEntryShownThere) {
+  list.set_top_index(10);
+  const ListGeometry geometry(list);
+  EXPECT_EQ(geometry.hit(100, 30 + 5), (ListHit{ListPart::kEntry, 10}));
+  EXPECT_EQ(geometry.hit(100, 30 + 198 * 3 + 5), (ListHit{ListPart::kEntry, 13}));
+  EXPECT_EQ(geometry.hit(10, 100), ListHit{});  // on the border
+}
+
+TEST_F(ListGeometryTest, TheScrollBarScrollsWithinTheEntries) {
+  const ListGeometry geometry(list);
+  const int bar = 825 - 30 - 100;
+  EXPECT_EQ(geometry.hit(bar, 40).part, ListPart::kScrollUp);
+  EXPECT_EQ(geometry.hit(bar, 2790 - 40).part, ListPart::kScrollDown);
+  EXPECT_EQ(geometry.hit(bar, 800).part, ListPart::kPageUp);
+  EXPECT_EQ(geometry.hit(bar, 2000).part, ListPart::kPageDown);
+  EXPECT_EQ(geometry.scrolled(ListPart::kScrollUp), 0);
+  EXPECT_EQ(geometry.scrolled(ListPart::kScrollDown), 1);
+  EXPECT_EQ(geometry.scrolled(ListPart::kPageDown), geometry.visible_rows());
+  list.set_top_index(geometry.last_top_index());
+  EXPECT_EQ(ListGeometry(list).scrolled(ListPart::kPageDown), geometry.last_top_index());
+}
+
+class ShortListTest : public ListGeometryTest {
+ protected:
+  ShortListTest() : ListGeometryTest(3) {}
+};
+
+TEST_F(ShortListTest, AShortListHasNoScrollBarAndEmptyRowsHitNothing) {
+  const ListGeometry geometry(list);
+  EXPECT_FALSE(geometry.has_scroll_bar());
+  EXPECT_EQ(geometry.hit(700, 40), (ListHit{ListPart::kEntry, 0}));
+  EXPECT_EQ(geometry.hit(100, 30 + 198 * 5), ListHit{});
+}
+
+}  // namespace
+}  // namespace platform::qt
