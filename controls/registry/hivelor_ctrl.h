@@ -1,0 +1,66 @@
+// CHivelorCtrl: the registry control. Three properties name one registry value (RootKey,
+// SubKey, Item), three hold it (String, Word, Boolean), HivelorDataType chooses the type the
+// writers store with; seven methods read, write, create and delete on our registry. It raises no
+// events and is invisible at run time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "controls/template/template_control.h"
+#include "platform/registry/registry_api.h"
+
+namespace controls::hivelor {
+
+class CHivelorCtrl : public control_template::TemplateControl {
+ public:
+  // A new control holding one reference; the container then initialises or loads it.
+  static CHivelorCtrl* create();
+
+  // The methods (each reports success as TRUE, never an error).
+  bool Read();
+  bool PutString();
+  bool PutWord();
+  bool PutBoolean();
+  bool CreateKey();
+  bool DeleteKey();
+  bool DeleteValue();
+
+  // The state behind the properties, for tests.
+  platform::registry::HKEY root_key_in_use() const { return m_hRootKey; }
+  platform::registry::DWORD value_type_in_use() const { return m_dwValueType; }
+
+ protected:
+  CHivelorCtrl();
+  ~CHivelorCtrl() override;
+
+  void DoPropExchange(platform::com::PropExchange& px) override;
+
+ private:
+  enum class PutKind : std::int16_t { string = 0, word = 1, boolean = 2 };
+
+  void build_dispatch_map();
+  bool PutValue(PutKind kind);
+
+  // Change handlers.
+  void OnStringChanged();
+  void OnWordChanged();
+  void OnBooleanChanged();
+  void OnItemChanged();
+  void OnSubKeyChanged();
+  void OnHivelorDataTypeChanged();
+  void OnRootKeyChanged();
+
+  platform::registry::HKEY m_hKey = nullptr;
+  platform::registry::HKEY m_hRootKey = platform::registry::HKEY_CLASSES_ROOT;
+  platform::registry::DWORD m_dwValueType = platform::registry::REG_NONE;
+  std::string m_string;
+  std::int32_t m_word = 0;
+  bool m_boolean = false;
+  std::string m_item;
+  std::string m_subKey;
+  std::int32_t m_hivelorDataType = 0;
+  std::int32_t m_rootKey = 0;
+};
+
+}  // namespace controls::hivelor

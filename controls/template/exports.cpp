@@ -1,0 +1,77 @@
+// The module's entry points. The framework's module state is this module's own (each module
+// links its own copy with hidden symbols), so every entry works on it without switching; no
+// exception leaves an entry.
+#include <new>
+
+#include "controls/template/help_directory.h"
+#include "controls/template/module_definition.h"
+#include "controls/template/registration_result.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/exports.h"
+#include "platform/com/type_library.h"
+
+namespace com = platform::com;
+namespace skeleton = controls::control_template;
+
+namespace {
+
+template <typename Body>
+com::HRESULT guarded_entry(com::HRESULT on_failure, Body body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return com::E_OUTOFMEMORY;
+  } catch (...) {
+    return on_failure;
+  }
+}
+
+const com::TypeLibraryDescription& own_type_library() {
+  return *skeleton::module_definition().type_library;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer() noexcept {
+  return guarded_entry(com::SELFREG_E_CLASS, [] {
+    std::string help =
+        skeleton::help_directory(skeleton::GetSystemDirectory(), skeleton::GetFileAttributes);
+    if (!com::RegisterTypeLib(own_type_library(), com::this_module().module_path(), help)) {
+      return skeleton::registration_result(false, false);
+    }
+    return skeleton::registration_result(true, com::UpdateRegistryAll(true));
+  });
+}
+
+extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer() noexcept {
+  return guarded_entry(com::SELFREG_E_CLASS, [] {
+    if (!com::UnregisterTypeLib(own_type_library())) {
+      return skeleton::registration_result(false, false);
+    }
+    return skeleton::registration_result(true, com::UpdateRegistryAll(false));
+  });
+}
+
+extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(
+    const com::Guid& class_id, const com::Guid& interface_id, void** object) noexcept {
+  return guarded_entry(com::E_UNEXPECTED, [&] {
+    // The module's type library is handed out under its own id, for LoadRegTypeLib.
+    if (class_id == own_type_library().id && interface_id == com::ITypeLib::iid) {
+      return com::CreateTypeLib(own_type_library(), reinterpret_cast<com::ITypeLib**>(object));
+    }
+    return com::GetModuleClassObject(class_id, interface_id, object);
+  });
+}
+
+extern "C" __attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow() noexcept {
+  return guarded_entry(com::S_FALSE, [] { return com::ModuleCanUnloadNow(); });
+}
+
+extern "C" __attribute__((visibility("default"))) com::HRESULT DllModuleStart() noexcept {
+  return guarded_entry(com::E_FAIL, [] {
+    com::set_module_type_library(&own_type_library());
+    skeleton::ControlModule* module = skeleton::module_definition().module;
+    if (module && !module->InitInstance()) return com::E_FAIL;
+    return com::S_OK;
+  });
+}

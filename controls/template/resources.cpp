@@ -1,0 +1,32 @@
+#include "controls/template/module_definition.h"
+
+namespace controls::control_template {
+
+const std::string* VersionBlock::find(const std::string& key) const {
+  for (const auto& [name, value] : strings) {
+    if (name == key) return &value;
+  }
+  return nullptr;
+}
+
+std::optional<platform::com::Bitmap> LoadBitmap(int id) {
+  const ModuleResources& resources = *module_definition().resources;
+  auto it = resources.bitmaps.find(id);
+  if (it == resources.bitmaps.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string LoadString(int id) {
+  const ModuleResources& resources = *module_definition().resources;
+  auto it = resources.strings.find(id);
+  return it == resources.strings.end() ? std::string() : it->second;
+}
+
+std::optional<platform::com::DialogTemplate> LoadDialog(int id) {
+  const ModuleResources& resources = *module_definition().resources;
+  auto it = resources.dialogs.find(id);
+  if (it == resources.dialogs.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace controls::control_template

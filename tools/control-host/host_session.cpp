@@ -1,0 +1,352 @@
+#include "tools/control-host/host_session.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/com/control_object.h"
+#include "platform/com/persistence.h"
+#include "platform/com/property_bag_file.h"
+
+namespace tools::control_host {
+
+namespace com = platform::com;
+
+namespace {
+
+// A script value: an integer, true or false, or a quoted text.
+bool parse_value(const ScriptWord& word, com::Variant* value) {
+  if (word.quoted) {
+    *value = com::Variant(word.text);
+    return true;
+  }
+  if (word.text == "true" || word.text == "false") {
+    *value = com::Variant(word.text == "true");
+    return true;
+  }
+  std::int32_t number = 0;
+  if (com::failed(com::to_integer(com::Variant(word.text), &number))) return false;
+  *value = com::Variant(number);
+  return true;
+}
+
+}  // namespace
+
+HostSession::HostSession(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+HostSession::~HostSession() {
+  close_page();
+  for (auto& [name, hosted] : controls_) {
+    auto points = hosted.dispatch.query<com::IConnectionPoints>();
+    for (std::uint32_t cookie : hosted.cookies) points->Unadvise(cookie);
+    if (auto object = hosted.dispatch.query<com::IControlObject>()) object->SetClientSite(nullptr);
+  }
+  controls_.clear();
+  loader_.free_unused_libraries();
+}
+
+bool HostSession::run_script(std::istream& script) {
+  bool all = true;
+  std::string line;
+  while (std::getline(script, line)) all = run_line(line) && all;
+  return all;
+}
+
+bool HostSession::run_line(const std::string& line) {
+  ++line_number_;
+  ScriptLine parsed = split_script_line(line);
+  if (!parsed.ok) return fail(parsed.error);
+  const Words& words = parsed.words;
+  if (words.empty() || words.front().text.starts_with('#')) return true;
+  const std::string& command = words.front().text;
+  if (command == "create") return create(words);
+  if (command == "set") return set(words);
+  if (command == "get") return get(words);
+  if (command == "call") return call(words);
+  if (command == "save") return save(words);
+  if (command == "load") return load(words);
+  if (command == "events") return events(words);
+  if (command == "page") return page(words);
+  if (command == "field") return field(words);
+  if (command == "apply") return apply(words);
+  if (command == "release") return release(words);
+  return fail("unknown command \"" + command + "\"");
+}
+
+bool HostSession::fail(const std::string& message) {
+  err_ << "control-host: line " << line_number_ << ": " << message << '\n';
+  return false;
+}
+
+bool HostSession::expect_words(const Words& words, std::size_t low, std::size_t high,
+                               const char* usage) {
+  if (words.size() >= low && words.size() <= high) return true;
+  return fail(std::string("usage: ") + usage);
+}
+
+HostSession::HostedControl* HostSession::find_control(const std::string& name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) {
+    fail("no control named \"" + name + "\"");
+    return nullptr;
+  }
+  return &it->second;
+}
+
+bool HostSession::instantiate(const std::string& name, const std::string& class_text,
+                              HostedControl* hosted) {
+  if (controls_.count(name)) return fail("a control named \"" + name + "\" exists already");
+  std::string message;
+  com::Guid class_id;
+  if (com::failed(loader_.resolve_class(class_text, &class_id, &message))) return fail(message);
+  com::HRESULT status =
+      loader_.create_instance(class_id, com::IDispatch::iid, hosted->dispatch.put_void(), &message);
+  if (com::failed(status)) return fail(message);
+  hosted->site = ControlSite::create();
+  hosted->site->watch(hosted->dispatch.get());
+  if (auto object = hosted->dispatch.query<com::IControlObject>()) {
+    object->SetClientSite(hosted->site.get());
+  }
+  if (auto points = hosted->dispatch.query<com::IConnectionPoints>()) {
+    for (const com::Guid& kind : {com::IPropertyNotifySink::iid, com::IEventSink::iid}) {
+      std::uint32_t cookie = 0;
+      if (com::succeeded(
+              points->Advise(kind, static_cast<com::IControlSite*>(hosted->site.get()), &cookie))) {
+        hosted->cookies.push_back(cookie);
+      }
+    }
+  }
+  return true;
+}
+
+bool HostSession::create(const Words& words) {
+  if (!expect_words(words, 3, 3, "create NAME PROGID-OR-CLSID")) return false;
+  HostedControl hosted;
+  if (!instantiate(words[1].text, words[2].text, &hosted)) return false;
+  auto persist = hosted.dispatch.query<com::IPersistPropertyBag>();
+  if (!persist || com::failed(persist->InitNew())) {
+    return fail("the control " + words[1].text + " could not be initialised");
+  }
+  controls_.emplace(words[1].text, std::move(hosted));
+  return true;
+}
+
+bool HostSession::set(const Words& words) {
+  if (!expect_words(words, 4, 4, "set NAME PROPERTY VALUE")) return false;
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  com::Variant value;
+  if (!parse_value(words[3], &value)) {
+    return fail("\"" + words[3].text + "\" is no value (an integer, true, false or \"text\")");
+  }
+  com::DispId id = com::DISPID_UNKNOWN;
+  com::HRESULT status = hosted->dispatch->GetIDsOfNames(words[2].text, &id);
+  if (com::succeeded(status)) {
+    status =
+        hosted->dispatch->Invoke(id, com::InvokeKind::property_put, std::span(&value, 1), nullptr);
+  }
+  if (com::failed(status)) {
+    return fail("cannot set " + words[2].text + ": " + com::describe_result(status));
+  }
+  return true;
+}
+
+void HostSession::print_value(const com::Variant& value) {
+  switch (value.type()) {
+    case com::VariantType::empty:
+      return;
+    case com::VariantType::integer:
+      out_ << value.integer() << '\n';
+      return;
+    case com::VariantType::boolean:
+      out_ << (value.boolean() ? "true" : "false") << '\n';
+      return;
+    case com::VariantType::text:
+      out_ << value.text() << '\n';
+      return;
+  }
+}
+
+bool HostSession::get(const Words& words) {
+  if (!expect_words(words, 3, 3, "get NAME PROPERTY")) return false;
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  com::DispId id = com::DISPID_UNKNOWN;
+  com::Variant value;
+  com::HRESULT status = hosted->dispatch->GetIDsOfNames(words[2].text, &id);
+  if (com::succeeded(status)) {
+    status = hosted->dispatch->Invoke(id, com::InvokeKind::property_get, {}, &value);
+  }
+  if (com::failed(status)) {
+    return fail("cannot get " + words[2].text + ": " + com::describe_result(status));
+  }
+  print_value(value);
+  return true;
+}
+
+bool HostSession::call(const Words& words) {
+  if (words.size() < 3) return fail("usage: call NAME METHOD [ARG ...]");
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  std::vector<com::Variant> arguments;
+  for (std::size_t i = 3; i < words.size(); ++i) {
+    com::Variant value;
+    if (!parse_value(words[i], &value)) return fail("\"" + words[i].text + "\" is no value");
+    arguments.push_back(std::move(value));
+  }
+  com::DispId id = com::DISPID_UNKNOWN;
+  com::Variant result;
+  com::HRESULT status = hosted->dispatch->GetIDsOfNames(words[2].text, &id);
+  if (com::succeeded(status)) {
+    status = hosted->dispatch->Invoke(id, com::InvokeKind::method, arguments, &result);
+  }
+  if (com::failed(status)) {
+    return fail("cannot call " + words[2].text + ": " + com::describe_result(status));
+  }
+  print_value(result);
+  return true;
+}
+
+bool HostSession::save(const Words& words) {
+  if (!expect_words(words, 3, 3, "save NAME FILE")) return false;
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  auto persist = hosted->dispatch.query<com::IPersistPropertyBag>();
+  if (!persist) return fail("the control " + words[1].text + " cannot be saved");
+  auto bag = com::MemoryPropertyBag::create();
+  com::HRESULT status = persist->Save(bag.get(), true);
+  if (com::failed(status)) return fail("saving failed: " + com::describe_result(status));
+  std::string error;
+  if (!com::write_property_bag_file(words[2].text, bag->data(), &error)) return fail(error);
+  return true;
+}
+
+bool HostSession::load(const Words& words) {
+  if (!expect_words(words, 4, 4, "load NAME PROGID-OR-CLSID FILE")) return false;
+  com::PropertyBagData data;
+  std::string error;
+  if (!com::read_property_bag_file(words[3].text, &data, &error)) return fail(error);
+  HostedControl hosted;
+  if (!instantiate(words[1].text, words[2].text, &hosted)) return false;
+  auto persist = hosted.dispatch.query<com::IPersistPropertyBag>();
+  auto bag = com::MemoryPropertyBag::create(std::move(data));
+  if (!persist || com::failed(persist->Load(bag.get()))) {
+    return fail("the control " + words[1].text + " could not be loaded");
+  }
+  controls_.emplace(words[1].text, std::move(hosted));
+  return true;
+}
+
+bool HostSession::events(const Words& words) {
+  if (!expect_words(words, 2, 2, "events NAME")) return false;
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  for (const std::string& line : hosted->site->take_received()) out_ << line << '\n';
+  return true;
+}
+
+void HostSession::close_page() {
+  if (page_) page_->Deactivate();
+  page_.reset();
+}
+
+bool HostSession::page(const Words& words) {
+  if (!expect_words(words, 3, 3, "page NAME INDEX")) return false;
+  HostedControl* hosted = find_control(words[1].text);
+  if (!hosted) return false;
+  std::vector<com::Guid> pages;
+  auto specify = hosted->dispatch.query<com::ISpecifyPropertyPages>();
+  if (!specify || com::failed(specify->GetPages(&pages))) {
+    return fail("the control " + words[1].text + " has no property pages");
+  }
+  std::int32_t index = -1;
+  if (com::failed(com::to_integer(com::Variant(words[2].text), &index)) || index < 0 ||
+      static_cast<std::size_t>(index) >= pages.size()) {
+    return fail("no page " + words[2].text + " (the control has " + std::to_string(pages.size()) +
+                ", counted from 0)");
+  }
+  close_page();
+  std::string message;
+  com::ComPtr<com::IPropertyPage> opened;
+  if (com::failed(loader_.create_instance(pages[static_cast<std::size_t>(index)],
+                                          com::IPropertyPage::iid, opened.put_void(), &message))) {
+    return fail(message);
+  }
+  com::IDispatch* objects[] = {hosted->dispatch.get()};
+  opened->SetObjects(objects);
+  if (com::failed(opened->Activate(&message))) return fail("the page did not open: " + message);
+  page_ = std::move(opened);
+  return true;
+}
+
+bool HostSession::field(const Words& words) {
+  if (!expect_words(words, 3, 3, "field ID VALUE")) return false;
+  if (!page_) return fail("no page is open");
+  com::DialogModel* dialog = nullptr;
+  page_->GetDialog(&dialog);
+  std::int32_t id = 0;
+  if (com::failed(com::to_integer(com::Variant(words[1].text), &id))) {
+    return fail("\"" + words[1].text + "\" is no item id");
+  }
+  const com::DialogItemTemplate* item = dialog->item_template(id);
+  if (!item) return fail("the page has no item " + words[1].text);
+  const std::string& value = words[2].text;
+  std::string message;
+  com::HRESULT status = com::S_OK;
+  switch (item->kind) {
+    case com::DialogItemKind::edit:
+      status = dialog->user_type(id, value, &message);
+      break;
+    case com::DialogItemKind::check_box: {
+      if (value != "true" && value != "false") return fail("a check box takes true or false");
+      bool checked = dialog->check(id) != 0;
+      if (checked != (value == "true")) status = dialog->user_click(id, &message);
+      break;
+    }
+    case com::DialogItemKind::radio_button:
+      if (value != "true") return fail("a radio button can only be chosen (true)");
+      status = dialog->user_click(id, &message);
+      break;
+    case com::DialogItemKind::combo_box: {
+      std::int32_t index = -1;
+      const auto& entries = dialog->list(id);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == value) index = static_cast<std::int32_t>(i);
+      }
+      if (index < 0 && com::failed(com::to_integer(com::Variant(value), &index))) {
+        return fail("combo box " + words[1].text + " has no entry \"" + value + "\"");
+      }
+      status = dialog->user_select(id, index, &message);
+      break;
+    }
+    default:
+      status = dialog->user_click(id, &message);
+      break;
+  }
+  if (com::failed(status)) return fail(message);
+  return true;
+}
+
+bool HostSession::apply(const Words& words) {
+  if (!expect_words(words, 1, 1, "apply")) return false;
+  if (!page_) return fail("no page is open");
+  std::string message;
+  if (com::failed(page_->Apply(&message))) return fail("apply failed: " + message);
+  return true;
+}
+
+bool HostSession::release(const Words& words) {
+  if (!expect_words(words, 2, 2, "release NAME")) return false;
+  auto it = controls_.find(words[1].text);
+  if (it == controls_.end()) return fail("no control named \"" + words[1].text + "\"");
+  close_page();
+  HostedControl& hosted = it->second;
+  if (auto points = hosted.dispatch.query<com::IConnectionPoints>()) {
+    for (std::uint32_t cookie : hosted.cookies) points->Unadvise(cookie);
+  }
+  if (auto object = hosted.dispatch.query<com::IControlObject>()) object->SetClientSite(nullptr);
+  controls_.erase(it);
+  loader_.free_unused_libraries();
+  return true;
+}
+
+}  // namespace tools::control_host

@@ -1,0 +1,66 @@
+// control-host: a command-line control container.
+//   control-host register MODULE     registers a control module (exit 0 on success, 1 on failure)
+//   control-host unregister MODULE   removes its registration
+//   control-host run [SCRIPT]        runs a script from the file or standard input
+// REGISTRY_DIR chooses the registry, as for every program of the suite.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "platform/com/loader.h"
+#include "tools/control-host/host_session.h"
+
+namespace {
+
+namespace com = platform::com;
+
+constexpr const char* kUsage =
+    "usage: control-host register MODULE | unregister MODULE | run [SCRIPT]\n";
+
+int update_registration(const std::string& path, bool register_module) {
+  std::unique_ptr<com::ModuleLibrary> library;
+  std::string message;
+  com::HRESULT status = com::ModuleLibrary::load(path, &library, &message);
+  if (com::failed(status)) {
+    std::cerr << "control-host: " << message << '\n';
+    return 1;
+  }
+  status = register_module ? library->RegisterServer() : library->UnregisterServer();
+  const char* action = register_module ? "register" : "unregister";
+  if (com::failed(status)) {
+    std::cerr << "control-host: " << action << " " << path
+              << " failed: " << com::describe_result(status) << '\n';
+    return 1;
+  }
+  std::cout << action << " " << path << ": " << com::describe_result(status) << '\n';
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  tools::control_host::HostSession session(std::cout, std::cerr);
+  if (argc == 2) return session.run_script(std::cin) ? 0 : 1;
+  std::ifstream script(argv[2]);
+  if (!script) {
+    std::cerr << "control-host: cannot read " << argv[2] << '\n';
+    return 1;
+  }
+  return session.run_script(script) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::string_view command = argc > 1 ? argv[1] : "";
+    if ((command == "register" || command == "unregister") && argc == 3) {
+      return update_registration(argv[2], command == "register");
+    }
+    if (command == "run" && argc <= 3) return run(argc, argv);
+    std::cerr << kUsage;
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "control-host: " << error.what() << '\n';
+    return 1;
+  }
+}
