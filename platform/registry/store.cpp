@@ -151,37 +151,38 @@ LONG create_schema(sqlite3* database) {
 }  // namespace
 
 LONG Store::initialise_schema(bool may_write) {
-  if (may_write) {
-    if (LONG r = execute(database_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;")) {
-      return r;
-    }
-  }
-  if (LONG r = execute(database_, may_write ? "BEGIN IMMEDIATE" : "BEGIN")) return r;
+  // Look before changing anything: a file that is not ours is left exactly as it is.
+  if (LONG r = execute(database_, "BEGIN")) return r;
   Contents contents = Contents::foreign;
   LONG result = inspect_contents(database_, contents);
-  if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
-  if (result == ERROR_SUCCESS && contents == Contents::empty) {
+  execute(database_, "ROLLBACK");
+  if (result != ERROR_SUCCESS) return result;
+  if (contents == Contents::foreign) return ERROR_REGISTRY_IO_FAILED;
+  if (!may_write) {
+    if (contents == Contents::ours) return ERROR_SUCCESS;
     // A read-only view of a store that was never filled is an empty store.
-    result = may_write ? create_schema(database_) : ERROR_FILE_NOT_FOUND;
+    close();
+    if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
+    return initialise_schema(true);
   }
-  if (result == ERROR_SUCCESS && may_write) {
-    for (const std::string& name : root_names_) {
-      Statement insert;
-      result = error_of_sqlite(insert.prepare(
-          database_, "INSERT OR IGNORE INTO keys (parent, name, fold) VALUES (0, ?1, ?2)"));
-      if (result != ERROR_SUCCESS) break;
-      StatementUse use(insert);
-      result = error_of_sqlite(use.bind(1, name).bind(2, fold_name(name)).step());
-      if (result != ERROR_SUCCESS) break;
-    }
+  if (LONG r = execute(database_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;")) {
+    return r;
+  }
+  if (LONG r = execute(database_, "BEGIN IMMEDIATE")) return r;
+  result = inspect_contents(database_, contents);  // another process may have been first
+  if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
+  if (result == ERROR_SUCCESS && contents == Contents::empty) result = create_schema(database_);
+  for (const std::string& name : root_names_) {
+    if (result != ERROR_SUCCESS) break;
+    Statement insert;
+    result = error_of_sqlite(insert.prepare(
+        database_, "INSERT OR IGNORE INTO keys (parent, name, fold) VALUES (0, ?1, ?2)"));
+    if (result != ERROR_SUCCESS) break;
+    StatementUse use(insert);
+    result = error_of_sqlite(use.bind(1, name).bind(2, fold_name(name)).step());
   }
   if (result != ERROR_SUCCESS) {
     execute(database_, "ROLLBACK");
-    if (result == ERROR_FILE_NOT_FOUND) {  // the empty read-only case
-      close();
-      if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
-      return initialise_schema(true);
-    }
     return result;
   }
   return execute(database_, "COMMIT");
