@@ -13,7 +13,9 @@ struct GameAnalysis {
   void (Analyses::*analyze)();
 };
 
-inline void PrintTo(const GameAnalysis& game, std::ostream* out) { *out << game.game_key; }
+inline void PrintTo(const GameAnalysis& game, std::ostream* out) {
+  *out << game.game_key;
+}
 
 inline constexpr GameAnalysis kGameAnalyses[] = {
     {"SingleBingo", &Analyses::AnalyzeSingleBingo},
