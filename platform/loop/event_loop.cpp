@@ -184,6 +184,7 @@ forms::Timer* EventLoop::earliest_due(std::int64_t limit,
 void EventLoop::tick(forms::Timer& timer) {
   const std::int64_t interval = effective_interval_ms(timer.interval_ms());
   due_ms_[&timer] = next_grid_point(due_ms_.at(&timer), interval, clock_.now_ms());
+  if (recording_ticks_) ticks_.push_back(TickRecord{timer.form().name(), timer.name(), now_ms()});
   dispatch(timer.on_tick);
 }
 

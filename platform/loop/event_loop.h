@@ -61,6 +61,9 @@ class EventLoop : public forms::FormHost {
   // --- blocking pause (the program's Sleep) ---
   void pause(std::int64_t ms);
   const std::vector<PauseRecord>& pauses() const { return pauses_; }
+  // Ticks are recorded only when asked for (a running program would keep them all).
+  void record_ticks(bool on) { recording_ticks_ = on; }
+  const std::vector<TickRecord>& ticks() const { return ticks_; }
 
   // --- input ---
   void post_click(forms::Control& control);
@@ -109,6 +112,8 @@ class EventLoop : public forms::FormHost {
   std::uint64_t arm_counter_ = 0;
   std::deque<InputEvent> input_;
   std::vector<PauseRecord> pauses_;
+  std::vector<TickRecord> ticks_;
+  bool recording_ticks_ = false;
   FormObserver* observer_ = nullptr;
   int handler_depth_ = 0;
   int handler_failures_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform::loop {
 
@@ -10,6 +11,15 @@ struct PauseRecord {
   std::int64_t length_ms = 0;
 
   friend bool operator==(const PauseRecord&, const PauseRecord&) = default;
+};
+
+// A timer tick the loop delivered: the form and timer by name, and the clock time.
+struct TickRecord {
+  std::string form;
+  std::string timer;
+  std::int64_t time_ms = 0;
+
+  friend bool operator==(const TickRecord&, const TickRecord&) = default;
 };
 
 }  // namespace platform::loop

@@ -115,6 +115,22 @@ void paint_text_box(QPainter& painter, const forms::TextBox& box, QRect rect,
                    to_qstring(box.text()));
 }
 
+// A small black triangle pointing up or down in the middle of a scroll button.
+void draw_arrow(QPainter& painter, const QRect& button, bool up) {
+  const int half = std::max(2, button.width() / 4);
+  const QPoint centre = button.center();
+  const int tip = up ? -half / 2 : half / 2;
+  const QPoint points[3] = {QPoint(centre.x() - half, centre.y() - tip),
+                            QPoint(centre.x() + half, centre.y() - tip),
+                            QPoint(centre.x(), centre.y() + tip)};
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0));
+  painter.drawPolygon(points, 3);
+  painter.restore();
+}
+
 void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
                       const ListGeometry& geometry, int button) {
   painter.fillRect(bar, QColor(0xE0, 0xE0, 0xE0));
@@ -123,6 +139,7 @@ void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
   for (const QRect& arrow : {up, down}) {
     painter.fillRect(arrow, kButtonFace);
     draw_edge(painter, arrow, 1, true);
+    draw_arrow(painter, arrow, arrow == up);
   }
   const int track = std::max(1, bar.height() - 2 * button);
   const int rows = std::max(1, list.item_count());

@@ -186,3 +186,23 @@ TEST_F(LoopTest, AThrowingHandlerIsCountedAndTheLoopGoesOn) {
 
 }  // namespace
 }  // namespace platform::loop
+
+namespace platform::loop {
+namespace {
+
+TEST_F(LoopTest, TicksAreRecordedWhenAskedFor) {
+  forms::Timer& preview = form.add_timer("Timer1", 1014, true);
+  forms::Timer& blink = form.add_timer("Timer2", 123, true);
+  preview.on_tick = [] {};
+  blink.on_tick = [] {};
+  loop.run_for(200);
+  EXPECT_TRUE(loop.ticks().empty());
+  loop.record_ticks(true);
+  loop.run_for(900);
+  EXPECT_EQ(loop.ticks().size(), 8u);
+  EXPECT_EQ(loop.ticks().front(), (TickRecord{"form", "Timer2", 246}));
+  EXPECT_EQ(loop.ticks().back(), (TickRecord{"form", "Timer1", 1014}));
+}
+
+}  // namespace
+}  // namespace platform::loop
