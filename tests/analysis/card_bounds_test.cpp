@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis_bench.h"
+#include "game_analyses.h"
+
+namespace callora::testing {
+namespace {
+
+// The card tables are sized for every card in play; should `CardsInPlay` ever exceed them,
+// every analysis stays inside the tables and evaluates the cards that exist.
+TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
+  for (const GameAnalysis& game : kGameAnalyses) {
+    AnalysisBench bench(std::string(game.game_key), 100);
+    const int capacity = bench.program.Cards.card_capacity();
+    bench.cover(capacity, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                           14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
+    bench.board.CardsInPlay = static_cast<std::int16_t>(capacity + 50);
+    (bench.analyses.*game.analyze)();
+    EXPECT_EQ(bench.board.WinnerCount, 1) << game.game_key;
+    EXPECT_EQ(bench.board.TopCards[1], capacity) << game.game_key;
+    for (int slot = 1; slot <= 10; ++slot) {
+      EXPECT_LE(bench.board.TopCards[static_cast<std::size_t>(slot)], capacity) << game.game_key;
+    }
+  }
+}
+
+TEST(CardBounds, NegativeCardCountEvaluatesNothing) {
+  for (const GameAnalysis& game : kGameAnalyses) {
+    AnalysisBench bench(std::string(game.game_key), 100);
+    bench.board.CardsInPlay = -5;
+    (bench.analyses.*game.analyze)();
+    EXPECT_EQ(bench.board.WinnerCount, 0) << game.game_key;
+    EXPECT_EQ(bench.top_cards(), std::vector<int>(10, AnalysisBench::kUntouchedTopCard))
+        << game.game_key;
+  }
+}
+
+}  // namespace
+}  // namespace callora::testing
