@@ -7,6 +7,7 @@
 
 #include "game/analysis/analysis_rules.h"
 #include "game/analysis/cards_away_text.h"
+#include "game/analysis/combination_group.h"
 #include "game/analysis/top_card_ranking.h"
 
 namespace callora {
@@ -92,6 +93,25 @@ void Analyses::CountMostCovered(const AnalysisRules& rules) {
       }
     }
     card_best_[static_cast<std::size_t>(card)] = static_cast<std::int16_t>(best);
+  }
+}
+
+void Analyses::KeepFewestNeeded(std::span<const CombinationGroup> groups,
+                                std::int16_t start_value) {
+  const int cards = cards_in_play();
+  for (int card = 1; card <= cards; ++card) {
+    const std::int16_t* counts = counts_of_card(card);
+    const auto entry = static_cast<std::size_t>(card);
+    std::int16_t fewest = start_value;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const CombinationGroup& group = groups[g];
+      const std::int16_t most = *std::max_element(counts + group.first - 1, counts + group.last);
+      const auto away = static_cast<std::int16_t>(group.size - most);
+      group_best_[g + 1][entry] = most;
+      group_away_[g + 1][entry] = away;
+      fewest = std::min(fewest, away);
+    }
+    card_best_[entry] = fewest;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace callora {
 
 struct AnalysisRules;
+struct CombinationGroup;
 
 // The card evaluation of every game: after each call (and after the wild draw) the chosen game's
 // analysis looks at every card in play, works out how near each card is to winning, and leaves
@@ -97,6 +99,9 @@ class Analyses {
   void CoverCentreOnEveryCard();
   // Adds, for every card, its covered squares among `squares` into every three-line count.
   void AddThreeLineSquares(SquareMask squares);
+  // The multi-line games' best: per card, each size group's largest count (`GroupBest`), the
+  // squares it still needs (`GroupAway`), and the fewest of them, at most the start value.
+  void KeepFewestNeeded(std::span<const CombinationGroup> groups, std::int16_t start_value);
   bool CombinationTableHolds(int combination_rows) const;
   std::string LevelLine(int level) const;
 

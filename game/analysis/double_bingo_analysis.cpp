@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <bit>
 
 #include "game/analysis/analyses.h"
@@ -30,23 +29,7 @@ void Analyses::AnalyzeDoubleBingo() {
   const AnalysisRules& rules = kDoubleBingoRules;
   BeginAnalysis(rules, kCombinations, kGroups);
   AnalyzeDoubleBingo2();
-
-  const int cards = cards_in_play();
-  for (int card = 1; card <= cards; ++card) {
-    const std::int16_t* counts = counts_of_card(card);
-    const auto entry = static_cast<std::size_t>(card);
-    std::int16_t best = rules.start_value;
-    for (int g = 0; g < kGroups; ++g) {
-      const CombinationGroup& group = kDoubleBingoGroups[static_cast<std::size_t>(g)];
-      const std::int16_t most = *std::max_element(counts + group.first - 1, counts + group.last);
-      const auto away = static_cast<std::int16_t>(group.size - most);
-      group_best_[static_cast<std::size_t>(g + 1)][entry] = most;
-      group_away_[static_cast<std::size_t>(g + 1)][entry] = away;
-      best = std::min(best, away);
-    }
-    card_best_[entry] = best;
-  }
-
+  KeepFewestNeeded(kDoubleBingoGroups, rules.start_value);
   FinishAnalysis(rules);
 }
 

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <bit>
 
 #include "game/analysis/analyses.h"
@@ -38,19 +37,8 @@ void Analyses::AnalyzeLasVegas() {
     for (std::size_t k = 0; k < kLasVegasCombinations.size(); ++k) {
       counts[k] = static_cast<std::int16_t>(std::popcount(kLasVegasCombinations[k] & covered));
     }
-    const auto entry = static_cast<std::size_t>(card);
-    std::int16_t best = rules.start_value;
-    for (int g = 0; g < kGroups; ++g) {
-      const CombinationGroup& group = kLasVegasGroups[static_cast<std::size_t>(g)];
-      const std::int16_t most = *std::max_element(counts + group.first - 1, counts + group.last);
-      const auto away = static_cast<std::int16_t>(group.size - most);
-      group_best_[static_cast<std::size_t>(g + 1)][entry] = most;
-      group_away_[static_cast<std::size_t>(g + 1)][entry] = away;
-      best = std::min(best, away);
-    }
-    card_best_[entry] = best;
   }
-
+  KeepFewestNeeded(kLasVegasGroups, rules.start_value);
   FinishAnalysis(rules);
 }
 
