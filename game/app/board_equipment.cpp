@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "game/app/callora_program.h"
+#include "game/play/board_play.h"
 #include "game/preview/preview.h"
 
 namespace callora {
@@ -22,6 +23,7 @@ class PreviewPart : public BoardPart {
 
 void EquipBoard(BoardForm& board) {
   board.attach(std::make_unique<PreviewPart>(board));
+  board.attach(std::make_unique<BoardPlay>(board));
 }
 
 }  // namespace callora

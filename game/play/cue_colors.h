@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/board/board_layout.h"
 #include "platform/forms/color.h"
 
 namespace callora {
@@ -14,7 +15,7 @@ struct ColumnLetter {
   std::string_view letter;
   Color color;
 };
-constexpr std::array<ColumnLetter, 5> kColumnLetters = {{
+constexpr std::array<ColumnLetter, 5> kDrawnNumberColumns = {{
     {"B", 0x000080FF},  // orange
     {"I", 0x00FF00FF},  // magenta
     {"N", 0x0080FF80},  // light green
@@ -48,11 +49,5 @@ constexpr std::array<Color, 4> kStatusCycleColors = {0x00FF80FF, 0x00FF8080, 0x0
 constexpr std::array<Color, 15> kCelebrationColors = {
     0x00404040, 0x0080FF80, 0x0000FF00, 0x00FF0000, 0x00FFFF80, 0x00C0C0FF, 0x008080FF, 0x000000FF,
     0x00000000, 0x00FFC0FF, 0x00FF80FF, 0x00FF00FF, 0x0000FFFF, 0x000080FF, 0x0080C0FF};
-
-// Square colours of the displayed cards.
-constexpr Color kUncoveredBackColor = 0x00C0FFFF;
-constexpr Color kCoveredBackColor = 0x00FF0000;
-constexpr Color kCoveredForeColor = 0x00FFFFFF;
-constexpr Color kUncoveredForeColor = 0x00000000;
 
 }  // namespace callora

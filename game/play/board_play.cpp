@@ -1,0 +1,51 @@
+#include "game/play/board_play.h"
+
+#include <utility>
+
+namespace callora {
+
+BoardPlay::BoardPlay(BoardForm& board)
+    : board_(board),
+      program_(board.program()),
+      state_(board.state()),
+      analyses_(board.program(), board.state(), board),
+      highlighter_(board.program(), board.state(), board) {
+  WireHandlers();
+}
+
+void BoardPlay::WireHandlers() {
+  board_.NumberCards->on_click = [this] { NumberCards_Click(); };
+  board_.NumberofCards->on_click = [this] { NumberofCards_Click(); };
+  board_.NumberPlayers[1]->on_click = [this] { NumberPlayers_Click(1); };
+  board_.NumberofPlayers->on_click = [this] { numberofplayers_Click(); };
+  board_.Timer3->on_tick = [this] { Timer3_Timer(); };
+  board_.CompGenNo->on_click = [this] { CompGenNo_Click(); };
+  for (int number = 1; number <= 75; ++number) {
+    board_.BingoNumbers[static_cast<std::size_t>(number)]->on_click = [this, number] {
+      BingoNumbers_Click(number);
+    };
+  }
+  board_.WildNumber->on_click = [this] { WildNumber_Click(); };
+  board_.Timer2->on_tick = [this] { Timer2_Timer(); };
+  board_.Timer5->on_tick = [this] { Timer5_Timer(); };
+
+  const std::array<std::pair<BoardForm::MenuItem*, int>, 8> size_items = {{
+      {board_.EightPoint, 8},
+      {board_.NinePoint, 9},
+      {board_.TenPoint, 10},
+      {board_.ElevenPoint, 11},
+      {board_.TwelvePoint, 12},
+      {board_.ThirteenPoint, 13},
+      {board_.FourteenPoint, 14},
+      {board_.FifteenPoint, 15},
+  }};
+  for (const auto& [item, points] : size_items) {
+    item->on_click = [this, points = points] { ChooseCardFontSize(points); };
+  }
+}
+
+bool BoardPlay::IsCardInTables(int card) const {
+  return card >= 1 && card <= program_.Cards.card_capacity();
+}
+
+}  // namespace callora

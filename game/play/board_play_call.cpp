@@ -1,0 +1,49 @@
+// Calling a number: its panel's click marks it on every card, runs the game's analysis and
+// repaints the board.
+#include "game/play/analysis_dispatch.h"
+#include "game/play/board_play.h"
+
+namespace callora {
+
+using platform::forms::MousePointer;
+
+void BoardPlay::BingoNumbers_Click(int number) {
+  if (number < 1 || number > 75) return;
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+  state_.CalledNumber = static_cast<std::int16_t>(number);
+  state_.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+  EnterBingoNumber();
+}
+
+void BoardPlay::EnterBingoNumber() {
+  const CallMarking& marking = call_marking_for(program_.GameKey);
+  if (!marking.variant.empty()) {
+    RunMarkingVariant(marking);
+    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards, state_.CardsInPlay);
+  } else {
+    MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+    ++state_.NumbersCalledCount;
+    RunAnalysis();
+  }
+  if (program_.GameKey == "SmallPictureFrame") {
+    PrintToScreenSmallPictureFrame();
+  } else {
+    PrintToScreen();
+  }
+}
+
+void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
+  MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+  ++state_.NumbersCalledCount;
+  RunAnalysis();
+  if (marking.repaints_after_analysis) PrintToScreen();
+}
+
+void BoardPlay::RunAnalysis() {
+  if (const AnalysisProcedure analysis = analysis_for(program_.GameKey)) {
+    (analyses_.*analysis)();
+  }
+}
+
+}  // namespace callora

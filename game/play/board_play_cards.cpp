@@ -1,0 +1,176 @@
+// Choosing the number of cards and players, and dealing the cards 50 a tick.
+#include <string>
+
+#include "game/play/board_play.h"
+#include "game/play/card_generation.h"
+#include "game/play/cue_colors.h"
+#include "game/play/play_texts.h"
+#include "platform/loop/event_loop.h"
+#include "platform/random/random_source.h"
+
+namespace callora {
+
+using platform::forms::MousePointer;
+
+namespace {
+
+constexpr int kSelectCardsPauseMs = 3000;
+constexpr int kClickPlayersPauseMs = 2400;
+constexpr int kSelectPlayersPauseMs = 3000;
+constexpr int kClickWildPauseMs = 2000;
+constexpr int kClickComputerNumberPauseMs = 3000;
+
+constexpr int kCardsPerTick = 50;
+constexpr int kGeneratingSoundEvery = 431;
+constexpr int kGeneratingSoundTail = 1001;  // the sound plays only with this many cards to come
+
+bool is_wild_game(const std::string& key) {
+  return key == "OddEvenBlackoutBingo" || key == "Reno" || key == "CrazyReno" ||
+         key == "BackwardForward";
+}
+
+}  // namespace
+
+void BoardPlay::NumberCards_Click() {
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.SelectCardsSound.Play();
+  board_.loop().pause(kSelectCardsPauseMs);
+  board_.NumberofCards->set_visible(true);
+  board_.set_mouse_pointer(MousePointer::kDefault);
+  state_.NumberCardsBlink = 5;
+  board_.NumberCards->set_back_color(kNumberCardsCueColor);
+  board_.Text2->set_text("Choose Number of Cards.");
+}
+
+void BoardPlay::NumberofCards_Click() {
+  const int index = board_.NumberofCards->list_index();
+  if (index < 0) return;  // no entry chosen: nothing to fix
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  state_.CardsInPlay = static_cast<std::int16_t>(index * 100 + 100);
+  board_.NumberofCards->set_visible(false);
+  board_.NumberCards->set_caption(with_number("# Cards", state_.CardsInPlay));
+  board_.ClickPlayersSound.Play();
+  board_.loop().pause(kClickPlayersPauseMs);
+  board_.NumberPlayers[1]->set_enabled(true);
+  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.NumberCards->set_enabled(false);
+  state_.NumberCardsBlink = 5;
+  state_.CompGenNoBlink = 5;
+  state_.NumberPlayersBlink = 1;
+  program_.Cards.resize(state_.CardsInPlay + 100);
+  board_.Text2->set_text("Click on # Players.");
+}
+
+void BoardPlay::NumberPlayers_Click(int /*index*/) {
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.SelectPlayersSound.Play();
+  board_.loop().pause(kSelectPlayersPauseMs);
+  board_.NumberofPlayers->set_visible(true);
+  board_.set_mouse_pointer(MousePointer::kDefault);
+  state_.NumberPlayersBlink = 5;
+  state_.CompGenNoBlink = 5;
+  board_.NumberPlayers[1]->set_back_color(kNumberPlayersCueColor);
+  board_.Text2->set_text("Choose Number of Players.");
+}
+
+void BoardPlay::numberofplayers_Click() {
+  const int index = board_.NumberofPlayers->list_index();
+  if (index < 0) return;  // no entry chosen: nothing to fix
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  state_.PlayersInPlay = static_cast<std::int16_t>(index + 1);
+  // The tables hold 100 cards beyond the chosen count, room for the raise.
+  while (state_.CardsInPlay % state_.PlayersInPlay != 0) ++state_.CardsInPlay;
+  board_.NumberCards->set_caption(with_number("# Cards", state_.CardsInPlay));
+  board_.NumberofPlayers->set_visible(false);
+  board_.NumberPlayers[1]->set_caption(with_number("# Players", state_.PlayersInPlay));
+  state_.StatusColorStep = 1;
+  board_.NumberCards->set_enabled(false);
+  board_.NumberPlayers[1]->set_enabled(false);
+  board_.Timer3->set_enabled(true);
+}
+
+void BoardPlay::Timer3_Timer() {
+  board_.Timer1->set_enabled(false);
+  board_.Timer2->set_enabled(false);
+  DealBatch();
+  state_.GenerateFrom = static_cast<std::int16_t>(state_.GenerateFrom + kCardsPerTick);
+  state_.GenerateTo = static_cast<std::int16_t>(state_.GenerateTo + kCardsPerTick);
+  board_.Text2->set_text(with_number("Generating Card #", state_.ProgressNumber));
+
+  const bool complete = state_.GenerationMark == state_.CardsInPlay + 1;
+  if (complete) {
+    ArmNextStepAfterGeneration();
+    state_.StatusColorStep = 5;
+    board_.Timer3->set_enabled(false);
+    board_.Timer2->set_enabled(true);
+    board_.Text2->set_text(" ");
+    board_.Text2->set_back_color(kWhite);
+    board_.set_mouse_pointer(MousePointer::kDefault);
+    board_.Timer1->set_enabled(true);
+    ShowFirstCards();
+  }
+  WriteSlotOwners(false);
+}
+
+void BoardPlay::DealBatch() {
+  platform::random::RandomSource& random = board_.random();
+  random.reseed(DrawInteger(random, 1'000'000, 1));
+  for (int card = state_.GenerateFrom; card <= state_.GenerateTo; ++card) {
+    if (card == state_.CardsInPlay + 1) {
+      state_.GenerationMark = static_cast<std::int16_t>(card);
+      return;
+    }
+    if (!IsCardInTables(card)) return;  // the tables end here; nothing is written beyond them
+    state_.ProgressNumber = static_cast<std::int16_t>(card);
+    if ((card == 1 || card % kGeneratingSoundEvery == 0) &&
+        card <= state_.CardsInPlay - kGeneratingSoundTail) {
+      board_.GeneratingCardsSound.Play();
+    }
+    DrawCard(random, program_.Cards, card, state_.ColumnDraws);
+  }
+}
+
+void BoardPlay::ArmNextStepAfterGeneration() {
+  if (is_wild_game(program_.GameKey)) {
+    board_.WildNumber->set_enabled(true);
+    state_.WildNumberBlink = 1;
+    state_.CompGenNoBlink = 5;
+    board_.ClickWild.Play();
+    board_.loop().pause(kClickWildPauseMs);
+  } else {
+    board_.CompGenNo->set_enabled(true);
+    state_.WildNumberBlink = 5;
+    state_.CompGenNoBlink = 1;
+    board_.ClickComputerNumberSound.Play();
+    board_.loop().pause(kClickComputerNumberPauseMs);
+  }
+}
+
+void BoardPlay::ShowFirstCards() {
+  for (int slot = 1; slot <= 10; ++slot) {
+    if (!IsCardInTables(slot)) continue;
+    for (int square = 1; square <= kSquares; ++square) {
+      BoardForm::Panel3D* panel =
+          board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+      panel->set_caption(square == kCentreSquare
+                             ? std::string("F")
+                             : std::to_string(program_.Cards.number(square, slot)));
+    }
+  }
+}
+
+void BoardPlay::WriteSlotOwners(bool from_top_cards) {
+  for (int slot = 1; slot <= 10; ++slot) {
+    const int card = from_top_cards ? state_.TopCards[static_cast<std::size_t>(slot)] : slot;
+    const auto index = static_cast<std::size_t>(slot - 1);
+    const int owner = owner_of_card(card, state_.PlayersInPlay);
+    if (from_top_cards) {
+      board_.Card[index]->set_caption(std::to_string(card));
+    } else {
+      board_.Card[index]->set_caption(with_number("Card", card));
+    }
+    board_.PlayerNumber[index]->set_caption(with_number("Player", owner));
+  }
+}
+
+}  // namespace callora

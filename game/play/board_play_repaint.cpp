@@ -1,0 +1,175 @@
+// The repaint after every analysis: the ten displayed cards, the counters and, at a win, the
+// announcement with the winning shapes painted.
+#include <algorithm>
+#include <string>
+
+#include "game/board/board_layout.h"
+#include "game/play/board_play.h"
+#include "game/play/play_texts.h"
+
+namespace callora {
+
+using platform::forms::MousePointer;
+
+namespace {
+
+constexpr SquareMask kAllCardSquares = kAllSquares;
+// The inner block of a slot, the only squares the small picture frame repaint paints.
+constexpr SquareMask kInnerBlock = square_bit(7) | square_bit(8) | square_bit(9) | square_bit(12) |
+                                   square_bit(13) | square_bit(14) | square_bit(17) |
+                                   square_bit(18) | square_bit(19);
+
+// The games whose marking never covers the centre: the repaint covers the shown cards'
+// centres while it paints them.
+bool covers_centre_while_painting(const std::string& key) {
+  return key == "KiteWithTail" || key == "SmallPictureFrame" || key == "FieldGoal";
+}
+
+constexpr int kShownSlots = 10;
+
+}  // namespace
+
+void BoardPlay::PrintToScreen() {
+  Repaint(false);
+}
+
+void BoardPlay::PrintToScreenSmallPictureFrame() {
+  Repaint(true);
+}
+
+void BoardPlay::Repaint(bool small_picture_frame) {
+  const bool win = state_.WinnerCount > 0;
+  if (win) board_.bingosound.Play();
+
+  WriteSlotOwners(true);
+  board_.ShowGeneratedNumber->set_caption("?");
+  board_.NumbersCalled->set_caption(with_number("#'s Called:", state_.NumbersCalledCount));
+  board_.Text7->set_text("Last # Called:   " + state_.CalledLetter + " " +
+                         std::to_string(state_.ComputerNumber));
+
+  // The background of every square repainted, square by square across the slots; the small
+  // picture frame resets squares 7 to 19.
+  const int first_square = small_picture_frame ? 7 : 1;
+  const int last_square = small_picture_frame ? 19 : kSquares;
+  for (int square = first_square; square <= last_square; ++square) {
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+      board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
+          ->set_back_color(kUncoveredBackColor);
+    }
+  }
+
+  const bool cover_centres = covers_centre_while_painting(program_.GameKey);
+  if (cover_centres) CoverShownCentres(true);
+  const SquareMask painted = small_picture_frame ? kInnerBlock : kAllCardSquares;
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
+    PaintSlotSquares(slot, state_.TopCards[static_cast<std::size_t>(slot)], painted);
+  }
+  // The ring outside the inner block shows the same card as the block, never another one.
+  if (small_picture_frame) {
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
+      WriteOuterSquares(slot, state_.TopCards[static_cast<std::size_t>(slot)]);
+    }
+  }
+  if (cover_centres) CoverShownCentres(false);
+
+  if (win) {
+    AnnounceWin(small_picture_frame);
+  } else {
+    board_.sound().beep();
+  }
+  HandBackBoard();
+}
+
+void BoardPlay::PaintSlotSquares(int slot, int card, SquareMask painted) {
+  if (!IsCardInTables(card)) return;  // a card outside the tables has nothing to show
+  const CardTables& cards = program_.Cards;
+  for (int square = 1; square <= kSquares; ++square) {
+    if ((painted & square_bit(square)) == 0) continue;
+    BoardForm::Panel3D* panel =
+        board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+    panel->set_caption(std::to_string(cards.number(square, card)));
+    const bool covered = cards.covered(square, card) == 1;
+    if (covered) {
+      panel->set_back_color(kCoveredBackColor);
+      panel->set_fore_color(kCoveredForeColor);
+    } else {
+      panel->set_fore_color(kUncoveredForeColor);
+    }
+    if (square == kCentreSquare) panel->set_caption("F");
+  }
+}
+
+void BoardPlay::WriteOuterSquares(int slot, int card) {
+  if (!IsCardInTables(card)) return;
+  for (int square = 1; square <= kSquares; ++square) {
+    if ((kInnerBlock & square_bit(square)) != 0) continue;
+    BoardForm::Panel3D* panel =
+        board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+    panel->set_caption(std::to_string(program_.Cards.number(square, card)));
+    panel->set_back_color(kUncoveredBackColor);
+    panel->set_fore_color(kUncoveredForeColor);
+  }
+}
+
+void BoardPlay::CoverShownCentres(bool covered) {
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
+    const int card = state_.TopCards[static_cast<std::size_t>(slot)];
+    if (IsCardInTables(card)) program_.Cards.set_covered(kCentreSquare, card, covered);
+  }
+}
+
+void BoardPlay::AnnounceWin(bool small_picture_frame) {
+  for (int number = 1; number <= 75; ++number) {
+    state_.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+  }
+  board_.TurnOffBingoObjects();
+  if (small_picture_frame) {
+    ShowWinnerFrames();
+    return;
+  }
+  board_.TotalNumbersCalledEnd->set_caption(
+      with_number("Total Numbers Called:   ", state_.NumbersCalledCount));
+  board_.LastNumberCalled->set_caption("Last Number Called:   " + state_.CalledLetter + " " +
+                                       std::to_string(state_.ComputerNumber));
+  board_.TotalNumbersCalledEnd->set_visible(true);
+  board_.LastNumberCalled->set_visible(true);
+  ShowWinnerFrames();
+  if (program_.GameKey == "KiteWithTail") CoverShownCentres(true);
+  HighlightWinners();
+}
+
+void BoardPlay::ShowWinnerFrames() {
+  // Only ten frames exist: the winners beyond them are counted but not shown.
+  const int winners = state_.WinnerCount;
+  for (int winner = 1; winner <= std::min(winners, kShownSlots); ++winner) {
+    board_.BingoWord[static_cast<std::size_t>(winner - 1)]->set_visible(true);
+  }
+  board_.Timer5->set_enabled(true);
+}
+
+void BoardPlay::HighlightWinners() {
+  const std::string& key = program_.GameKey;
+  const int winners = state_.WinnerCount;
+  if (key == "Arrow") {
+    highlighter_.HighLightArrowWin();
+  } else if (key == "NinePack") {
+    highlighter_.HighLightNinePack();
+    if (winners > 5) highlighter_.HighLightNinePack1();
+  } else if (key == "SixPack") {
+    highlighter_.HighLightSixPack();
+    if (winners > 2) highlighter_.HighLightSixPack1();
+    if (winners > 4) highlighter_.HighLightSixPack2();
+    if (winners > 6) highlighter_.HighLightSixPack3();
+    if (winners > 8) highlighter_.HighLightSixPack4();
+  } else {
+    highlighter_.HighLightBingowin();
+  }
+}
+
+void BoardPlay::HandBackBoard() {
+  board_.Timer2->set_enabled(true);
+  board_.CompGenNo->set_enabled(true);
+  board_.set_mouse_pointer(MousePointer::kDefault);
+}
+
+}  // namespace callora

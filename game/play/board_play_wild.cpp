@@ -1,0 +1,125 @@
+// The wild draw of the four wild games: the wild value, the numbers it puts out of play and
+// the squares it covers on every card.
+#include <string>
+
+#include "game/play/board_play.h"
+#include "game/play/card_generation.h"
+#include "game/play/wild_numbers.h"
+#include "platform/loop/event_loop.h"
+#include "platform/random/random_source.h"
+
+namespace callora {
+
+using platform::forms::MousePointer;
+
+namespace {
+
+constexpr int kClickComputerNumberPauseMs = 2000;
+constexpr double kWildCaptionFontSize = 9;
+// A first digit that matches no digit: the games with one wild digit keep it.
+constexpr int kNoFirstDigit = 11;
+
+// A draw of 1 to 10 as a digit: 1 to 9 stand for themselves, 10 for 0.
+int digit_of_draw(int draw) {
+  return draw == 10 ? 0 : draw;
+}
+
+}  // namespace
+
+void BoardPlay::WildNumber_Click() {
+  const std::string& key = program_.GameKey;
+  if (key != "OddEvenBlackoutBingo" && key != "BackwardForward" && key != "Reno" &&
+      key != "CrazyReno") {
+    return;  // only the wild games have a wild value to draw
+  }
+  board_.random().reseed_from_clock();
+  board_.set_mouse_pointer(MousePointer::kHourglass);
+  if (key == "OddEvenBlackoutBingo") {
+    DrawOddEvenWild();
+  } else if (key == "BackwardForward") {
+    DrawFrontOrBackWild();
+  } else {
+    DrawLastDigitWild(key == "CrazyReno");
+  }
+}
+
+void BoardPlay::DrawOddEvenWild() {
+  wild_digit_ = static_cast<std::int16_t>(DrawInteger(board_.random(), 2, 1));
+  const bool even = wild_digit_ == 2;
+  wild_text_ = even ? "EVEN" : "ODD";
+  board_.WildNumber->set_font_size(kWildCaptionFontSize);
+  board_.WildNumber->set_caption(wild_text_ + " Wild");
+  const NumberSet wild = OddEvenWildNumbers(even);
+  TakeOutOfPlay(wild);
+  state_.NumbersCalledCount = static_cast<std::int16_t>(wild.count());
+  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  CoverCentres(program_.Cards, state_.CardsInPlay);
+  analyses_.AnalyzeBlackOutBingo();
+  PrintToScreen();
+  FinishWildDraw(false);
+}
+
+void BoardPlay::DrawFrontOrBackWild() {
+  wild_digit_ = static_cast<std::int16_t>(DrawInteger(board_.random(), 6, 1));
+  wild_text_ = std::to_string(wild_digit_);
+  board_.WildNumber->set_font_size(kWildCaptionFontSize);
+  board_.WildNumber->set_caption(wild_text_ + " is Wild");
+  CoverCentres(program_.Cards, state_.CardsInPlay);
+  const NumberSet wild = FrontOrBackWildNumbers(wild_digit_);
+  TakeOutOfPlay(wild);
+  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  analyses_.AnalyzeCrazyReno();
+  FinishWildDraw(true);
+}
+
+void BoardPlay::DrawLastDigitWild(bool two_digits) {
+  platform::random::RandomSource& random = board_.random();
+  int first_digit = kNoFirstDigit;
+  std::string first_text;
+  if (two_digits) {
+    first_digit = digit_of_draw(DrawInteger(random, 10, 1));
+    first_text = std::to_string(first_digit);
+  }
+  int digit = digit_of_draw(DrawInteger(random, 10, 1));
+  while (digit == first_digit) digit = digit_of_draw(DrawInteger(random, 10, 1));
+  wild_digit_ = static_cast<std::int16_t>(digit);
+  wild_text_ = std::to_string(digit);
+
+  board_.WildNumber->set_font_size(kWildCaptionFontSize);
+  board_.WildNumber->set_caption(wild_text_ + " is Wild");
+  if (two_digits) board_.WildNumber->set_caption(wild_text_ + ", " + first_text + " are Wild");
+  CoverCentres(program_.Cards, state_.CardsInPlay);
+  NumberSet wild = LastDigitWildNumbers(digit);
+  if (two_digits) wild |= LastDigitWildNumbers(first_digit);
+  TakeOutOfPlay(wild);
+  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  if (two_digits) {
+    analyses_.AnalyzeCrazyReno();
+  } else {
+    analyses_.AnalyzeDoubleBingo();
+  }
+  FinishWildDraw(true);
+}
+
+void BoardPlay::TakeOutOfPlay(const NumberSet& wild) {
+  for (int number = 1; number <= 75; ++number) {
+    if (!wild.test(static_cast<std::size_t>(number))) continue;
+    board_.BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+    state_.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+  }
+}
+
+void BoardPlay::FinishWildDraw(bool repaint) {
+  board_.ClickComputerNumberSound.Play();
+  board_.loop().pause(kClickComputerNumberPauseMs);
+  if (repaint) PrintToScreen();
+  board_.Timer3->set_enabled(false);
+  board_.WildNumber->set_enabled(false);
+  board_.CompGenNo->set_enabled(true);
+  state_.WildNumberBlink = 5;
+  state_.CompGenNoBlink = 1;
+  if (repaint) board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.Timer2->set_enabled(true);
+}
+
+}  // namespace callora
