@@ -3,24 +3,33 @@
 #include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include "platform/sound/beep_clip.h"
 #include "platform/sound/wav_info.h"
 
 namespace platform::qt {
 
+namespace {
+
+ClipOutputFactory default_outputs() {
+  if (QMediaDevices::audioOutputs().isEmpty()) return {};
+  return make_sound_effect_output;
+}
+
+}  // namespace
+
 struct QtSoundPlayer::Clip {
-  std::unique_ptr<QSoundEffect> effect;
+  std::unique_ptr<ClipOutput> output;
   std::int64_t duration_ms = 0;
   bool playable = false;
   bool play_when_ready = false;
 };
 
-QtSoundPlayer::QtSoundPlayer(const loop::Clock& clock)
-    : clock_(clock), audio_available_(!QMediaDevices::audioOutputs().isEmpty()) {
-  if (audio_available_) {
+QtSoundPlayer::QtSoundPlayer(const loop::Clock& clock) : QtSoundPlayer(clock, default_outputs()) {}
+
+QtSoundPlayer::QtSoundPlayer(const loop::Clock& clock, ClipOutputFactory outputs)
+    : clock_(clock), outputs_(std::move(outputs)) {
+  if (outputs_) {
     folder_ = std::make_unique<QTemporaryDir>();
     if (!folder_->isValid()) folder_.reset();
   }
@@ -45,7 +54,7 @@ void QtSoundPlayer::load(Clip& clip, std::span<const std::uint8_t> wav) {
   if (!info) return;
   clip.duration_ms = info->duration_ms;
   clip.playable = true;
-  if (!audio_available_ || !folder_) return;
+  if (!outputs_ || !folder_) return;
   // The file name is ours, never the clip's name.
   const QString path = folder_->filePath(QString("clip-%1.wav").arg(++files_written_));
   QFile file(path);
@@ -56,19 +65,24 @@ void QtSoundPlayer::load(Clip& clip, std::span<const std::uint8_t> wav) {
     return;
   }
   file.close();
-  clip.effect = std::make_unique<QSoundEffect>();
+  clip.output = outputs_(path);
+  if (!clip.output) {
+    clip.playable = false;
+    return;
+  }
   Clip* loading = &clip;
-  QObject::connect(clip.effect.get(), &QSoundEffect::statusChanged, [loading] {
-    const QSoundEffect::Status status = loading->effect->status();
-    if (status == QSoundEffect::Error) {
-      loading->playable = false;
-      loading->play_when_ready = false;
-    } else if (status == QSoundEffect::Ready && loading->play_when_ready) {
-      loading->play_when_ready = false;
-      loading->effect->play();
-    }
-  });
-  clip.effect->setSource(QUrl::fromLocalFile(path));
+  clip.output->set_status_listener([loading] { status_changed(*loading); });
+}
+
+void QtSoundPlayer::status_changed(Clip& clip) {
+  const ClipOutput::Status status = clip.output->status();
+  if (status == ClipOutput::Status::kFailed) {
+    clip.playable = false;
+    clip.play_when_ready = false;
+  } else if (status == ClipOutput::Status::kReady && clip.play_when_ready) {
+    clip.play_when_ready = false;
+    clip.output->play();
+  }
 }
 
 void QtSoundPlayer::play(std::string_view name) noexcept {
@@ -79,9 +93,9 @@ void QtSoundPlayer::play(std::string_view name) noexcept {
     const std::int64_t now = clock_.now_ms();
     if (schedule_.playing(name, now)) return;
     schedule_.started(name, now, clip.duration_ms);
-    if (!clip.effect) return;  // no audio output: silent
-    if (clip.effect->status() == QSoundEffect::Ready) {
-      clip.effect->play();
+    if (!clip.output) return;  // no audio output: silent
+    if (clip.output->status() == ClipOutput::Status::kReady) {
+      clip.output->play();
     } else {
       clip.play_when_ready = true;
     }
@@ -95,11 +109,11 @@ QtSoundPlayer::ClipState QtSoundPlayer::clip_state(std::string_view name) const 
   if (found == clips_.end()) return ClipState::kMissing;
   const Clip& clip = *found->second;
   if (!clip.playable) return ClipState::kFailed;
-  if (!clip.effect) return ClipState::kSilent;
-  switch (clip.effect->status()) {
-    case QSoundEffect::Ready:
+  if (!clip.output) return ClipState::kSilent;
+  switch (clip.output->status()) {
+    case ClipOutput::Status::kReady:
       return ClipState::kReady;
-    case QSoundEffect::Error:
+    case ClipOutput::Status::kFailed:
       return ClipState::kFailed;
     default:
       return ClipState::kLoading;

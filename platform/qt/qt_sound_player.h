@@ -8,10 +8,9 @@
 #include <string_view>
 
 #include "platform/loop/clock.h"
+#include "platform/qt/clip_output.h"
 #include "platform/sound/play_schedule.h"
 #include "platform/sound/sound_player.h"
-
-class QSoundEffect;
 
 namespace platform::qt {
 
@@ -23,13 +22,16 @@ class QtSoundPlayer : public sound::SoundPlayer {
  public:
   enum class ClipState { kMissing, kSilent, kLoading, kReady, kFailed };
 
+  // Plays on the default audio output when there is one, else stays silent.
   explicit QtSoundPlayer(const loop::Clock& clock);
+  // Plays through outputs made by `outputs` (none: silent).
+  QtSoundPlayer(const loop::Clock& clock, ClipOutputFactory outputs);
   ~QtSoundPlayer() override;
 
   void add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept override;
   void play(std::string_view name) noexcept override;
 
-  bool audio_available() const { return audio_available_; }
+  bool audio_available() const { return static_cast<bool>(outputs_); }
   ClipState clip_state(std::string_view name) const;
   // Whether a play of the clip waits for it to finish loading.
   bool play_pending(std::string_view name) const;
@@ -38,9 +40,10 @@ class QtSoundPlayer : public sound::SoundPlayer {
   struct Clip;
 
   void load(Clip& clip, std::span<const std::uint8_t> wav);
+  static void status_changed(Clip& clip);
 
   const loop::Clock& clock_;
-  bool audio_available_;
+  ClipOutputFactory outputs_;
   std::unique_ptr<QTemporaryDir> folder_;
   std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
   sound::PlaySchedule schedule_;
