@@ -93,7 +93,9 @@ BoardForm::BoardForm(BoardServices services)
   ReturnMain->on_click = [this] { ReturnMain_Click(); };
 }
 
-BoardForm::~BoardForm() { parts_.clear(); }
+BoardForm::~BoardForm() {
+  parts_.clear();
+}
 
 void BoardForm::attach(std::unique_ptr<BoardPart> part) {
   if (part) parts_.push_back(std::move(part));
