@@ -104,6 +104,12 @@ TEST_P(EveryGame, BoardOpensSetUpAsTheGameTableSays) {
 
   EXPECT_EQ(fixture.state.PatternStep, std::string(game.key) == "Reno" ? 13 : 0);
   EXPECT_EQ(fixture.state.PreviewStamp, 1);
+
+  // And it closes again from its File menu.
+  fixture.loop.post_menu_choice(*board.End_Form);
+  fixture.loop.run_until_idle();
+  EXPECT_EQ(fixture.boards.board(), nullptr);
+  EXPECT_TRUE(fixture.loop.forms().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(GameTable, EveryGame, ::testing::ValuesIn(kCases),
