@@ -13,7 +13,7 @@ namespace {
 
 using platform::forms::MousePointer;
 using platform::loop::PauseRecord;
-using testing::PlayFixture;
+using play_testing::PlayFixture;
 
 std::vector<std::int64_t> pause_lengths(const platform::loop::EventLoop& loop) {
   std::vector<std::int64_t> lengths;

@@ -17,7 +17,7 @@
 #include "platform/random/random_source.h"
 #include "platform/sound/recording_sound_player.h"
 
-namespace callora::testing {
+namespace callora::play_testing {
 
 // The value r that makes floor(range * r) + base give `integer`.
 inline double value_giving(int integer, int range, int base) {
@@ -138,4 +138,4 @@ struct PlayFixture {
   BoardPlay* play = nullptr;
 };
 
-}  // namespace callora::testing
+}  // namespace callora::play_testing
