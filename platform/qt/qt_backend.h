@@ -14,6 +14,15 @@ namespace platform::qt {
 // choices go into the loop's queue; a timer wakes the loop when its next tick is due. A pause of
 // the program blocks the thread, so whatever the user does meanwhile waits in Qt's queue and is
 // hit-tested on the model when it is finally handled. Needs a QApplication.
+//
+// A program's start, in outline:
+//   QApplication app(argc, argv);
+//   platform::loop::SteadyClock clock;
+//   platform::qt::QtSoundPlayer sound(clock);      // loads every clip added to it at once
+//   platform::random::Generator random;
+//   ... the program's loop on `clock`, its forms adopted and the first one shown ...
+//   platform::qt::QtBackend backend(loop);          // after the loop, destroyed before it
+//   return backend.exec();
 class QtBackend : public loop::FormObserver {
  public:
   explicit QtBackend(loop::EventLoop& loop);
