@@ -2,19 +2,17 @@
 # (the folders are added in name order, so a control may come before this one).
 include_guard(GLOBAL)
 
-set(CONTROL_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})
-set(CONTROL_TEMPLATE_SOURCES
-  ${CONTROL_TEMPLATE_DIR}/class_objects.cpp
-  ${CONTROL_TEMPLATE_DIR}/exports.cpp
-  ${CONTROL_TEMPLATE_DIR}/help_directory.cpp
-  ${CONTROL_TEMPLATE_DIR}/resources.cpp
-  ${CONTROL_TEMPLATE_DIR}/template_control.cpp)
-set(CONTROL_MODULE_VERSION_SCRIPT ${CONTROL_TEMPLATE_DIR}/module.version)
 
 # Objects of one control: its sources with the skeleton's, compiled with hidden symbols, to be
 # linked into its module (and into tests that drive the control directly).
 function(add_control_objects target)
-  add_library(${target} OBJECT ${ARGN} ${CONTROL_TEMPLATE_SOURCES})
+  set(skeleton ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  add_library(${target} OBJECT ${ARGN}
+    ${skeleton}/class_objects.cpp
+    ${skeleton}/exports.cpp
+    ${skeleton}/help_directory.cpp
+    ${skeleton}/resources.cpp
+    ${skeleton}/template_control.cpp)
   target_link_libraries(${target} PUBLIC platform_com platform_registry)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
@@ -23,13 +21,14 @@ endfunction()
 
 # The module file <target>.so in bin/, exporting only the entry points of module.version.
 function(add_control_module target objects)
+  set(version_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/module.version)
   add_library(${target} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(${target} PRIVATE platform_com platform_registry)
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    LINK_DEPENDS ${CONTROL_MODULE_VERSION_SCRIPT})
+    LINK_DEPENDS ${version_script})
   target_link_options(${target} PRIVATE
-    -Wl,--version-script=${CONTROL_MODULE_VERSION_SCRIPT} -Wl,--no-undefined)
+    -Wl,--version-script=${version_script} -Wl,--no-undefined)
 endfunction()

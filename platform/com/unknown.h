@@ -59,6 +59,7 @@ class ComPtr {
 
   Interface* get() const { return raw_; }
   Interface* operator->() const { return raw_; }
+  Interface& operator*() const { return *raw_; }
   explicit operator bool() const { return raw_ != nullptr; }
 
   // For out parameters: releases what is held and gives the slot.

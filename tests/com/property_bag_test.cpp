@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "platform/com/property_bag_file.h"
+
+namespace platform::com {
+namespace {
+
+PropertyBagData sample_data() {
+  PropertyBagData data;
+  data.set("_Version", Variant(std::int32_t{65536}));
+  data.set("RootKey", Variant(std::int32_t{-2}));
+  data.set("Boolean", Variant(true));
+  data.set("Item", Variant("say \"hi\"\\ now\n\tand \r then"));
+  return data;
+}
+
+void expect_same(const PropertyBagData& a, const PropertyBagData& b) {
+  ASSERT_EQ(a.entries().size(), b.entries().size());
+  for (std::size_t i = 0; i < a.entries().size(); ++i) {
+    EXPECT_EQ(a.entries()[i].first, b.entries()[i].first);
+    EXPECT_EQ(a.entries()[i].second, b.entries()[i].second) << a.entries()[i].first;
+  }
+}
+
+TEST(PropertyBagFile, WritesOneQuotedPropertyALineAfterTheHeader) {
+  EXPECT_EQ(serialize_property_bag(sample_data()),
+            "callora-properties 1\n"
+            "\"_Version\" integer 65536\n"
+            "\"RootKey\" integer -2\n"
+            "\"Boolean\" boolean true\n"
+            "\"Item\" text \"say \\\"hi\\\"\\\\ now\\n\\tand \\r then\"\n");
+}
+
+TEST(PropertyBagFile, EveryByteOfAnyValueSurvivesARoundTrip) {
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) every_byte += static_cast<char>(c);
+  PropertyBagData data;
+  data.set("all bytes", Variant(every_byte));
+  data.set(std::string("name\x01with\xFFodd\"bytes"), Variant(std::string("\xC3\xA9t\xC3\xA9")));
+  data.set("empty", Variant(""));
+  data.set("truncated utf-8", Variant(std::string("\xE2\x82")));
+  data.set("surrogate", Variant(std::string("\xED\xA0\x80")));
+
+  std::string text = serialize_property_bag(data);
+  PropertyBagParse parse = parse_property_bag(text);
+  ASSERT_TRUE(parse.ok) << parse.error;
+  expect_same(parse.data, data);
+  // The file itself is valid UTF-8 text: the odd bytes are escaped, é stays as it is.
+  EXPECT_NE(text.find("\\xFF"), std::string::npos);
+  EXPECT_NE(text.find("\\xED\\xA0\\x80"), std::string::npos);
+  EXPECT_NE(text.find("\xC3\xA9t\xC3\xA9"), std::string::npos);
+}
+
+TEST(PropertyBagFile, RandomTextsSurviveARoundTrip) {
+  std::mt19937 random(20261214);
+  for (int round = 0; round < 300; ++round) {
+    PropertyBagData data;
+    std::uniform_int_distribution<int> length(0, 40), byte(0, 255);
+    for (int p = 0; p < 4; ++p) {
+      std::string value;
+      for (int i = length(random); i > 0; --i) value += static_cast<char>(byte(random));
+      data.set("p" + std::to_string(p), Variant(value));
+    }
+    PropertyBagParse parse = parse_property_bag(serialize_property_bag(data));
+    ASSERT_TRUE(parse.ok) << parse.error;
+    expect_same(parse.data, data);
+  }
+}
+
+TEST(PropertyBagFile, AcceptsBlankLinesAndWindowsLineEnds) {
+  PropertyBagParse parse =
+      parse_property_bag("callora-properties 1\r\n\r\n\"Word\" integer 7\r\n\n\"B\" boolean false");
+  ASSERT_TRUE(parse.ok) << parse.error;
+  ASSERT_NE(parse.data.find("Word"), nullptr);
+  EXPECT_EQ(*parse.data.find("Word"), Variant(std::int32_t{7}));
+  EXPECT_EQ(*parse.data.find("B"), Variant(false));
+}
+
+struct MalformedCase {
+  const char* text;
+  const char* error;
+};
+
+TEST(PropertyBagFile, RejectsMalformedFilesNamingLineAndFault) {
+  const MalformedCase cases[] = {
+      {"", "line 1: empty file"},
+      {"something else\n", "line 1: not a property file"},
+      {"callora-properties 1\n\"A\"integer 1", "line 2: expected a blank after the name"},
+      {"callora-properties 1\n\"A\" integer", "line 2: expected a value after the type"},
+      {"callora-properties 1\nA integer 1\n", "line 2: expected a double-quoted text"},
+      {"callora-properties 1\n\"A integer 1\n", "line 2: unterminated text"},
+      {"callora-properties 1\n\"\" integer 1\n", "line 2: empty property name"},
+      {"callora-properties 1\n\"A\" number 1\n", "line 2: unknown type 'number'"},
+      {"callora-properties 1\n\"A\" integer 1x\n", "line 2: expected a 32-bit decimal integer"},
+      {"callora-properties 1\n\"A\" integer 2147483648\n",
+       "line 2: expected a 32-bit decimal integer"},
+      {"callora-properties 1\n\"A\" boolean yes\n", "line 2: expected true or false"},
+      {"callora-properties 1\n\"A\" text \"x\\q\"\n", "line 2: unknown escape \\q"},
+      {"callora-properties 1\n\"A\" text \"x\\x4\"\n", "line 2: \\x needs two hex digits"},
+      {"callora-properties 1\n\"A\" text \"x\" extra\n", "line 2: unexpected text after"},
+      {"callora-properties 1\n\"A\" text \"a\tb\"\n", "line 2: control byte inside a text"},
+      {"callora-properties 1\n\"A\" text \"\xFF\"\n", "line 2: invalid UTF-8"},
+      {"callora-properties 1\n\"A\" integer 1\n\n\"A\" integer 2\n",
+       "line 4: property \"A\" appears twice"},
+  };
+  for (const MalformedCase& c : cases) {
+    PropertyBagParse parse = parse_property_bag(c.text);
+    EXPECT_FALSE(parse.ok) << c.text;
+    EXPECT_EQ(parse.error.rfind(c.error, 0), 0u) << "got: " << parse.error;
+    EXPECT_TRUE(parse.data.entries().empty());
+  }
+}
+
+// Bounded fuzzing: mutated files never crash the parser (the sanitizers watch), and whatever it
+// accepts serializes and parses back to the same properties.
+TEST(PropertyBagFile, FuzzedFilesParseOrFailCleanly) {
+  const std::string seed = serialize_property_bag(sample_data());
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255), action(0, 3);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text = seed;
+    for (int edits = 1 + round % 4; edits > 0 && !text.empty(); --edits) {
+      std::uniform_int_distribution<std::size_t> place(0, text.size() - 1);
+      switch (action(random)) {
+        case 0:
+          text[place(random)] = static_cast<char>(byte(random));
+          break;
+        case 1:
+          text.erase(place(random), 1);
+          break;
+        case 2:
+          text.insert(place(random), 1, static_cast<char>(byte(random)));
+          break;
+        default:
+          text.resize(place(random));
+          break;
+      }
+    }
+    PropertyBagParse parse = parse_property_bag(text);
+    if (!parse.ok) {
+      EXPECT_FALSE(parse.error.empty());
+      continue;
+    }
+    PropertyBagParse again = parse_property_bag(serialize_property_bag(parse.data));
+    ASSERT_TRUE(again.ok) << again.error;
+    expect_same(again.data, parse.data);
+  }
+}
+
+TEST(PropertyBagFile, FilesRoundTripAndReportUnreadableOnes) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "com_property_bag_test.txt").string();
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(path, sample_data(), &error)) << error;
+  PropertyBagData read;
+  ASSERT_TRUE(read_property_bag_file(path, &read, &error)) << error;
+  expect_same(read, sample_data());
+  std::remove(path.c_str());
+
+  EXPECT_FALSE(read_property_bag_file(path, &read, &error));
+  EXPECT_EQ(error, "cannot read " + path);
+  EXPECT_FALSE(write_property_bag_file("/nonexistent-dir/x.txt", sample_data(), &error));
+}
+
+TEST(MemoryPropertyBag, ReadsWhatWasWrittenAndRefusesMissingNames) {
+  auto bag = MemoryPropertyBag::create();
+  ASSERT_EQ(bag->Write("Item", Variant("x")), S_OK);
+  ASSERT_EQ(bag->Write("Item", Variant("y")), S_OK);
+  Variant value;
+  EXPECT_EQ(bag->Read("Item", &value), S_OK);
+  EXPECT_EQ(value, Variant("y"));
+  EXPECT_EQ(bag->Read("item", &value), E_INVALIDARG) << "bag names match exactly";
+  EXPECT_EQ(bag->Read("Item", nullptr), E_POINTER);
+  EXPECT_EQ(bag->data().entries().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform::com
