@@ -150,10 +150,13 @@ LONG Registry::list_values(Root root, std::string_view path, std::vector<std::st
 
 LONG Registry::set_string(Root root, std::string_view path, std::string_view name,
                           std::string_view text) {
-  if (LONG r = create_key(root, path)) return r;
+  if (LONG r = check_value_name(name)) return r;
+  if (text.size() >= MAX_VALUE_DATA_BYTES) return ERROR_INVALID_PARAMETER;
   std::vector<BYTE> data(text.begin(), text.end());
   data.push_back(0);
-  return set_value(root, path, name, REG_SZ, data);
+  return on_path(*stores_, root, path, [&](const KeyRef& base, const KeyPath& components) {
+    return stores_->set_value(base, components, name, REG_SZ, data, true);
+  });
 }
 
 LONG Registry::query_string(Root root, std::string_view path, std::string_view name,

@@ -85,9 +85,10 @@ class Registry {
   LONG list_values(Root root, std::string_view path, std::vector<std::string>& names);
 
   // Text values as registration code writes them: REG_SZ with one closing zero byte.
-  // set_string creates the key when it is missing.
+  // set_string creates the key when it is missing, in the same transaction.
   LONG set_string(Root root, std::string_view path, std::string_view name, std::string_view text);
-  // The bytes up to the first zero byte of a REG_SZ or REG_EXPAND_SZ value.
+  // The bytes up to the first zero byte of a REG_SZ or REG_EXPAND_SZ value; a value of another
+  // type gives ERROR_INVALID_PARAMETER.
   LONG query_string(Root root, std::string_view path, std::string_view name, std::string& text);
 
   RegistryStores& stores() { return *stores_; }

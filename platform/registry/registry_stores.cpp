@@ -156,16 +156,18 @@ LONG RegistryStores::query_value(const KeyRef& base, const KeyPath& path, std::s
 }
 
 LONG RegistryStores::set_value(const KeyRef& base, const KeyPath& path, std::string_view name,
-                               DWORD type, std::span<const BYTE> data) {
+                               DWORD type, std::span<const BYTE> data, bool create_key) {
   std::lock_guard lock(mutex_);
   if (base.root != Root::classes_root) {
-    return store_of(base.root).set_value(base.id, path, name, type, data);
+    return store_of(base.root).set_value(base.id, path, name, type, data, create_key);
   }
   Placement placement;
   if (LONG r = place_below(base, path, placement)) return r;
   const KeyPath inside = store_path(placement.classes_path);
   if (placement.in_user) return user_.set_value(placement.user_root, inside, name, type, data);
-  if (!placement.in_machine && !placement.classes_path.empty()) return ERROR_FILE_NOT_FOUND;
+  if (!placement.in_machine && !placement.classes_path.empty() && !create_key) {
+    return ERROR_FILE_NOT_FOUND;
+  }
   if (machine_.writable()) {
     return machine_.set_value(placement.machine_root, inside, name, type, data, true);
   }

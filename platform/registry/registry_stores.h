@@ -38,8 +38,10 @@ class RegistryStores {
   LONG open(const KeyRef& base, const KeyPath& path, KeyRef& key);
   LONG create(const KeyRef& base, const KeyPath& path, KeyRef& key, bool& created);
   LONG query_value(const KeyRef& base, const KeyPath& path, std::string_view name, Value& value);
+  // With `create_key` a missing key (and its missing parents) is created in the same
+  // transaction as the value.
   LONG set_value(const KeyRef& base, const KeyPath& path, std::string_view name, DWORD type,
-                 std::span<const BYTE> data);
+                 std::span<const BYTE> data, bool create_key = false);
   LONG delete_value(const KeyRef& base, const KeyPath& path, std::string_view name);
   LONG delete_key(const KeyRef& base, const KeyPath& path);
   LONG delete_tree(const KeyRef& base, const KeyPath& path, bool keep_key);
