@@ -1,0 +1,141 @@
+// The repaint after an analysis, driven with hand-made results: the centre rules of three
+// games, the highlighting chosen by the number of winners, more than ten winners, and results
+// that point outside the card tables.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "play_fixture.h"
+
+namespace callora {
+namespace {
+
+using play_testing::PlayFixture;
+
+constexpr Color kBlack = 0x000000;
+constexpr Color kBlue = 0xFF0000;
+constexpr Color kPaleYellow = 0xC0FFFF;
+
+SquareMask squares(std::initializer_list<int> list) {
+  SquareMask mask = 0;
+  for (const int square : list) mask |= square_bit(square);
+  return mask;
+}
+
+class Repaint : public ::testing::Test {
+ protected:
+  // A new board of 100 cards and one player, with `winners` winners and cards 1 to 10 shown.
+  BoardForm& Deal(const std::string& game, int winners) {
+    fixture_ = std::make_unique<PlayFixture>();
+    BoardForm& board = fixture().deal(game, 0, 0);
+    fixture().state.WinnerCount = static_cast<std::int16_t>(winners);
+    for (int slot = 1; slot <= 10; ++slot) {
+      fixture().state.TopCards[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(slot);
+    }
+    return board;
+  }
+  Color back(int slot, int square) {
+    return fixture()
+        .board()
+        .BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
+        ->back_color();
+  }
+
+  std::unique_ptr<PlayFixture> fixture_ = std::make_unique<PlayFixture>();
+  PlayFixture& fixture() { return *fixture_; }
+};
+
+TEST_F(Repaint, FieldGoalShowsTheCentreCoveredWithoutCoveringIt) {
+  Deal("FieldGoal", 0);
+  fixture().play->PrintToScreen();
+  for (int slot = 1; slot <= 10; ++slot) {
+    EXPECT_EQ(back(slot, 13), kBlue);
+    EXPECT_EQ(fixture().board().BingoCard[static_cast<std::size_t>(slot)][13]->caption(), "F");
+    EXPECT_EQ(fixture().program.Cards.covered(13, slot), 0);
+  }
+  EXPECT_EQ(fixture().sounds_asked().back(), "beep");
+}
+
+TEST_F(Repaint, KiteWithTailKeepsTheShownCentresCoveredAtAWin) {
+  Deal("KiteWithTail", 1);
+  fixture().play->PrintToScreen();
+  for (int card = 1; card <= 10; ++card) EXPECT_EQ(fixture().program.Cards.covered(13, card), 1);
+  EXPECT_EQ(fixture().program.Cards.covered(13, 11), 0);
+  EXPECT_EQ(fixture().sounds_asked().back(), "bingosound");
+}
+
+TEST_F(Repaint, SixPackHighlightsSlotPairsByTheNumberOfWinners) {
+  // Card 3, in slot 3, holds a complete two-by-three block in the top-left corner.
+  const SquareMask block = squares({1, 2, 3, 6, 7, 8});
+  for (const auto& [winners, highlighted] :
+       std::vector<std::pair<int, bool>>{{2, false}, {3, true}, {4, true}}) {
+    Deal("SixPack", winners);
+    fixture().program.Cards.set_covered_mask(3, block);
+    fixture().play->PrintToScreen();
+    EXPECT_EQ(back(3, 1), highlighted ? kBlack : kBlue) << winners << " winners";
+    EXPECT_EQ(back(3, 4), kPaleYellow);
+  }
+}
+
+TEST_F(Repaint, NinePackHighlightsTheSecondFiveSlotsFromSixWinners) {
+  const SquareMask block = squares({1, 2, 3, 6, 7, 8, 11, 12, 13});
+  for (const auto& [winners, highlighted] :
+       std::vector<std::pair<int, bool>>{{5, false}, {6, true}}) {
+    Deal("NinePack", winners);
+    fixture().program.Cards.set_covered_mask(6, block);
+    fixture().play->PrintToScreen();
+    EXPECT_EQ(back(6, 7), highlighted ? kBlack : kBlue) << winners << " winners";
+  }
+}
+
+TEST_F(Repaint, FifteenWinnersShowTheTenFramesThatExist) {
+  for (const bool small_picture_frame : {false, true}) {
+    BoardForm& board = Deal(small_picture_frame ? "SmallPictureFrame" : "SingleBingo", 15);
+    if (small_picture_frame) {
+      fixture().play->PrintToScreenSmallPictureFrame();
+    } else {
+      fixture().play->PrintToScreen();
+    }
+    for (const auto* frame : board.BingoWord) EXPECT_TRUE(frame->visible());
+    EXPECT_TRUE(board.Timer5->enabled());
+    EXPECT_EQ(board.TotalNumbersCalledEnd->visible(), !small_picture_frame);
+    EXPECT_FALSE(board.Frame2->visible());
+  }
+}
+
+TEST_F(Repaint, ResultsOutsideTheTablesPaintNothingAndNeverFail) {
+  BoardForm& board = Deal("KiteWithTail", 0);
+  fixture().state.PlayersInPlay = 0;
+  const std::array<int, 10> cards = {0, -1, 201, 30000, 200, 1, 2, 3, 4, 5};
+  for (int slot = 1; slot <= 10; ++slot) {
+    fixture().state.TopCards[static_cast<std::size_t>(slot)] =
+        static_cast<std::int16_t>(cards[static_cast<std::size_t>(slot - 1)]);
+  }
+  const std::string before = board.BingoCard[3][1]->caption();
+  fixture().play->PrintToScreen();
+  EXPECT_EQ(board.Card[3]->caption(), "30000");
+  EXPECT_EQ(board.PlayerNumber[3]->caption(), "Player 0");
+  EXPECT_EQ(board.BingoCard[3][1]->caption(), before);
+  EXPECT_EQ(board.BingoCard[5][1]->caption(),
+            std::to_string(fixture().program.Cards.number(1, 200)));
+  EXPECT_TRUE(board.CompGenNo->enabled());
+}
+
+TEST_F(Repaint, OwnersOfTheShownCards) {
+  BoardForm& board = Deal("SingleBingo", 0);
+  fixture().state.PlayersInPlay = 100;
+  const std::array<int, 3> cards = {200, 100, 101};
+  const std::array<std::string, 3> owners = {"Player 100", "Player 100", "Player 1"};
+  for (std::size_t index = 0; index < 3; ++index) {
+    fixture().state.TopCards[index + 1] = static_cast<std::int16_t>(cards[index]);
+  }
+  fixture().play->PrintToScreen();
+  for (std::size_t index = 0; index < 3; ++index) {
+    EXPECT_EQ(board.PlayerNumber[index]->caption(), owners[index]);
+  }
+}
+
+}  // namespace
+}  // namespace callora
