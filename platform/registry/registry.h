@@ -19,6 +19,7 @@
 // are ordinary names. Key and value names match ignoring ASCII case and keep their first spelling.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,8 @@ HKEY handle_of(Root root);
 struct StoreLocations {
   std::string machine_file;
   std::string user_file;
+  // How long a call waits for another process's write before it gives ERROR_REGISTRY_IO_FAILED.
+  std::chrono::milliseconds busy_timeout = std::chrono::seconds(5);
 
   // Both files in one directory (what REGISTRY_DIR does).
   static StoreLocations in_directory(const std::string& directory);

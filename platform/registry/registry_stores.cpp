@@ -63,9 +63,10 @@ struct RegistryStores::Placement {
 };
 
 RegistryStores::RegistryStores(const StoreLocations& locations)
-    : machine_(locations.machine_file, std::vector<std::string>(std::begin(kMachineRootNames),
-                                                                std::end(kMachineRootNames))),
-      user_(locations.user_file, {kUserRootName}) {}
+    : machine_(locations.machine_file,
+               std::vector<std::string>(std::begin(kMachineRootNames), std::end(kMachineRootNames)),
+               locations.busy_timeout),
+      user_(locations.user_file, {kUserRootName}, locations.busy_timeout) {}
 
 Store& RegistryStores::store_of(Root root) {
   return root == Root::current_user ? user_ : machine_;

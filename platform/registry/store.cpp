@@ -10,7 +10,6 @@ namespace platform::registry {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr std::int64_t kApplicationId = 0x43524731;  // marks a file as one of our stores
 constexpr std::int64_t kFormatVersion = 1;
 constexpr KeyId kNoParent = 0;  // the parent of every root
@@ -44,8 +43,9 @@ struct Store::Statements {
   Statement list_children, list_values, count_children, count_values;
 };
 
-Store::Store(std::string file, std::vector<std::string> roots)
-    : file_(std::move(file)), root_names_(std::move(roots)) {}
+Store::Store(std::string file, std::vector<std::string> roots,
+             std::chrono::milliseconds busy_timeout)
+    : file_(std::move(file)), root_names_(std::move(roots)), busy_timeout_(busy_timeout) {}
 
 Store::~Store() {
   close();
@@ -100,7 +100,7 @@ LONG Store::open_database(int flags, const char* name) {
                                      flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (opened != SQLITE_OK) return error_of_sqlite(opened);
   sqlite3_extended_result_codes(database_, 1);
-  sqlite3_busy_timeout(database_, kBusyTimeoutMs);
+  sqlite3_busy_timeout(database_, int(busy_timeout_.count()));
   sqlite3_db_config(database_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   return ERROR_SUCCESS;
@@ -307,6 +307,11 @@ LONG Store::create_path(KeyId base, const KeyPath& path, KeyId& key, bool& creat
   created = false;
   key = base;
   if (LONG r = resolve(base, {}, key)) return r;
+  if (!path.empty()) {
+    std::size_t depth = 0;
+    if (LONG r = depth_of(base, depth)) return r;
+    if (depth + path.size() > MAX_KEY_DEPTH) return ERROR_INVALID_PARAMETER;
+  }
   for (std::string_view component : path) {
     const LONG found = find_child(key, component, key);
     if (found == ERROR_FILE_NOT_FOUND) {
@@ -317,6 +322,20 @@ LONG Store::create_path(KeyId base, const KeyPath& path, KeyId& key, bool& creat
     }
   }
   return ERROR_SUCCESS;
+}
+
+LONG Store::depth_of(KeyId key, std::size_t& depth) {
+  depth = 0;
+  for (;;) {
+    StatementUse use(statements_->parent_of);
+    const int stepped = use.bind(1, key).step();
+    if (stepped != SQLITE_ROW) {
+      return stepped == SQLITE_DONE ? ERROR_KEY_DELETED : error_of_sqlite(stepped);
+    }
+    key = use.number(0);
+    if (key == kNoParent) return ERROR_SUCCESS;
+    ++depth;
+  }
 }
 
 LONG Store::is_root(KeyId key, bool& root) {

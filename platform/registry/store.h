@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -35,8 +36,9 @@ struct KeyCounts {
 
 class Store {
  public:
-  // `roots` names the top-level keys this store holds (they always exist).
-  Store(std::string file, std::vector<std::string> roots);
+  // `roots` names the top-level keys this store holds (they always exist); a call waits up to
+  // `busy_timeout` for another process's write.
+  Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -53,6 +55,7 @@ class Store {
   // `base` is an open key of this store; `path` is below it (empty: `base` itself). A `base`
   // deleted meanwhile gives ERROR_KEY_DELETED, a missing key on the path ERROR_FILE_NOT_FOUND.
   LONG open_key(KeyId base, const KeyPath& path, KeyId& key);
+  // A key may lie at most 512 levels below its root (ERROR_INVALID_PARAMETER beyond).
   LONG create_key(KeyId base, const KeyPath& path, KeyId& key, bool& created);
   LONG query_value(KeyId base, const KeyPath& path, std::string_view name, Value& value);
   // With `create_path` the key and its missing parents are created in the same transaction.
@@ -87,11 +90,13 @@ class Store {
   LONG insert_child(KeyId parent, std::string_view name, KeyId& child);
   LONG create_path(KeyId base, const KeyPath& path, KeyId& key, bool& created);
   LONG is_root(KeyId key, bool& root);
+  LONG depth_of(KeyId key, std::size_t& depth);  // levels below its root
   LONG has_children(KeyId key, bool& any);
 
   std::string file_;
   std::vector<std::string> root_names_;
   std::vector<KeyId> root_ids_;
+  std::chrono::milliseconds busy_timeout_;
   sqlite3* database_ = nullptr;
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;

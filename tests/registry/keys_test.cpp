@@ -106,6 +106,24 @@ INSTANTIATE_TEST_SUITE_P(Names, KeyNamesTest,
                                            NameCase{"\xFF\xFE not text \x01\x7F", ERROR_SUCCESS},
                                            NameCase{"Ümlaut\\日本語", ERROR_SUCCESS}));
 
+TEST_F(KeysTest, TheDepthLimitCountsFromTheRootNotFromTheHandle) {
+  ASSERT_EQ(create(deep_path(500).c_str()), ERROR_SUCCESS);
+  OpenedKey deep;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, deep_path(500).c_str(), 0, KEY_ALL_ACCESS, deep.out()),
+            ERROR_SUCCESS);
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(deep.get(), deep_path(13).c_str(), 0, nullptr, 0, KEY_READ, nullptr,
+                           &key, nullptr),
+            ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(key, nullptr);
+  EXPECT_EQ(open((deep_path(500) + "\\d").c_str()), ERROR_FILE_NOT_FOUND);
+  ASSERT_EQ(RegCreateKeyEx(deep.get(), deep_path(12).c_str(), 0, nullptr, 0, KEY_READ, nullptr,
+                           &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(open(deep_path(512).c_str()), ERROR_SUCCESS);
+}
+
 TEST_F(KeysTest, DotsAreOrdinaryNames) {
   ASSERT_EQ(create("a\\..\\b\\."), ERROR_SUCCESS);
   EXPECT_EQ(sub_keys("a"), std::vector<std::string>{".."});
