@@ -136,11 +136,8 @@ TEST_F(RegistrationTest, LoadRegTypeLibNeedsARegistration) {
 }
 
 TEST_F(RegistrationTest, WritesRefusedByTheRegistryReportFailure) {
-  // A store that others may write is refused by the registry as a whole.
   ASSERT_TRUE(RegisterPropertyPageClass("/x.so", kPage, "Page"));
-  ASSERT_EQ(chmod((sandbox_.directory() + "/user.sqlite").c_str(), 0666), 0);
-  ASSERT_EQ(chmod((sandbox_.directory() + "/machine.sqlite").c_str(), 0666), 0);
-  reg::ReopenProcessRegistry();
+  sandbox_.refuse_access();
   EXPECT_FALSE(RegisterControlClass(control(true)));
   EXPECT_FALSE(RegisterTypeLib(library(), "/x.so", ""));
   EXPECT_FALSE(UnregisterTypeLib(library()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -34,7 +35,23 @@ class RegistrySandbox {
 
   const std::string& directory() const { return directory_; }
 
+  // Makes both store files writable by others, which the registry refuses as a whole: every
+  // call then fails with ERROR_ACCESS_DENIED. restore_access() undoes it.
+  void refuse_access() { set_store_modes(0666); }
+  void restore_access() { set_store_modes(0600); }
+
  private:
+  void set_store_modes(mode_t mode) {
+    namespace reg = platform::registry;
+    // Both files exist once each store has been written.
+    reg::RegSetValue(reg::HKEY_CURRENT_USER, "Sandbox", reg::REG_SZ, "", 0);
+    reg::RegSetValue(reg::HKEY_LOCAL_MACHINE, "Sandbox", reg::REG_SZ, "", 0);
+    for (const char* file : {"/user.sqlite", "/machine.sqlite"}) {
+      chmod((directory_ + file).c_str(), mode);
+    }
+    reg::ReopenProcessRegistry();
+  }
+
   std::string directory_;
 };
 

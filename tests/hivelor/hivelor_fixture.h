@@ -1,0 +1,51 @@
+// A registry control in a fresh registry, with a sink that records what it tells its container.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "controls/registry/hivelor_ctrl.h"
+#include "tests/com/registry_sandbox.h"
+#include "tests/com/test_control.h"
+
+namespace controls::hivelor {
+
+class HivelorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    control_ = platform::com::ComPtr<CHivelorCtrl>::attach(CHivelorCtrl::create());
+    control_->Advise(platform::com::IPropertyNotifySink::iid,
+                     static_cast<platform::com::IPropertyNotifySink*>(&sink_), &cookie_);
+    ASSERT_EQ(control_->InitNew(), platform::com::S_OK);
+    sink_.received.clear();
+  }
+
+  platform::com::HRESULT put(std::string_view name, platform::com::Variant value) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::HRESULT status = control_->GetIDsOfNames(name, &id);
+    if (platform::com::failed(status)) return status;
+    return control_->Invoke(id, platform::com::InvokeKind::property_put, std::span(&value, 1),
+                            nullptr);
+  }
+  platform::com::Variant get(std::string_view name) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::Variant value;
+    control_->GetIDsOfNames(name, &id);
+    control_->Invoke(id, platform::com::InvokeKind::property_get, {}, &value);
+    return value;
+  }
+  platform::com::Variant call(std::string_view name) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::Variant value;
+    control_->GetIDsOfNames(name, &id);
+    control_->Invoke(id, platform::com::InvokeKind::method, {}, &value);
+    return value;
+  }
+  void forget_notifications() { sink_.received.clear(); }
+
+  test_support::RegistrySandbox sandbox_;
+  test_support::RecordingSink sink_;  // outlives the control
+  platform::com::ComPtr<CHivelorCtrl> control_;
+  std::uint32_t cookie_ = 0;
+};
+
+}  // namespace controls::hivelor

@@ -1,0 +1,210 @@
+#include "controls/registry/hivelor_tables.h"
+#include "platform/com/property_bag_file.h"
+#include "tests/hivelor/hivelor_fixture.h"
+
+namespace controls::hivelor {
+namespace {
+
+namespace com = platform::com;
+namespace reg = platform::registry;
+using Lines = std::vector<std::string>;
+
+TEST_F(HivelorTest, AFreshControlHasTheDefaultsAndWritesWithNoType) {
+  EXPECT_EQ(get("RootKey"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(get("Item"), com::Variant(""));
+  EXPECT_EQ(get("SubKey"), com::Variant(""));
+  EXPECT_EQ(get("String"), com::Variant(""));
+  EXPECT_EQ(get("Boolean"), com::Variant(false));
+  EXPECT_EQ(get("Word"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(get("HivelorDataType"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(control_->root_key_in_use(), reg::HKEY_CLASSES_ROOT);
+  EXPECT_EQ(control_->value_type_in_use(), reg::REG_NONE);
+  EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
+}
+
+struct RootKeyCase {
+  std::int32_t value;
+  std::uintptr_t handle;
+};
+
+TEST_F(HivelorTest, RootKeyMapsToThePredefinedRootsAndKeepsThePreviousOneOutOfRange) {
+  const RootKeyCase cases[] = {
+      {0, 0x80000000}, {1, 0x80000001}, {2, 0x80000002},  {3, 0x80000003}, {4, 0x80000005},
+      {5, 0x80000006}, {6, 0x80000006}, {-1, 0x80000006}, {1, 0x80000001}, {INT32_MIN, 0x80000001}};
+  for (const RootKeyCase& c : cases) {
+    forget_notifications();
+    control_->SetModifiedFlag(false);
+    ASSERT_EQ(put("RootKey", com::Variant(c.value)), com::S_OK);
+    EXPECT_EQ(reg::HandleValue(control_->root_key_in_use()), c.handle) << c.value;
+    EXPECT_EQ(get("RootKey"), com::Variant(c.value)) << "the property keeps what was written";
+    EXPECT_EQ(sink_.received, Lines{"changed 7"}) << c.value;
+    EXPECT_EQ(control_->IsDirty(), com::S_OK);
+  }
+}
+
+struct DataTypeCase {
+  std::int32_t value;
+  reg::DWORD type;
+};
+
+TEST_F(HivelorTest, DataTypeMapsToRegistryTypesAndKeepsThePreviousOneOutOfRange) {
+  const DataTypeCase cases[] = {{1, 1}, {2, 2}, {3, 3},  {4, 4},   {5, 4},   {6, 5},   {7, 6},
+                                {8, 7}, {9, 8}, {10, 9}, {11, 10}, {12, 10}, {-3, 10}, {0, 0}};
+  for (const DataTypeCase& c : cases) {
+    forget_notifications();
+    ASSERT_EQ(put("HivelorDataType", com::Variant(c.value)), com::S_OK);
+    EXPECT_EQ(control_->value_type_in_use(), c.type) << c.value;
+    EXPECT_EQ(sink_.received, Lines{"changed 6"});
+  }
+}
+
+// Records the order of "modified" and "changed" for one set.
+class OrderSink final : public com::IPropertyNotifySink {
+ public:
+  explicit OrderSink(CHivelorCtrl& control) : control_(control) {}
+  Lines seen;
+  com::HRESULT QueryInterface(const com::Guid&, void** object) noexcept override {
+    *object = this;
+    return com::S_OK;
+  }
+  std::uint32_t AddRef() noexcept override { return 2; }
+  std::uint32_t Release() noexcept override { return 1; }
+  com::HRESULT OnChanged(com::DispId id) noexcept override {
+    seen.push_back(std::string(control_.IsModified() ? "modified, " : "clean, ") + "changed " +
+                   std::to_string(id));
+    return com::S_OK;
+  }
+  com::HRESULT OnRequestEdit(com::DispId) noexcept override { return com::S_OK; }
+
+ private:
+  CHivelorCtrl& control_;
+};
+
+struct OrderCase {
+  const char* property;
+  com::Variant value;
+  std::string expected;
+};
+
+TEST_F(HivelorTest, EachHandlerMarksModifiedAndNotifiesInItsOwnOrder) {
+  OrderSink order(*control_);
+  std::uint32_t cookie = 0;
+  control_->Advise(com::IPropertyNotifySink::iid, &order, &cookie);
+  const OrderCase cases[] = {
+      {"String", com::Variant("x"), "modified, changed 1"},
+      {"Word", com::Variant(std::int32_t{3}), "modified, changed 2"},
+      {"Boolean", com::Variant(true), "modified, changed 3"},
+      {"Item", com::Variant("i"), "clean, changed 4"},
+      {"SubKey", com::Variant("k"), "clean, changed 5"},
+      {"HivelorDataType", com::Variant(std::int32_t{1}), "modified, changed 6"},
+      {"RootKey", com::Variant(std::int32_t{1}), "clean, changed 7"},
+  };
+  for (const OrderCase& c : cases) {
+    control_->SetModifiedFlag(false);
+    order.seen.clear();
+    ASSERT_EQ(put(c.property, c.value), com::S_OK);
+    EXPECT_EQ(order.seen, Lines{c.expected}) << c.property;
+    EXPECT_EQ(control_->IsDirty(), com::S_OK) << c.property;
+  }
+  control_->Unadvise(cookie);
+}
+
+TEST_F(HivelorTest, SavingWritesByNameInOrderAndLeavesTheDataTypeAlone) {
+  put("HivelorDataType", com::Variant(std::int32_t{1}));
+  put("RootKey", com::Variant(std::int32_t{2}));
+  put("Item", com::Variant("Name"));
+  put("SubKey", com::Variant("Software\\Test"));
+  put("String", com::Variant("text"));
+  put("Boolean", com::Variant(true));
+  put("Word", com::Variant(std::int32_t{513}));
+  forget_notifications();
+  auto bag = com::MemoryPropertyBag::create();
+  ASSERT_EQ(control_->Save(bag.get(), true), com::S_OK);
+  Lines names;
+  for (const auto& [name, value] : bag->data().entries()) names.push_back(name);
+  EXPECT_EQ(names, (Lines{"_Version", "_ExtentX", "_ExtentY", "RootKey", "Item", "SubKey", "String",
+                          "Boolean", "Word"}));
+  EXPECT_EQ(*bag->data().find("_Version"), com::Variant(std::int32_t{0x00010000}));
+  EXPECT_EQ(sink_.received, Lines{"changed 7"}) << "the root key's handler runs on save too";
+  EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
+  // Fixed: saving does not set HivelorDataType back; only load and reset do.
+  EXPECT_EQ(get("HivelorDataType"), com::Variant(std::int32_t{1}));
+  EXPECT_EQ(control_->value_type_in_use(), reg::REG_SZ);
+}
+
+TEST_F(HivelorTest, LoadingRestoresThePropertiesAndNotifiesTheRootKey) {
+  com::PropertyBagData data;
+  data.set("RootKey", com::Variant(std::int32_t{2}));
+  data.set("Item", com::Variant("Name"));
+  data.set("SubKey", com::Variant("Software\\Test"));
+  data.set("Boolean", com::Variant(true));
+  put("String", com::Variant("kept"));
+  put("Word", com::Variant(std::int32_t{9}));
+  put("HivelorDataType", com::Variant(std::int32_t{4}));
+  forget_notifications();
+  auto bag = com::MemoryPropertyBag::create(data);
+  ASSERT_EQ(control_->Load(bag.get()), com::S_OK);
+  EXPECT_EQ(control_->root_key_in_use(), reg::HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(sink_.received, Lines{"changed 7"});
+  EXPECT_EQ(get("String"), com::Variant("kept")) << "String has no default";
+  EXPECT_EQ(get("Word"), com::Variant(std::int32_t{0})) << "a missing Word takes its default";
+  EXPECT_EQ(get("Boolean"), com::Variant(true));
+  EXPECT_EQ(get("HivelorDataType"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(control_->value_type_in_use(), reg::REG_DWORD) << "the writers keep their type";
+  EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
+}
+
+TEST_F(HivelorTest, PropertiesSurviveASaveToFileAndALoadIntoANewControl) {
+  put("RootKey", com::Variant(std::int32_t{1}));
+  put("Item", com::Variant("line one\nline \"two\" \\"));
+  put("SubKey", com::Variant("Software\\Hivelor Tests\\\xC3\xA9"));
+  put("String", com::Variant(std::string("bytes \x01\x7F\xFF end")));
+  put("Boolean", com::Variant(true));
+  put("Word", com::Variant(std::int32_t{-70000}));
+  auto bag = com::MemoryPropertyBag::create();
+  ASSERT_EQ(control_->Save(bag.get(), true), com::S_OK);
+  const std::string path = sandbox_.directory() + "/hivelor.properties";
+  std::string error;
+  ASSERT_TRUE(com::write_property_bag_file(path, bag->data(), &error)) << error;
+  com::PropertyBagData read;
+  ASSERT_TRUE(com::read_property_bag_file(path, &read, &error)) << error;
+
+  auto loaded = com::ComPtr<CHivelorCtrl>::attach(CHivelorCtrl::create());
+  auto read_bag = com::MemoryPropertyBag::create(read);
+  ASSERT_EQ(loaded->Load(read_bag.get()), com::S_OK);
+  for (const char* name : {"RootKey", "Item", "SubKey", "String", "Boolean", "Word"}) {
+    com::DispId id = 0;
+    com::Variant original, copy;
+    control_->GetIDsOfNames(name, &id);
+    control_->Invoke(id, com::InvokeKind::property_get, {}, &original);
+    loaded->Invoke(id, com::InvokeKind::property_get, {}, &copy);
+    EXPECT_EQ(copy, original) << name;
+  }
+  EXPECT_EQ(loaded->root_key_in_use(), reg::HKEY_CURRENT_USER);
+}
+
+TEST_F(HivelorTest, ResetTakesEveryPropertyButStringBackToItsDefault) {
+  put("RootKey", com::Variant(std::int32_t{3}));
+  put("String", com::Variant("stays"));
+  put("Word", com::Variant(std::int32_t{3}));
+  put("HivelorDataType", com::Variant(std::int32_t{3}));
+  ASSERT_EQ(control_->InitNew(), com::S_OK);
+  EXPECT_EQ(get("RootKey"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(control_->root_key_in_use(), reg::HKEY_CLASSES_ROOT);
+  EXPECT_EQ(get("String"), com::Variant("stays"));
+  EXPECT_EQ(get("Word"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(get("HivelorDataType"), com::Variant(std::int32_t{0}));
+  EXPECT_EQ(control_->value_type_in_use(), reg::REG_BINARY);
+}
+
+TEST_F(HivelorTest, AValueThatDoesNotConvertIsRefusedAndChangesNothing) {
+  EXPECT_EQ(put("Word", com::Variant("many")), com::DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(put("RootKey", com::Variant("HKEY_USERS")), com::DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(get("Word"), com::Variant(std::int32_t{0}));
+  EXPECT_TRUE(sink_.received.empty());
+  EXPECT_EQ(put("word", com::Variant("12")), com::S_OK) << "names ignore case, text converts";
+  EXPECT_EQ(get("Word"), com::Variant(std::int32_t{12}));
+}
+
+}  // namespace
+}  // namespace controls::hivelor
