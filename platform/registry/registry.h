@@ -10,7 +10,7 @@
 //   store read-only; when it cannot read it either, it sees an empty read-only machine store, so
 //   HKEY_LOCAL_MACHINE reads find nothing and its writes give ERROR_ACCESS_DENIED, while
 //   HKEY_CLASSES_ROOT writes go to the user's store.
-// Files are created on first write with mode 0600 in a 0700 directory. A store file or directory
+// Files are created on first use with mode 0600 in a 0700 directory. A store file or directory
 // that another user can write is refused (every call on it gives ERROR_ACCESS_DENIED): the
 // registry names libraries that get loaded. A corrupt or unreadable store gives
 // ERROR_REGISTRY_IO_FAILED and is never re-created over the existing file.

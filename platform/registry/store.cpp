@@ -165,6 +165,10 @@ LONG Store::initialise_schema(bool may_write) {
     if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
     return initialise_schema(true);
   }
+  // The write-ahead log and its index stay when the last writer closes, so that a process that
+  // may only read the store (and cannot create them) can still open it.
+  int persist = 1;
+  sqlite3_file_control(database_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
   if (LONG r = execute(database_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;")) {
     return r;
   }

@@ -223,6 +223,37 @@ TEST_F(StoreFileTest, AReadOnlyMachineStoreRefusesWritesAndClassesGoToTheUser) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0644), 0) << suffix;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    ReopenProcessRegistry();
+    int failures = 0;
+    std::string text;
+    failures += failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                           text == "machine",
+                       "the machine store reads");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED,
+                       "and refuses writes");
+    failures += failed(read_text(HKEY_CURRENT_USER, "Anything", text) == ERROR_FILE_NOT_FOUND,
+                       "a user store that cannot be made is empty");
+    failures += failed(set_text(HKEY_CURRENT_USER, "Anything", "x") == ERROR_ACCESS_DENIED,
+                       "and refuses writes");
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
   if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Secret", "machine"), ERROR_SUCCESS);
