@@ -1,6 +1,7 @@
 // The framework with real module files: registration through the exports, class lookup through
 // the loader, separate state of two modules in one process, the start hook and unloading. The
 // whole program shares one temporary registry (loaded modules keep their own registry handles).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -201,6 +202,21 @@ TEST_F(ModuleTest, ALockedFactoryKeepsItsModuleLoaded) {
   EXPECT_EQ(again->CreateInstance(outer, IDispatch::iid, none.put_void()), CLASS_E_NOAGGREGATION);
   again.reset();
   EXPECT_EQ(update(kModule1, false), S_OK);
+}
+
+TEST_F(ModuleTest, AModuleExportsItsEntryPointsAndHidesEverythingElse) {
+  void* handle = dlopen(kModule1.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  for (const char* entry : {kRegisterServerExport, kUnregisterServerExport, kGetClassObjectExport,
+                            kCanUnloadNowExport, kModuleStartExport}) {
+    EXPECT_NE(dlsym(handle, entry), nullptr) << entry;
+  }
+  for (const char* hidden :
+       {"_ZN8platform3com11this_moduleEv", "_ZN8controls16control_template17module_definitionEv",
+        "_ZN8platform8registry12RegOpenKeyExEPNS0_6HKEY__EPKcjjPS2_"}) {
+    EXPECT_EQ(dlsym(handle, hidden), nullptr) << hidden;
+  }
+  dlclose(handle);
 }
 
 TEST_F(ModuleTest, TheStartHookMayRefuseTheLoad) {

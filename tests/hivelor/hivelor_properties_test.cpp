@@ -1,3 +1,5 @@
+#include <random>
+
 #include "controls/registry/hivelor_tables.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/hivelor/hivelor_fixture.h"
@@ -204,6 +206,56 @@ TEST_F(HivelorTest, AValueThatDoesNotConvertIsRefusedAndChangesNothing) {
   EXPECT_TRUE(sink_.received.empty());
   EXPECT_EQ(put("word", com::Variant("12")), com::S_OK) << "names ignore case, text converts";
   EXPECT_EQ(get("Word"), com::Variant(std::int32_t{12}));
+}
+
+}  // namespace
+}  // namespace controls::hivelor
+
+namespace controls::hivelor {
+namespace {
+
+// Bounded fuzzing of loading: stored states with any mix of known and unknown names and values
+// of any type load without harm, and the control stays usable.
+TEST_F(HivelorTest, LoadingArbitraryStoredStatesIsHarmless) {
+  const char* names[] = {"_Version", "RootKey", "Item",    "SubKey",   "String",
+                         "Boolean",  "Word",    "Unknown", "_ExtentX", "HivelorDataType"};
+  std::mt19937 random(1214);
+  std::uniform_int_distribution<int> pick_name(0, 9), pick_type(0, 3), count(0, 10);
+  std::uniform_int_distribution<std::int32_t> number(INT32_MIN, INT32_MAX);
+  std::uniform_int_distribution<int> byte(0, 255), length(0, 12);
+  for (int round = 0; round < 500; ++round) {
+    com::PropertyBagData data;
+    for (int i = count(random); i > 0; --i) {
+      com::Variant value;
+      switch (pick_type(random)) {
+        case 0:
+          value = com::Variant(number(random));
+          break;
+        case 1:
+          value = com::Variant(byte(random) % 2 == 0);
+          break;
+        case 2: {
+          std::string text;
+          for (int n = length(random); n > 0; --n) text += static_cast<char>(byte(random));
+          value = com::Variant(text);
+          break;
+        }
+        default:
+          break;
+      }
+      data.set(names[pick_name(random)], value);
+    }
+    auto loaded = com::ComPtr<CHivelorCtrl>::attach(CHivelorCtrl::create());
+    auto bag = com::MemoryPropertyBag::create(data);
+    ASSERT_EQ(loaded->Load(bag.get()), com::S_OK);
+    EXPECT_EQ(loaded->IsDirty(), com::S_FALSE);
+    com::Variant root;
+    loaded->Invoke(dispid::RootKey, com::InvokeKind::property_get, {}, &root);
+    auto expected = root_key_for(root.integer()).value_or(reg::HKEY_CLASSES_ROOT);
+    EXPECT_EQ(loaded->root_key_in_use(), expected);
+    auto out = com::MemoryPropertyBag::create();
+    ASSERT_EQ(loaded->Save(out.get(), true), com::S_OK);
+  }
 }
 
 }  // namespace
