@@ -35,7 +35,11 @@ class ClassesRootTest : public TempRegistry {
     DWORD size = sizeof buffer;
     const LONG result =
         RegQueryValueEx(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-    return result == ERROR_SUCCESS ? buffer : "<" + std::to_string(result) + ">";
+    if (result == ERROR_SUCCESS) return buffer;
+    std::string error = "<";
+    error += std::to_string(result);
+    error += '>';
+    return error;
   }
 
   std::vector<std::string> names(HKEY root, const char* path, bool values) {

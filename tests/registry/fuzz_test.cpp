@@ -17,6 +17,7 @@
 namespace platform::registry {
 namespace {
 
+using testing::numbered;
 using testing::TempRegistry;
 
 struct ModelKey {
@@ -138,7 +139,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
     LONG path_error = ERROR_SUCCESS;
     const std::string text = fuzz.text_of(path, path_error);
     const int operation = fuzz.pick(6);
-    SCOPED_TRACE("step " + std::to_string(step) + " operation " + std::to_string(operation));
+    SCOPED_TRACE(numbered("step ", step) + numbered(" operation ", operation));
     ModelKey* key = path_error ? nullptr : model.find(path);
     HKEY handle = nullptr;
     switch (operation) {

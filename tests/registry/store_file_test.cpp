@@ -19,6 +19,7 @@
 namespace platform::registry {
 namespace {
 
+using testing::numbered;
 using testing::OpenedKey;
 using testing::TempRegistry;
 
@@ -125,9 +126,9 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
 TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
   auto registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(registry->set_string(Root::local_machine, "Key" + std::to_string(i), "v",
-                                   std::string(200, 'x')),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        registry->set_string(Root::local_machine, numbered("Key", i), "v", std::string(200, 'x')),
+        ERROR_SUCCESS);
   }
   ASSERT_EQ(registry->stores().machine().check_integrity(), ERROR_SUCCESS);
   registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry/registry_api.h"
+#include "tests/registry/numbered.h"
 
 namespace platform::registry::testing {
 

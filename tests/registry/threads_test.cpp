@@ -13,6 +13,7 @@
 namespace platform::registry {
 namespace {
 
+using testing::numbered;
 using testing::TempRegistry;
 
 class ThreadsTest : public TempRegistry {};
@@ -31,13 +32,13 @@ TEST_F(ThreadsTest, ThreadsShareHandlesAndStoresSafely) {
         HKEY key = nullptr;
         count(RegCreateKeyEx(HKEY_CURRENT_USER, "Threads\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS,
                              nullptr, &key, nullptr) == ERROR_SUCCESS);
-        const std::string text = "thread " + std::to_string(t) + " round " + std::to_string(round);
-        count(RegSetValueEx(key, ("t" + std::to_string(t)).c_str(), 0, REG_SZ,
+        const std::string text = numbered("thread ", t) + numbered(" round ", round);
+        count(RegSetValueEx(key, numbered("t", t).c_str(), 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(text.c_str()),
                             DWORD(text.size() + 1)) == ERROR_SUCCESS);
         char back[64] = {};
         DWORD size = sizeof back;
-        count(RegQueryValueEx(key, ("t" + std::to_string(t)).c_str(), nullptr, nullptr,
+        count(RegQueryValueEx(key, numbered("t", t).c_str(), nullptr, nullptr,
                               reinterpret_cast<BYTE*>(back), &size) == ERROR_SUCCESS &&
               text == back);
         count(RegCloseKey(key) == ERROR_SUCCESS);

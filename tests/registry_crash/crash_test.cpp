@@ -19,6 +19,7 @@ namespace platform::registry {
 namespace {
 
 using testing::check_pattern;
+using testing::numbered;
 using testing::TempRegistry;
 
 // A worker process with REGISTRY_DIR set, its standard output on a pipe when asked.
@@ -90,7 +91,7 @@ TEST_F(MultiProcessTest, ConcurrentWritersLoseAndMixNothing) {
   EXPECT_EQ(registry.stores().user().check_integrity(), ERROR_SUCCESS);
   for (int k = 0; k < 6; ++k) {
     const Root root = k % 2 ? Root::current_user : Root::local_machine;
-    const std::string path = "Shared\\Key" + std::to_string(k) + "\\Leaf";
+    const std::string path = numbered("Shared\\Key", k) + "\\Leaf";
     std::vector<std::string> names;
     ASSERT_EQ(registry.list_values(root, path, names), ERROR_SUCCESS);
     EXPECT_EQ(names.size(), std::size_t(1 + kWorkers * kRounds)) << path;
@@ -136,14 +137,14 @@ TEST_F(MultiProcessTest, AWriterKilledMidWriteLeavesOnlyWholeValues) {
     EXPECT_GE(stored, committed) << "a committed write was lost";
     for (int k = 0; k < 3; ++k) {
       Value big;
-      ASSERT_EQ(registry.query_value(Root::local_machine, "Crash", "big" + std::to_string(k), big),
+      ASSERT_EQ(registry.query_value(Root::local_machine, "Crash", numbered("big", k), big),
                 ERROR_SUCCESS);
       const auto stamp = check_pattern(big.data.data(), big.data.size());
       ASSERT_TRUE(stamp) << "big" << k << " is torn";
       EXPECT_TRUE(stamp->sequence == stored || stamp->sequence == stored + 1);
     }
     for (int chain = 0; chain < 4; ++chain) {
-      const std::string path = "Crash\\Chain" + std::to_string(chain);
+      const std::string path = numbered("Crash\\Chain", chain);
       if (registry.key_exists(Root::local_machine, path) == ERROR_SUCCESS) {
         EXPECT_EQ(registry.key_exists(Root::local_machine, path + "\\a\\b\\c\\d"), ERROR_SUCCESS)
             << "a chain was created in part";

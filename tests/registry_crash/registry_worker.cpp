@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/registry/registry_api.h"
+#include "tests/registry/numbered.h"
 #include "tests/registry_crash/value_pattern.h"
 
 namespace platform::registry {
@@ -17,6 +18,7 @@ namespace {
 
 using testing::check_pattern;
 using testing::make_pattern;
+using testing::numbered;
 using testing::PatternStamp;
 
 constexpr int kSharedKeys = 6;
@@ -50,7 +52,7 @@ int check_value(HKEY key, const char* name) {
 int concurrent(std::uint32_t writer, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     for (int k = 0; k < kSharedKeys; ++k) {
-      const std::string path = "Shared\\Key" + std::to_string(k) + "\\Leaf";
+      const std::string path = numbered("Shared\\Key", k) + "\\Leaf";
       HKEY key = nullptr;
       LONG result = RegCreateKeyEx(k % 2 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, path.c_str(), 0,
                                    nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -59,7 +61,7 @@ int concurrent(std::uint32_t writer, int rounds) {
       const std::size_t size = 16 + (writer * 977 + round * 131 + k * 17) % 6000;
       result = set(key, "shared", make_pattern(stamp, size));
       if (result != ERROR_SUCCESS) return fail("set shared", result);
-      const std::string own = "w" + std::to_string(writer) + "r" + std::to_string(round);
+      const std::string own = numbered("w", writer) + numbered("r", round);
       result = set(key, own, make_pattern(stamp, 32));
       if (result != ERROR_SUCCESS) return fail("set own", result);
       if (check_value(key, "shared")) return 1;
@@ -81,13 +83,13 @@ int crash() {
   for (;;) {
     ++sequence;
     for (int k = 0; k < kLargeKeys; ++k) {
-      const std::string name = "big" + std::to_string(k);
+      const std::string name = numbered("big", k);
       const std::size_t length = kLargeValue - (sequence * 4099 + k * 7) % 65536;
       result = set(root, name, make_pattern({std::uint32_t(k), sequence}, length));
       if (result != ERROR_SUCCESS) return fail("set big", result);
     }
     // A chain of levels created in one call and removed in one call.
-    const std::string chain = "Chain" + std::to_string(sequence % kChains);
+    const std::string chain = numbered("Chain", sequence % kChains);
     HKEY leaf = nullptr;
     if (sequence % 2) {
       result = RegCreateKeyEx(root, (chain + "\\a\\b\\c\\d").c_str(), 0, nullptr, 0, KEY_READ,
