@@ -60,10 +60,10 @@ TEST(PropertyBagFile, RandomTextsSurviveARoundTrip) {
   for (int round = 0; round < 300; ++round) {
     PropertyBagData data;
     std::uniform_int_distribution<int> length(0, 40), byte(0, 255);
-    for (int p = 0; p < 4; ++p) {
+    for (const char* name : {"p0", "p1", "p2", "p3"}) {
       std::string value;
       for (int i = length(random); i > 0; --i) value += static_cast<char>(byte(random));
-      data.set("p" + std::to_string(p), Variant(value));
+      data.set(name, Variant(value));
     }
     PropertyBagParse parse = parse_property_bag(serialize_property_bag(data));
     ASSERT_TRUE(parse.ok) << parse.error;
