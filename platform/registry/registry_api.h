@@ -141,7 +141,10 @@ inline constexpr DWORD MAX_VALUE_DATA_BYTES = 1 << 20;  // one value's data (1 M
 // ---- Calls -------------------------------------------------------------------------------------
 
 // Opens an existing key with the access asked for. ulOptions must be 0 (or REG_OPTION_OPEN_LINK,
-// which is ignored).
+// which is ignored). Generic rights become key rights and MAXIMUM_ALLOWED gives what the store
+// allows; asking for a write right on a store this process may not write gives
+// ERROR_ACCESS_DENIED. Path faults: ERROR_BAD_PATHNAME for a leading, trailing or doubled '\',
+// ERROR_INVALID_PARAMETER for a name over 255 bytes or a key deeper than 512 levels.
 LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
                   PHKEY phkResult);
 
@@ -152,7 +155,7 @@ LONG RegCreateKeyEx(HKEY hKey, const char* lpSubKey, DWORD Reserved, const char*
                     DWORD dwOptions, REGSAM samDesired, void* lpSecurityAttributes, PHKEY phkResult,
                     DWORD* lpdwDisposition);
 
-// The old short forms: full access.
+// The old short forms: full access where the store may be written, read access where not.
 LONG RegOpenKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult);
 LONG RegCreateKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult);
 
