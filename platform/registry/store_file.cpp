@@ -50,6 +50,16 @@ bool create_empty_file(const std::string& file) {
   return moded;
 }
 
+// The log and its index hold changes not yet in the file: they must be as safe as the file.
+bool companions_safe(const std::string& file) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    struct stat status {};
+    if (lstat((file + suffix).c_str(), &status) != 0) continue;
+    if (!S_ISREG(status.st_mode) || !safe(status)) return false;
+  }
+  return true;
+}
+
 StoreFileState state_of_directory(const std::string& directory, bool& may_create) {
   struct stat status {};
   if (stat(directory.c_str(), &status) != 0) {
@@ -86,7 +96,7 @@ StoreFileState prepare_store_file(const std::string& file) {
     }
   }
   if (!S_ISREG(status.st_mode)) return StoreFileState::failed;
-  if (!safe(status)) return StoreFileState::refused;
+  if (!safe(status) || !companions_safe(file)) return StoreFileState::refused;
   if (access(file.c_str(), R_OK) != 0) {
     // The system's store that this user may not read looks empty; our own unreadable file is a
     // fault to report.

@@ -88,6 +88,11 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(chmod(directory().c_str(), 0700), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "m");
+
+  // The write-ahead log counts as part of the file.
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod((machine_file() + "-wal").c_str(), 0666), 0);
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
