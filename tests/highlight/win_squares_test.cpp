@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/highlight/square_list.h"
 
@@ -175,6 +176,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 squares({7, 8, 9, 12, 13, 14, 17, 18, 19})},
                       ShapeCase{"CentreMissing", squares_from_to(1, 25) & ~squares({13}), 0}),
     CaseName);
+
+// Every block of the six-pack and nine-pack games as the rules list it, square by square: a card
+// on which that block alone is covered gets exactly its squares painted.
+TEST(BlockTablesTest, EachSixPackBlockAloneIsPaintedExactly) {
+  const std::vector<SquareMask> blocks = {
+      squares({1, 2, 3, 6, 7, 8}),       squares({6, 7, 8, 11, 12, 13}),
+      squares({11, 12, 13, 16, 17, 18}), squares({16, 17, 18, 21, 22, 23}),
+      squares({2, 3, 4, 7, 8, 9}),       squares({7, 8, 9, 12, 13, 14}),
+      squares({12, 13, 14, 17, 18, 19}), squares({17, 18, 19, 22, 23, 24}),
+      squares({3, 4, 5, 8, 9, 10}),      squares({8, 9, 10, 13, 14, 15}),
+      squares({13, 14, 15, 18, 19, 20}), squares({18, 19, 20, 23, 24, 25}),
+      squares({1, 2, 6, 7, 11, 12}),     squares({6, 7, 11, 12, 16, 17}),
+      squares({11, 12, 16, 17, 21, 22}), squares({2, 3, 7, 8, 12, 13}),
+      squares({7, 8, 12, 13, 17, 18}),   squares({12, 13, 17, 18, 22, 23}),
+      squares({3, 4, 8, 9, 13, 14}),     squares({8, 9, 13, 14, 18, 19}),
+      squares({13, 14, 18, 19, 23, 24}), squares({4, 5, 9, 10, 14, 15}),
+      squares({9, 10, 14, 15, 19, 20}),  squares({14, 15, 19, 20, 24, 25})};
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
+    EXPECT_EQ(SixPackHighlightSquares(blocks[block]), blocks[block]) << "block " << block + 1;
+    // One square short of any block paints nothing of it.
+    const SquareMask short_one = blocks[block] & (blocks[block] - 1);
+    EXPECT_EQ(SixPackHighlightSquares(short_one), 0u) << "block " << block + 1;
+  }
+}
+
+TEST(BlockTablesTest, EachNinePackBlockAloneIsPaintedExactly) {
+  const std::vector<SquareMask> blocks = {
+      squares({1, 2, 3, 6, 7, 8, 11, 12, 13}),       squares({6, 7, 8, 11, 12, 13, 16, 17, 18}),
+      squares({11, 12, 13, 16, 17, 18, 21, 22, 23}), squares({2, 3, 4, 7, 8, 9, 12, 13, 14}),
+      squares({7, 8, 9, 12, 13, 14, 17, 18, 19}),    squares({12, 13, 14, 17, 18, 19, 22, 23, 24}),
+      squares({3, 4, 5, 8, 9, 10, 13, 14, 15}),      squares({8, 9, 10, 13, 14, 15, 18, 19, 20}),
+      squares({13, 14, 15, 18, 19, 20, 23, 24, 25})};
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
+    EXPECT_EQ(NinePackHighlightSquares(blocks[block]), blocks[block]) << "block " << block + 1;
+    const SquareMask short_one = blocks[block] & (blocks[block] - 1);
+    EXPECT_EQ(NinePackHighlightSquares(short_one), 0u) << "block " << block + 1;
+  }
+}
+
+// Every line and every corner stamp alone, in the games that paint it.
+TEST(LineTablesTest, EachLineAndStampAloneIsPaintedExactly) {
+  const std::vector<SquareMask> lines = {
+      squares({1, 2, 3, 4, 5}),      squares({6, 7, 8, 9, 10}),     squares({11, 12, 13, 14, 15}),
+      squares({16, 17, 18, 19, 20}), squares({21, 22, 23, 24, 25}), squares({1, 6, 11, 16, 21}),
+      squares({2, 7, 12, 17, 22}),   squares({3, 8, 13, 18, 23}),   squares({4, 9, 14, 19, 24}),
+      squares({5, 10, 15, 20, 25}),  squares({1, 7, 13, 19, 25}),   squares({5, 9, 13, 17, 21})};
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    EXPECT_EQ(BingoWinSquares("SingleBingo", lines[line]), lines[line]) << "line " << line + 1;
+    EXPECT_EQ(BingoWinSquares("SingleBingo", lines[line] & (lines[line] - 1)), 0u)
+        << "line " << line + 1;
+  }
+  const std::vector<SquareMask> stamps = {squares({1, 2, 6, 7}), squares({4, 5, 9, 10}),
+                                          squares({16, 17, 21, 22}), squares({19, 20, 24, 25})};
+  for (const std::string key : {"DoublePostageStamp", "LasVegas", "KiteWithTail"}) {
+    for (std::size_t stamp = 0; stamp < stamps.size(); ++stamp) {
+      EXPECT_EQ(BingoWinSquares(key, stamps[stamp]), stamps[stamp]) << key << " stamp " << stamp;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace callora::highlight
