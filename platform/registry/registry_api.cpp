@@ -1,8 +1,11 @@
 #include "platform/registry/registry_api.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/registry/handle_table.h"
 #include "platform/registry/key_name.h"
@@ -42,17 +45,31 @@ class ProcessRegistry {
   HandleTable handles;
 
   RegistryStores& stores() {
-    if (!registry_) registry_ = std::make_unique<Registry>(StoreLocations::from_environment());
+    if (registry_ && owner_ != getpid()) leave_inherited_stores();
+    if (!registry_) {
+      registry_ = std::make_unique<Registry>(StoreLocations::from_environment());
+      owner_ = getpid();
+    }
     return registry_->stores();
   }
 
   void reopen() {
     handles = HandleTable{};
+    if (registry_ && owner_ != getpid()) leave_inherited_stores();
     registry_.reset();
   }
 
  private:
+  // A child of fork inherits its parent's SQLite connections, which only the parent may use or
+  // close: the child sets them aside untouched and opens its own. Its handles stay valid, as
+  // they name keys, not connections.
+  void leave_inherited_stores() {
+    static auto* const inherited = new std::vector<Registry*>;
+    inherited->push_back(registry_.release());
+  }
+
   std::unique_ptr<Registry> registry_;
+  pid_t owner_ = 0;
 };
 
 ProcessRegistry& process_registry() {
