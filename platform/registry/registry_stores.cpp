@@ -56,11 +56,18 @@ struct RegistryStores::Placement {
   std::vector<std::string> classes_path;
   KeyId user_root = 0;
   KeyId machine_root = 0;
+  KeyId user_id = 0;
+  KeyId machine_id = 0;
   bool in_user = false;
   bool in_machine = false;
 
   bool anywhere() const { return in_user || in_machine; }
 };
+
+KeyRef RegistryStores::merged_key(const Placement& placement) {
+  return KeyRef{Root::classes_root, 0, placement.classes_path, placement.user_id,
+                placement.machine_id};
+}
 
 RegistryStores::RegistryStores(const StoreLocations& locations)
     : machine_(locations.machine_file,
@@ -90,21 +97,32 @@ LONG RegistryStores::place(const std::vector<std::string>& classes_path, Placeme
   if (LONG r = user_.root(kUserRootName, placement.user_root)) return r;
   if (LONG r = machine_.root(kMachineRootNames[0], placement.machine_root)) return r;
   const KeyPath path = store_path(placement.classes_path);
-  KeyId ignored = 0;
-  const LONG in_user = user_.open_key(placement.user_root, path, ignored);
+  const LONG in_user = user_.open_key(placement.user_root, path, placement.user_id);
   if (!found(in_user) && !missing(in_user)) return in_user;
-  const LONG in_machine = machine_.open_key(placement.machine_root, path, ignored);
+  const LONG in_machine = machine_.open_key(placement.machine_root, path, placement.machine_id);
   if (!found(in_machine) && !missing(in_machine)) return in_machine;
   placement.in_user = found(in_user);
   placement.in_machine = found(in_machine);
+  if (!placement.in_user) placement.user_id = 0;
+  if (!placement.in_machine) placement.machine_id = 0;
   return ERROR_SUCCESS;
 }
 
-LONG RegistryStores::place_below(const KeyRef& base, const KeyPath& path, Placement& placement) {
-  if (!base.classes_path.empty()) {
-    if (LONG r = place(base.classes_path, placement)) return r;
-    if (!placement.anywhere()) return ERROR_KEY_DELETED;
+// A merged-view key lives while one of the keys it was opened on does.
+LONG RegistryStores::check_alive(const KeyRef& key) {
+  if (key.classes_path.empty()) return ERROR_SUCCESS;  // the view's root
+  const std::pair<Store*, KeyId> parts[] = {{&user_, key.user_id}, {&machine_, key.machine_id}};
+  for (const auto& [store, id] : parts) {
+    if (id == 0) continue;
+    KeyId ignored = 0;
+    const LONG result = store->open_key(id, {}, ignored);
+    if (result != ERROR_KEY_DELETED) return result;
   }
+  return ERROR_KEY_DELETED;
+}
+
+LONG RegistryStores::place_below(const KeyRef& base, const KeyPath& path, Placement& placement) {
+  if (LONG r = check_alive(base)) return r;
   return place(joined(base.classes_path, path), placement);
 }
 
@@ -117,7 +135,7 @@ LONG RegistryStores::open(const KeyRef& base, const KeyPath& path, KeyRef& key) 
   Placement placement;
   if (LONG r = place_below(base, path, placement)) return r;
   if (!placement.anywhere() && !placement.classes_path.empty()) return ERROR_FILE_NOT_FOUND;
-  key = KeyRef{Root::classes_root, 0, placement.classes_path};
+  key = merged_key(placement);
   return ERROR_SUCCESS;
 }
 
@@ -130,12 +148,13 @@ LONG RegistryStores::create(const KeyRef& base, const KeyPath& path, KeyRef& key
   }
   Placement placement;
   if (LONG r = place_below(base, path, placement)) return r;
-  key = KeyRef{Root::classes_root, 0, placement.classes_path};
+  key = merged_key(placement);
   if (placement.anywhere() || placement.classes_path.empty()) return ERROR_SUCCESS;
-  Store& target = machine_.writable() ? machine_ : user_;
-  const KeyId target_root = &target == &machine_ ? placement.machine_root : placement.user_root;
-  KeyId ignored = 0;
-  return target.create_key(target_root, store_path(placement.classes_path), ignored, created);
+  const bool to_machine = machine_.writable();
+  Store& target = to_machine ? machine_ : user_;
+  KeyId& id = to_machine ? key.machine_id : key.user_id;
+  return target.create_key(to_machine ? placement.machine_root : placement.user_root,
+                           store_path(placement.classes_path), id, created);
 }
 
 LONG RegistryStores::query_value(const KeyRef& base, const KeyPath& path, std::string_view name,

@@ -20,11 +20,15 @@
 
 namespace platform::registry {
 
-// A key as the calls see it: a plain tree's key by its id, or a merged-view key by its path.
+// A key as the calls see it: a plain tree's key by its id, or a merged-view key by its path and
+// the ids it had in each store when it was opened (0 where it had none), so that a handle to a
+// key deleted meanwhile stays deleted even when a key of the same path comes back.
 struct KeyRef {
   Root root = Root::local_machine;
   KeyId id = 0;                           // plain trees
   std::vector<std::string> classes_path;  // merged view: components below Software\Classes
+  KeyId user_id = 0;                      // merged view
+  KeyId machine_id = 0;                   // merged view
 };
 
 class RegistryStores {
@@ -58,6 +62,8 @@ class RegistryStores {
   Store& store_of(Root root);
   LONG place(const std::vector<std::string>& classes_path, Placement& placement);
   LONG place_below(const KeyRef& base, const KeyPath& path, Placement& placement);
+  LONG check_alive(const KeyRef& key);
+  static KeyRef merged_key(const Placement& placement);
 
   std::mutex mutex_;
   Store machine_;

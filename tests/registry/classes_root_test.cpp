@@ -121,7 +121,24 @@ TEST_F(ClassesRootTest, DeletingRemovesTheEntryFromBothStores) {
   EXPECT_EQ(text(HKEY_CURRENT_USER, "Software\\Classes\\Gone", ""), "<no key>");
   const BYTE one = 1;
   EXPECT_EQ(RegSetValueEx(gone.get(), "v", 0, REG_BINARY, &one, 1), ERROR_KEY_DELETED);
+  put(HKEY_CURRENT_USER, "Gone", "v", "a new key of the same path");
+  EXPECT_EQ(RegSetValueEx(gone.get(), "v", 0, REG_BINARY, &one, 1), ERROR_KEY_DELETED);
   EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, ""), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(ClassesRootTest, AHandleLivesWhileEitherStoreKeepsItsKey) {
+  put(HKEY_LOCAL_MACHINE, "Both", "", "m");
+  put(HKEY_CURRENT_USER, "Both", "", "u");
+  OpenedKey both;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "Both", 0, KEY_READ, both.out()), ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Classes\\Both"), ERROR_SUCCESS);
+  char text[8] = {};
+  DWORD size = sizeof text;
+  EXPECT_EQ(RegQueryValueEx(both.get(), "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(text, "m");
+  ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Classes\\Both"), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueEx(both.get(), "", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
 }
 
 TEST_F(ClassesRootTest, OurInterfaceSeesTheSameView) {
