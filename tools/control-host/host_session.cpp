@@ -31,7 +31,8 @@ bool parse_value(const ScriptWord& word, com::Variant* value) {
 
 }  // namespace
 
-HostSession::HostSession(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+HostSession::HostSession(std::ostream& out, std::ostream& err, Presenter* presenter)
+    : out_(out), err_(err), presenter_(presenter) {}
 
 HostSession::~HostSession() {
   close_page();
@@ -69,6 +70,7 @@ bool HostSession::run_line(const std::string& line) {
   if (command == "field") return field(words);
   if (command == "apply") return apply(words);
   if (command == "release") return release(words);
+  if (command == "show") return show(words);
   return fail("unknown command \"" + command + "\"");
 }
 
@@ -103,6 +105,11 @@ bool HostSession::instantiate(const std::string& name, const std::string& class_
   if (com::failed(status)) return fail(message);
   hosted->site = ControlSite::create();
   hosted->site->watch(hosted->dispatch.get());
+  if (presenter_) {
+    hosted->site->set_dialog_runner(
+        [this](com::DialogModel& dialog) { return presenter_->run_modal(dialog); });
+    hosted->site->set_property_frame([this, name] { show_property_frame(name); });
+  }
   if (auto object = hosted->dispatch.query<com::IControlObject>()) {
     object->SetClientSite(hosted->site.get());
   }
@@ -346,6 +353,48 @@ bool HostSession::release(const Words& words) {
   if (auto object = hosted.dispatch.query<com::IControlObject>()) object->SetClientSite(nullptr);
   controls_.erase(it);
   loader_.free_unused_libraries();
+  return true;
+}
+
+bool HostSession::show(const Words& words) {
+  if (!expect_words(words, 2, 2, "show NAME")) return false;
+  if (!find_control(words[1].text)) return false;
+  if (!presenter_) {
+    return fail("no display to show the property pages on (drive them with page, field, apply)");
+  }
+  return show_property_frame(words[1].text);
+}
+
+bool HostSession::show_property_frame(const std::string& name) {
+  HostedControl* hosted = find_control(name);
+  if (!hosted || !presenter_) return false;
+  std::vector<com::Guid> ids;
+  auto specify = hosted->dispatch.query<com::ISpecifyPropertyPages>();
+  if (!specify || com::failed(specify->GetPages(&ids)) || ids.empty()) {
+    return fail("the control " + name + " has no property pages");
+  }
+  close_page();
+  std::vector<com::ComPtr<com::IPropertyPage>> pages;
+  std::vector<com::IPropertyPage*> shown;
+  com::IDispatch* objects[] = {hosted->dispatch.get()};
+  for (const com::Guid& id : ids) {
+    std::string message;
+    com::ComPtr<com::IPropertyPage> page;
+    if (com::failed(
+            loader_.create_instance(id, com::IPropertyPage::iid, page.put_void(), &message))) {
+      return fail(message);
+    }
+    page->SetObjects(objects);
+    if (com::failed(page->Activate(&message))) return fail("a page did not open: " + message);
+    shown.push_back(page.get());
+    pages.push_back(std::move(page));
+  }
+  std::string caption = name;
+  if (auto object = hosted->dispatch.query<com::IControlObject>()) {
+    object->GetUserTypeName(&caption);
+  }
+  presenter_->show_pages(caption + " Properties", shown);
+  for (auto& page : pages) page->Deactivate();
   return true;
 }
 

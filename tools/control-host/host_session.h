@@ -12,13 +12,15 @@
 #include "platform/com/loader.h"
 #include "platform/com/property_page.h"
 #include "tools/control-host/control_site.h"
+#include "tools/control-host/presenter.h"
 #include "tools/control-host/script_line.h"
 
 namespace tools::control_host {
 
 class HostSession {
  public:
-  HostSession(std::ostream& out, std::ostream& err);
+  // `presenter` (not owned, may be null) shows dialogs on a display.
+  HostSession(std::ostream& out, std::ostream& err, Presenter* presenter = nullptr);
   ~HostSession();
 
   // Runs one script line; false when the command failed.
@@ -45,6 +47,9 @@ class HostSession {
   bool field(const Words& words);
   bool apply(const Words& words);
   bool release(const Words& words);
+  bool show(const Words& words);
+  // Opens every page of the control and shows them in one property frame.
+  bool show_property_frame(const std::string& name);
 
   bool fail(const std::string& message);
   bool expect_words(const Words& words, std::size_t low, std::size_t high, const char* usage);
@@ -56,6 +61,7 @@ class HostSession {
 
   std::ostream& out_;
   std::ostream& err_;
+  Presenter* presenter_;
   std::size_t line_number_ = 0;
   platform::com::ClassLoader loader_;
   std::map<std::string, HostedControl> controls_;

@@ -2,6 +2,8 @@
 //   control-host register MODULE     registers a control module (exit 0 on success, 1 on failure)
 //   control-host unregister MODULE   removes its registration
 //   control-host run [SCRIPT]        runs a script from the file or standard input
+// With a display, "show NAME" opens the control's property pages in a window, and the control's
+// modal dialogs (its About box) appear as windows too.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 
 #include "platform/com/loader.h"
 #include "tools/control-host/host_session.h"
+#include "tools/control-host/qt_presenter.h"
 
 namespace {
 
@@ -38,7 +41,12 @@ int update_registration(const std::string& path, bool register_module) {
 }
 
 int run(int argc, char** argv) {
-  tools::control_host::HostSession session(std::cout, std::cerr);
+  // With a display, modal dialogs and the property frame appear as real windows.
+  std::unique_ptr<tools::control_host::QtPresenter> presenter;
+  if (tools::control_host::display_available()) {
+    presenter = std::make_unique<tools::control_host::QtPresenter>();
+  }
+  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get());
   if (argc == 2) return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {
