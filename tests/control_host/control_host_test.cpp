@@ -34,8 +34,10 @@ class ControlHostTest : public ::testing::Test {
   HostRun host(const std::string& arguments, const std::string& input = "") {
     const std::string dir = sandbox_.directory();
     std::ofstream(dir + "/stdin.txt", std::ios::binary) << input;
-    const std::string command = "'" + kHost + "' " + arguments + " < '" + dir + "/stdin.txt' > '" +
-                                dir + "/stdout.txt' 2> '" + dir + "/stderr.txt'";
+    // Headless whatever the machine has: no window may wait for a user here.
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + kHost + "' " + arguments + " < '" +
+                                dir + "/stdin.txt' > '" + dir + "/stdout.txt' 2> '" + dir +
+                                "/stderr.txt'";
     int status = std::system(command.c_str());
     HostRun run;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -207,6 +209,20 @@ TEST_F(ControlHostTest, AFailingCommandIsReportedAndTheRunGoesOnToExitWithOne) {
                 "control-host: line 11: item 214 is disabled\n"
                 "control-host: line 12: cannot call NoSuchMethod: DISP_E_UNKNOWNNAME "
                 "(0x80020006)\n");
+}
+
+TEST_F(ControlHostTest, HeadlessTheAboutBoxEndsAtOnceAndThePropertyFrameIsRefused) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "call r AboutBox\n"
+      "show r\n"
+      "get r Word\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "0\n") << "AboutBox has no result to print";
+  EXPECT_EQ(run.err,
+            "control-host: line 3: no display to show the property pages on (drive them with "
+            "page, field, apply)\n");
 }
 
 TEST_F(ControlHostTest, RegisteringSomethingThatIsNoControlModuleFails) {
