@@ -122,7 +122,7 @@ control_template::VersionBlock version_block() {
   version.product_version = "7. 0. 0. 2";
   version.strings = {
       {"CompanyName", "The Callora suite"},
-      {"FileDescription", "Hivelor OLE Control Module"},
+      {"FileDescription", "Registry Control Module"},
       {"FileVersion", "7. 0. 0. 2"},
       {"InternalName", "Hivelor"},
       {"LegalCopyright", "Copyright (C) the Callora suite's makers"},

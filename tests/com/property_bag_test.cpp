@@ -71,7 +71,7 @@ TEST(PropertyBagFile, RandomTextsSurviveARoundTrip) {
   }
 }
 
-TEST(PropertyBagFile, AcceptsBlankLinesAndWindowsLineEnds) {
+TEST(PropertyBagFile, AcceptsBlankLinesAndCarriageReturnLineEnds) {
   PropertyBagParse parse =
       parse_property_bag("callora-properties 1\r\n\r\n\"Word\" integer 7\r\n\n\"B\" boolean false");
   ASSERT_TRUE(parse.ok) << parse.error;
