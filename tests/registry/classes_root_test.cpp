@@ -79,7 +79,7 @@ TEST_F(ClassesRootTest, UserEntriesComeFirstAndShadowTheMachines) {
 TEST_F(ClassesRootTest, NewKeysGoToTheWritableMachineStore) {
   OpenedKey key;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "CLSID\\{1234}\\InprocServer32", 0, nullptr, 0,
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, "ClassIds\\{1234}\\ModulePath", 0, nullptr, 0,
                            KEY_ALL_ACCESS, nullptr, key.out(), &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
@@ -87,8 +87,8 @@ TEST_F(ClassesRootTest, NewKeysGoToTheWritableMachineStore) {
   ASSERT_EQ(
       RegSetValueEx(key.get(), "", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path),
       ERROR_SUCCESS);
-  EXPECT_EQ(text(HKEY_LOCAL_MACHINE, "Software\\Classes\\CLSID\\{1234}\\InprocServer32", ""), path);
-  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software\\Classes\\CLSID\\{1234}\\InprocServer32", ""),
+  EXPECT_EQ(text(HKEY_LOCAL_MACHINE, "Software\\Classes\\ClassIds\\{1234}\\ModulePath", ""), path);
+  EXPECT_EQ(text(HKEY_CURRENT_USER, "Software\\Classes\\ClassIds\\{1234}\\ModulePath", ""),
             "<no key>");
 }
 
@@ -143,13 +143,13 @@ TEST_F(ClassesRootTest, AHandleLivesWhileEitherStoreKeepsItsKey) {
 
 TEST_F(ClassesRootTest, OurInterfaceSeesTheSameView) {
   Registry registry(StoreLocations::in_directory(directory()));
-  ASSERT_EQ(registry.set_string(Root::classes_root, "Prog.Id\\CLSID", "", "{42}"), ERROR_SUCCESS);
+  ASSERT_EQ(registry.set_string(Root::classes_root, "Prog.Id\\ClassId", "", "{42}"), ERROR_SUCCESS);
   std::string value;
   ASSERT_EQ(
-      registry.query_string(Root::local_machine, "Software\\Classes\\Prog.Id\\CLSID", "", value),
+      registry.query_string(Root::local_machine, "Software\\Classes\\Prog.Id\\ClassId", "", value),
       ERROR_SUCCESS);
   EXPECT_EQ(value, "{42}");
-  EXPECT_EQ(text(HKEY_CLASSES_ROOT, "prog.id\\clsid", ""), "{42}");
+  EXPECT_EQ(text(HKEY_CLASSES_ROOT, "prog.id\\classid", ""), "{42}");
   EXPECT_EQ(registry.delete_tree(Root::classes_root, "Prog.Id"), ERROR_SUCCESS);
   EXPECT_EQ(registry.key_exists(Root::classes_root, "Prog.Id"), ERROR_FILE_NOT_FOUND);
 }
