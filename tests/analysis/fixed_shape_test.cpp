@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{24, 98}},
                     {1, 3, 4, 5, 6, 7, 8, 9, 10, 11},
                     {kBlank, kBlank, kBlank, Away(98, 24)}},
+        // Blocks B and C write levels 23 and 22, above the scan's top level 21, so their lines
+        // stay while no card is 1 to 21 away.
+        CardSetCase{"BlackoutBlocksAboveTheScanStay",
+                    "BlackoutBingo",
+                    &Analyses::AnalyzeBlackOutBingo,
+                    {13},
+                    {{{1}, {1, 2}}, {{2}, {1}}},
+                    0,
+                    24,
+                    {{22, 1}, {23, 1}, {24, 98}},
+                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                    {kBlank, Away(1, 22), Away(1, 23), Away(98, 24)}},
         CardSetCase{
             "OddEvenBlackoutNearlyDone",
             "OddEvenBlackoutBingo",

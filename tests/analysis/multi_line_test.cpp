@@ -225,7 +225,8 @@ TEST(LasVegasTables, GroupsKeepTheirBestAndTheSquaresStillNeeded) {
   EXPECT_EQ(bench.analyses.CombinationCount(27, 1), 4);  // top left with D2: 1, 2, 5, 13
   EXPECT_EQ(bench.analyses.GroupBest(1, 1), 5);
   EXPECT_EQ(bench.analyses.GroupAway(1, 1), 2);
-  EXPECT_EQ(bench.analyses.GroupAway(2, 1), 9 - bench.analyses.GroupBest(2, 1));
+  EXPECT_EQ(bench.analyses.GroupBest(2, 1), 5);  // B with the top-right or bottom-right stamp
+  EXPECT_EQ(bench.analyses.GroupAway(2, 1), 4);
   EXPECT_EQ(bench.analyses.CardBest(1), 2);
 }
 
