@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <set>
 
-#include "tests/play/sequence_random.h"
+#include "platform/random/generator.h"
+#include "platform/random/scripted_random.h"
+#include "tests/play/random_values.h"
 
 namespace callora {
 namespace {
 
-using testing_support::SequenceRandom;
+using platform::random::ScriptedRandom;
 using testing_support::value_giving;
 
 TEST(DrawCardColumn, PlacesDrawnNumbersTopToBottom) {
   // Column G (4): numbers 46..60 on squares 16..20.
-  SequenceRandom random({value_giving(50, 15, 46), value_giving(46, 15, 46),
+  ScriptedRandom random({value_giving(50, 15, 46), value_giving(46, 15, 46),
                          value_giving(60, 15, 46), value_giving(47, 15, 46),
                          value_giving(59, 15, 46)});
   CardTables cards;
@@ -33,7 +34,7 @@ TEST(DrawCardColumn, PlacesDrawnNumbersTopToBottom) {
 
 TEST(DrawCardColumn, ARepeatStartsTheWholeColumnAgain) {
   // Column B: 3, 7, 3 (repeat) -> start again: 9, 3, 7, 1, 2.
-  SequenceRandom random({value_giving(3, 15, 1), value_giving(7, 15, 1), value_giving(3, 15, 1),
+  ScriptedRandom random({value_giving(3, 15, 1), value_giving(7, 15, 1), value_giving(3, 15, 1),
                          value_giving(9, 15, 1), value_giving(3, 15, 1), value_giving(7, 15, 1),
                          value_giving(1, 15, 1), value_giving(2, 15, 1)});
   CardTables cards;
@@ -49,7 +50,7 @@ TEST(DrawCardColumn, ARepeatStartsTheWholeColumnAgain) {
 
 TEST(DrawCardColumn, ExtremeValuesStayInTheColumnRange) {
   // r = 0 gives the first number of the range, r just below 1 the last.
-  SequenceRandom random({0.0, 0.999999999, 0.5, 0.2, 0.7});
+  ScriptedRandom random({0.0, 0.999999999, 0.5, 0.2, 0.7});
   CardTables cards;
   cards.resize(1 + 100);
   std::array<std::int16_t, 6> draws{};
@@ -58,17 +59,8 @@ TEST(DrawCardColumn, ExtremeValuesStayInTheColumnRange) {
   EXPECT_EQ(cards.number(22, 1), 75);
 }
 
-class SeededRandom {
- public:
-  double next() { return std::generate_canonical<double, 53>(engine_); }
-  void reseed(long long seed) { engine_.seed(static_cast<std::uint64_t>(seed)); }
-
- private:
-  std::mt19937_64 engine_{7};
-};
-
 TEST(DrawCard, EveryColumnHoldsFiveDifferentNumbersOfItsRange) {
-  SeededRandom random;
+  platform::random::Generator random{7};
   CardTables cards;
   cards.resize(500 + 100);
   std::array<std::int16_t, 6> draws{};

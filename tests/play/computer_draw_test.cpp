@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/play/sequence_random.h"
+#include "platform/random/scripted_random.h"
+#include "tests/play/random_values.h"
 
 namespace callora {
 namespace {
 
-using testing_support::SequenceRandom;
+using platform::random::ScriptedRandom;
 using testing_support::value_giving;
 
 std::array<std::int16_t, 76> AllUsedBut(std::initializer_list<int> free_numbers) {
@@ -22,20 +23,20 @@ TEST(DrawComputerNumber, ReseedsBeforeEveryAttemptAndSkipsUsedNumbers) {
   used[10] = 10;
   // Attempt 1: reseed value 0.0 -> 101, number 10 (used); attempt 2: reseed 0.5 -> 2,500,101,
   // number 11.
-  SequenceRandom random({0.0, value_giving(10, 75, 1), 0.5, value_giving(11, 75, 1)});
+  ScriptedRandom random({0.0, value_giving(10, 75, 1), 0.5, value_giving(11, 75, 1)});
   EXPECT_EQ(DrawComputerNumber(random, used), 11);
-  EXPECT_EQ(random.reseeds(), (std::vector<long long>{101, 2'500'101}));
+  EXPECT_EQ(random.reseeds(), (std::vector<double>{101, 2'500'101}));
 }
 
 TEST(DrawComputerNumber, AnEntryHoldingAnotherValueCountsAsFree) {
   std::array<std::int16_t, 76> used{};
   used[20] = 7;  // only n in entry n marks number n used
-  SequenceRandom random({0.1, value_giving(20, 75, 1)});
+  ScriptedRandom random({0.1, value_giving(20, 75, 1)});
   EXPECT_EQ(DrawComputerNumber(random, used), 20);
 }
 
 TEST(DrawComputerNumber, NoFreeNumberDrawsNothing) {
-  SequenceRandom random({0.3});
+  ScriptedRandom random({0.3});
   EXPECT_EQ(DrawComputerNumber(random, AllUsedBut({})), 0);
   EXPECT_EQ(random.draws(), 0u);
 }
@@ -43,7 +44,7 @@ TEST(DrawComputerNumber, NoFreeNumberDrawsNothing) {
 TEST(DrawComputerNumber, TheLastFreeNumberIsFound) {
   // Every attempt draws 1, which is used; after the bound the pick among the free numbers
   // gives the only one left.
-  SequenceRandom random({0.0});
+  ScriptedRandom random({0.0});
   EXPECT_EQ(DrawComputerNumber(random, AllUsedBut({42}), 1000), 42);
   EXPECT_EQ(random.reseeds().size(), 1000u);
 }
@@ -53,7 +54,7 @@ TEST(DrawComputerNumber, AfterTheBoundEachFreeNumberIsPickedByItsShare) {
   // Attempts always draw 1 (used); the final value picks position 0, 1 or 2 of the free ones.
   for (const auto& [value, expected] :
        std::vector<std::pair<double, int>>{{0.0, 5}, {0.34, 40}, {0.67, 70}, {0.9999, 70}}) {
-    SequenceRandom random({0.0, 0.0, 0.0, 0.0, value});
+    ScriptedRandom random({0.0, 0.0, 0.0, 0.0, value});
     EXPECT_EQ(DrawComputerNumber(random, used, 2), expected) << value;
   }
 }
