@@ -280,5 +280,39 @@ TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(machine_file() + suffix);
+  constexpr uid_t kNobody = 65534;
+  const bool as_root = geteuid() == 0;
+  if (as_root) {
+    // Root reads everything: hand the directory and the file to another user and become it.
+    ASSERT_EQ(chown(directory().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(machine_file().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(machine_file().c_str(), 0), 0);
+  const std::string machine = machine_file();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+    ReopenProcessRegistry();
+    std::string text;
+    int failures = 0;
+    failures += failed(read_text(HKEY_LOCAL_MACHINE, "k", text) == ERROR_REGISTRY_IO_FAILED,
+                       "an unreadable store of our own is an I/O error");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "k", "x") == ERROR_REGISTRY_IO_FAILED,
+                       "for writes too");
+    failures += failed(set_text(HKEY_CURRENT_USER, "k", "u") == ERROR_SUCCESS,
+                       "the other store still works");
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  chmod(machine.c_str(), 0600);
+}
+
 }  // namespace
 }  // namespace platform::registry
