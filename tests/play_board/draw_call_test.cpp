@@ -178,6 +178,12 @@ TEST(Calling, SmallPictureFrameShowsOneCardPerSlot) {
   BoardForm& board = fixture.deal("SmallPictureFrame", 0, 0);
   for (int call = 0; call < 3; ++call) {
     fixture.draw_and_call();
+    // The ranking moves other cards into the slots than those the deal showed there.
+    int moved = 0;
+    for (int slot = 1; slot <= 10; ++slot) {
+      moved += fixture.state.TopCards[static_cast<std::size_t>(slot)] != slot ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0);
     for (int slot = 1; slot <= 10; ++slot) {
       const int card = fixture.state.TopCards[static_cast<std::size_t>(slot)];
       for (int square = 1; square <= 25; ++square) {
