@@ -22,6 +22,37 @@ const std::vector<std::pair<std::vector<int>, std::vector<int>>> kDoubleBingoCar
     {{4}, {2, 7, 12, 17, 22, 5, 10, 15, 25}},      // R2 and R5 but square 20
 };
 
+// Both diagonals, and N with R3, win in both games; R1 with R3 is one of the pairs left out.
+const std::vector<std::pair<std::vector<int>, std::vector<int>>> kCentrePairCards = {
+    {{1}, {1, 7, 13, 19, 25, 5, 9, 17, 21}},      // D1 and D2
+    {{2}, {11, 12, 13, 14, 15, 3, 8, 18, 23}},    // N and R3
+    {{3}, {1, 6, 11, 16, 21, 3, 8, 13, 18, 23}},  // R1 and R3
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    CentrePairs, MultiLineAnalysis,
+    ::testing::Values(CardSetCase{"DoubleBingoRowsOneAndThreeAreTwoAway",
+                                  "DoubleBingo",
+                                  &Analyses::AnalyzeDoubleBingo,
+                                  {13},
+                                  kCentrePairCards,
+                                  2,
+                                  6,
+                                  {{2, 1}, {6, 97}},
+                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                  {Away(1, 2), Away(0, 3), Away(0, 4), Away(0, 5)}},
+                      CardSetCase{"RenoRowsOneAndThreeAreThreeAway",
+                                  "Reno",
+                                  &Analyses::AnalyzeDoubleBingo,
+                                  {13},
+                                  kCentrePairCards,
+                                  2,
+                                  6,
+                                  {{3, 1}, {6, 97}},
+                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                                  {Away(1, 3), Away(0, 4), Away(0, 5), Away(97, 6)}}),
+    CaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     DoubleBingo, MultiLineAnalysis,
     ::testing::Values(CardSetCase{"DoubleBingoLineAndCornersWin",
