@@ -26,6 +26,24 @@ com::HRESULT guarded_entry(com::HRESULT on_failure, Body body) noexcept {
   }
 }
 
+// Runs the module object's end when the module is unloaded; made once its start succeeded, so
+// it goes before the module object itself.
+class ModuleEnd {
+ public:
+  explicit ModuleEnd(skeleton::ControlModule* module) : module_(module) {}
+  ~ModuleEnd() {
+    try {
+      if (module_) module_->ExitInstance();
+    } catch (...) {
+    }
+  }
+  ModuleEnd(const ModuleEnd&) = delete;
+  ModuleEnd& operator=(const ModuleEnd&) = delete;
+
+ private:
+  skeleton::ControlModule* module_;
+};
+
 const com::TypeLibraryDescription& own_type_library() {
   return *skeleton::module_definition().type_library;
 }
@@ -72,6 +90,7 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllModuleStart() 
     com::set_module_type_library(&own_type_library());
     skeleton::ControlModule* module = skeleton::module_definition().module;
     if (module && !module->InitInstance()) return com::E_FAIL;
+    static ModuleEnd end(module);
     return com::S_OK;
   });
 }

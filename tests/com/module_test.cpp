@@ -228,6 +228,18 @@ TEST_F(ModuleTest, TheStartHookMayRefuseTheLoad) {
   EXPECT_NE(message.find("refused to load"), std::string::npos) << message;
 }
 
+TEST_F(ModuleTest, TheModulesEndRunsWhenItIsUnloaded) {
+  const std::string mark = sandbox_->directory() + "/exit-mark";
+  setenv("SAMPLE_CONTROL_EXIT_MARK", mark.c_str(), 1);
+  {
+    std::unique_ptr<ModuleLibrary> library;
+    ASSERT_EQ(ModuleLibrary::load(kModule2, &library, nullptr), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(mark));
+  }
+  unsetenv("SAMPLE_CONTROL_EXIT_MARK");
+  EXPECT_TRUE(std::filesystem::exists(mark));
+}
+
 TEST_F(ModuleTest, AControlFromAModuleNotifiesDescribesItselfAndOffersTwoPages) {
   ASSERT_EQ(update(kModule1, true), S_OK);
   ClassLoader loader;

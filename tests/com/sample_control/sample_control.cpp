@@ -3,6 +3,8 @@
 // hook that refuses the load when SAMPLE_CONTROL_REFUSE is set. SAMPLE_VARIANT (1 or 2) gives
 // each build its own ids, so that two copies can be registered and loaded side by side.
 // SAMPLE_CONTROL_FAIL_PAGE_REGISTRATION makes the second page's registration fail.
+// SAMPLE_CONTROL_EXIT_MARK names a file that the module's end creates.
+#include <cstdio>
 #include <cstdlib>
 
 #include "controls/template/class_objects.h"
@@ -117,6 +119,13 @@ class CountPage final : public com::PropertyPage {
 class SampleApp final : public skeleton::ControlModule {
  public:
   bool InitInstance() override { return !environment_set("SAMPLE_CONTROL_REFUSE"); }
+  // Leaves a mark in the file SAMPLE_CONTROL_EXIT_MARK names, to show that the end ran.
+  int ExitInstance() override {
+    if (const char* mark = std::getenv("SAMPLE_CONTROL_EXIT_MARK")) {
+      if (std::FILE* file = std::fopen(mark, "w")) std::fclose(file);
+    }
+    return 0;
+  }
 };
 
 class FailingPageFactory final : public skeleton::PropertyPageClassFactory {
