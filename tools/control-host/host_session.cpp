@@ -1,5 +1,6 @@
 #include "tools/control-host/host_session.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -27,6 +28,48 @@ bool parse_value(const ScriptWord& word, com::Variant* value) {
   if (com::failed(com::to_integer(com::Variant(word.text), &number))) return false;
   *value = com::Variant(number);
   return true;
+}
+
+// Does what a user does to give an item the value: types into an edit box, clicks a check box
+// until it shows the value (true/false), chooses a radio button (true), chooses a combo box
+// entry by its text or index, clicks any other item.
+bool enter_field_value(com::DialogModel& dialog, int id, const std::string& value,
+                       std::string* message) {
+  com::HRESULT status = com::S_OK;
+  switch (dialog.item_template(id)->kind) {
+    case com::DialogItemKind::edit:
+      status = dialog.user_type(id, value, message);
+      break;
+    case com::DialogItemKind::check_box:
+      if (value != "true" && value != "false") {
+        *message = "a check box takes true or false";
+        return false;
+      }
+      if ((dialog.check(id) != 0) != (value == "true")) status = dialog.user_click(id, message);
+      break;
+    case com::DialogItemKind::radio_button:
+      if (value != "true") {
+        *message = "a radio button can only be chosen (true)";
+        return false;
+      }
+      status = dialog.user_click(id, message);
+      break;
+    case com::DialogItemKind::combo_box: {
+      const auto& entries = dialog.list(id);
+      auto found = std::find(entries.begin(), entries.end(), value);
+      std::int32_t index = static_cast<std::int32_t>(found - entries.begin());
+      if (found == entries.end() && com::failed(com::to_integer(com::Variant(value), &index))) {
+        *message = "combo box " + std::to_string(id) + " has no entry \"" + value + "\"";
+        return false;
+      }
+      status = dialog.user_select(id, index, message);
+      break;
+    }
+    default:
+      status = dialog.user_click(id, message);
+      break;
+  }
+  return com::succeeded(status);
 }
 
 }  // namespace
@@ -294,42 +337,9 @@ bool HostSession::field(const Words& words) {
   if (com::failed(com::to_integer(com::Variant(words[1].text), &id))) {
     return fail("\"" + words[1].text + "\" is no item id");
   }
-  const com::DialogItemTemplate* item = dialog->item_template(id);
-  if (!item) return fail("the page has no item " + words[1].text);
-  const std::string& value = words[2].text;
+  if (!dialog->item_template(id)) return fail("the page has no item " + words[1].text);
   std::string message;
-  com::HRESULT status = com::S_OK;
-  switch (item->kind) {
-    case com::DialogItemKind::edit:
-      status = dialog->user_type(id, value, &message);
-      break;
-    case com::DialogItemKind::check_box: {
-      if (value != "true" && value != "false") return fail("a check box takes true or false");
-      bool checked = dialog->check(id) != 0;
-      if (checked != (value == "true")) status = dialog->user_click(id, &message);
-      break;
-    }
-    case com::DialogItemKind::radio_button:
-      if (value != "true") return fail("a radio button can only be chosen (true)");
-      status = dialog->user_click(id, &message);
-      break;
-    case com::DialogItemKind::combo_box: {
-      std::int32_t index = -1;
-      const auto& entries = dialog->list(id);
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i] == value) index = static_cast<std::int32_t>(i);
-      }
-      if (index < 0 && com::failed(com::to_integer(com::Variant(value), &index))) {
-        return fail("combo box " + words[1].text + " has no entry \"" + value + "\"");
-      }
-      status = dialog->user_select(id, index, &message);
-      break;
-    }
-    default:
-      status = dialog->user_click(id, &message);
-      break;
-  }
-  if (com::failed(status)) return fail(message);
+  if (!enter_field_value(*dialog, id, words[2].text, &message)) return fail(message);
   return true;
 }
 

@@ -2,6 +2,14 @@
 //   control-host register MODULE     registers a control module (exit 0 on success, 1 on failure)
 //   control-host unregister MODULE   removes its registration
 //   control-host run [SCRIPT]        runs a script from the file or standard input
+// Script commands, one a line ("#" starts a comment line; VALUE is an integer, true/false or a
+// double-quoted text with backslash escapes):
+//   create NAME PROGID-OR-CLSID      set NAME PROPERTY VALUE       get NAME PROPERTY
+//   call NAME METHOD [ARG ...]       save NAME FILE                load NAME PROGID-OR-CLSID FILE
+//   events NAME                      page NAME INDEX               field ID VALUE
+//   apply                            release NAME                  show NAME
+// Only get, call and events write to standard output; a failing command writes a line to
+// standard error, and the run goes on and ends with exit code 1.
 // With a display, "show NAME" opens the control's property pages in a window, and the control's
 // modal dialogs (its About box) appear as windows too.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
