@@ -1,8 +1,8 @@
-// The registry's speed on a store of 100,000 keys: an open-query-close of one value, a set that
-// commits, and a key created and deleted. The store is built once per run in a temporary
-// directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a checksum
-// of what it read, so a speed change that changes behaviour shows at once.
-// Each runs ten times and reports mean, median and spread.
+// The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
+// tree and through the merged classes view), a set that commits, and a key created and deleted. The
+// store is built once per run in a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed
+// seed; each benchmark reports a checksum of what it read, so a speed change that changes behaviour
+// shows at once. Each runs ten times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -47,6 +47,11 @@ class BenchStore {
           std::exit(1);
         }
       }
+    }
+    // A class entry of the merged classes view, held by the machine store alone.
+    if (registry.set_string(Root::classes_root, "Bench.Class\\ClassId", "", "{BENCH}")) {
+      std::fprintf(stderr, "could not build the benchmark store\n");
+      std::exit(1);
     }
   }
   ~BenchStore() {
@@ -101,6 +106,26 @@ void BM_OpenQueryClose(benchmark::State& state) {
   state.counters["checksum"] = double(checksum % 1000003);
 }
 BENCHMARK(BM_OpenQueryClose)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The lookup a container makes to find a class: through the merged view of both stores.
+void BM_ClassesRootOpenQueryClose(benchmark::State& state) {
+  bench_store();
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    HKEY key = nullptr;
+    char text[16];
+    DWORD size = sizeof text;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, "Bench.Class\\ClassId", 0, KEY_READ, &key) ||
+        RegQueryValueEx(key, "", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ||
+        RegCloseKey(key)) {
+      state.SkipWithError("classes lookup failed");
+      break;
+    }
+    checksum = size;
+  }
+  state.counters["checksum"] = double(checksum);
+}
+BENCHMARK(BM_ClassesRootOpenQueryClose)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_SetValueCommit(benchmark::State& state) {
   bench_store();

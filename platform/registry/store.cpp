@@ -169,7 +169,10 @@ LONG Store::initialise_schema(bool may_write) {
   // may only read the store (and cannot create them) can still open it.
   int persist = 1;
   sqlite3_file_control(database_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-  if (LONG r = execute(database_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;")) {
+  // Commits reach the disk before a call returns; the log shrinks back after large writes.
+  if (LONG r = execute(database_,
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                       "PRAGMA journal_size_limit = 4194304;")) {
     return r;
   }
   if (LONG r = execute(database_, "BEGIN IMMEDIATE")) return r;
