@@ -154,3 +154,25 @@ TEST_F(ControlTest, TheObjectAnswersItsInterfacesAndItsContainerQuestions) {
 
 }  // namespace
 }  // namespace platform::com
+
+namespace platform::com {
+namespace {
+
+TEST(DispatchTable, AReadOnlyPropertyServedByAGetFunctionRefusesPuts) {
+  std::int32_t count = 4;
+  DispatchTable table;
+  table.add(function_property(
+      25, "AddressCount", VariantType::integer, [&count] { return Variant(count); }, nullptr));
+  Variant value;
+  EXPECT_EQ(table.invoke(25, InvokeKind::property_get, {}, &value), S_OK);
+  EXPECT_EQ(value, Variant(std::int32_t{4}));
+  Variant put(std::int32_t{9});
+  EXPECT_EQ(table.invoke(25, InvokeKind::property_put, std::span(&put, 1), nullptr),
+            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(table.find("addresscount"), table.find(25));
+  EXPECT_EQ(table.find("Address"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::com
