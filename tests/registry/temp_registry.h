@@ -39,7 +39,10 @@ class TempRegistry : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(directory_, ignored);
+    // A second pass catches a log file that a closing connection removed during the first.
+    for (int pass = 0; pass < 2 && std::filesystem::exists(directory_, ignored); ++pass) {
+      std::filesystem::remove_all(directory_, ignored);
+    }
   }
 
   const std::string& directory() const { return directory_; }
