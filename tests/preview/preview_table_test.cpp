@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "game/board/game_table.h"
 #include "game/preview/preview.h"
 #include "tests/preview/preview_board.h"
 
@@ -13,41 +14,91 @@ namespace {
 
 using callora::testing::PreviewBoard;
 
-TEST(PreviewTableTest, EveryGameKeyHasItsProcedure) {
-  const std::vector<std::pair<std::string, Preview::Procedure>> table = {
-      {"SingleBingo", &Preview::SingleBingoCombination},
-      {"SingleHardway", &Preview::SingleHardwayCombination},
-      {"LetterH", &Preview::LetterHCombination},
-      {"LetterL", &Preview::LetterLCombination},
-      {"LetterT", &Preview::LetterTCombination},
-      {"Arrow", &Preview::ArrowCombination},
-      {"KiteWithTail", &Preview::KiteWithTailCombination},
-      {"DoublePostageStamp", &Preview::DoublePostageStampCombination},
-      {"DoubleHorizontal", &Preview::DoubleHorizontalCombination},
-      {"NinePack", &Preview::NinePackCombination},
-      {"SixPack", &Preview::SixPackCombination},
-      {"LargeCross", &Preview::LargeCrossCombination},
-      {"LayerCake", &Preview::LayerCakeCombination},
-      {"Lucky7", &Preview::Lucky7Combination},
-      {"LetterX", &Preview::LetterXCombination},
-      {"LargePictureFrameBingo", &Preview::LargePictureFrameCombination},
-      {"LargeDiamond", &Preview::LargeDiamondCombination},
-      {"SmallPictureFrame", &Preview::SmallPictureFrameCombination},
-      {"FieldGoal", &Preview::FieldGoalCombination},
-      {"BlackoutBingo", &Preview::BlackoutBingoCombination},
-      {"OddEvenBlackoutBingo", &Preview::BlackoutBingoCombination},
-      {"OldFashionedB&O", &Preview::OldFashionedBOCombination},
-      {"DoubleBingo", &Preview::DoubleBingoCombination},
-      {"Reno", &Preview::DoubleBingoCombination},
-      {"LasVegas", &Preview::LasVegasCombination},
-      {"CrazyReno", &Preview::CrazyRenoCombination},
-      {"BackwardForward", &Preview::CrazyRenoCombination},
-      {"Triple", &Preview::CrazyRenoCombination},
-  };
-  ASSERT_EQ(table.size(), 28u);
-  for (const auto& [key, procedure] : table) {
-    EXPECT_TRUE(Preview::PreviewForGame(key) == procedure) << key;
+// The games grouped by the pictures their previews show from a newly opened board: the games of
+// one group share a preview and show the same pictures tick by tick; the groups all differ.
+// Reno shares Double Bingo's preview but opens further on in it, so it stands alone here.
+const std::vector<std::vector<std::string>> kGamesBySamePictures = {
+    {"SingleBingo"},
+    {"SingleHardway"},
+    {"LetterH"},
+    {"LetterL"},
+    {"LetterT"},
+    {"Arrow"},
+    {"KiteWithTail"},
+    {"DoublePostageStamp"},
+    {"DoubleHorizontal"},
+    {"NinePack"},
+    {"SixPack"},
+    {"LargeCross"},
+    {"LayerCake"},
+    {"Lucky7"},
+    {"LetterX"},
+    {"LargePictureFrameBingo"},
+    {"LargeDiamond"},
+    {"SmallPictureFrame"},
+    {"FieldGoal"},
+    {"BlackoutBingo", "OddEvenBlackoutBingo"},
+    {"OldFashionedB&O"},
+    {"DoubleBingo"},
+    {"Reno"},
+    {"LasVegas"},
+    {"CrazyReno", "BackwardForward", "Triple"},
+};
+
+// Enough ticks to tell every group from every other (Single Bingo and Single Hardway, for one,
+// agree on their first three).
+constexpr int kTicksCompared = 13;
+
+// The squares lit after each of ticks `first`..`last` of a newly opened board of `game_key`.
+std::vector<SquareMask> PicturesOfTicks(const std::string& game_key, int first, int last) {
+  PreviewBoard board(game_key);
+  std::vector<SquareMask> pictures;
+  for (int tick = first; tick <= last; ++tick) pictures.push_back(board.LitAfterTick(tick));
+  return pictures;
+}
+
+TEST(PreviewTableTest, EveryGameOfTheGameTableHasAPreviewThatLightsSquares) {
+  std::vector<std::string> grouped;
+  for (const auto& group : kGamesBySamePictures)
+    grouped.insert(grouped.end(), group.begin(), group.end());
+  ASSERT_EQ(grouped.size(), kGameTable.size());
+  for (const GameRow& game : kGameTable) {
+    const std::string key(game.key);
+    EXPECT_EQ(std::count(grouped.begin(), grouped.end(), key), 1) << key;
+    EXPECT_TRUE(Preview::PreviewForGame(key) != nullptr) << key;
+    SquareMask lit_on_some_tick = 0;
+    for (const SquareMask picture : PicturesOfTicks(key, 1, kTicksCompared)) {
+      lit_on_some_tick |= picture;
+    }
+    EXPECT_NE(lit_on_some_tick, 0u) << key;
   }
+}
+
+TEST(PreviewTableTest, GamesSharingAPreviewShowTheSamePictures) {
+  for (const auto& group : kGamesBySamePictures) {
+    const std::vector<SquareMask> first = PicturesOfTicks(group.front(), 1, kTicksCompared);
+    for (const std::string& key : group) {
+      EXPECT_EQ(PicturesOfTicks(key, 1, kTicksCompared), first) << key << " and " << group.front();
+    }
+  }
+}
+
+TEST(PreviewTableTest, GamesOfDifferentPreviewsShowDifferentPictures) {
+  for (std::size_t one = 0; one < kGamesBySamePictures.size(); ++one) {
+    const std::string& key = kGamesBySamePictures[one].front();
+    const std::vector<SquareMask> pictures = PicturesOfTicks(key, 1, kTicksCompared);
+    for (std::size_t other = one + 1; other < kGamesBySamePictures.size(); ++other) {
+      const std::string& other_key = kGamesBySamePictures[other].front();
+      EXPECT_NE(PicturesOfTicks(other_key, 1, kTicksCompared), pictures)
+          << key << " and " << other_key;
+    }
+  }
+}
+
+// Reno runs Double Bingo's preview from its first pair of lines on: its whole cycle of 66 ticks
+// is what Double Bingo shows on its ticks 14 to 79.
+TEST(PreviewTableTest, RenoShowsDoubleBingosPairsOfLines) {
+  EXPECT_EQ(PicturesOfTicks("Reno", 1, 66), PicturesOfTicks("DoubleBingo", 14, 79));
 }
 
 TEST(PreviewTableTest, KeysAreExactStrings) {
@@ -56,7 +107,6 @@ TEST(PreviewTableTest, KeysAreExactStrings) {
     EXPECT_TRUE(Preview::PreviewForGame(key) == nullptr) << '"' << key << '"';
   }
 }
-
 TEST(PreviewTimerTest, UnknownGameKeyPaintsNothingAndKeepsTheCounters) {
   PreviewBoard board("NoSuchGame");
   board.board().PatternStep = 4;
