@@ -7,42 +7,32 @@ namespace callora {
 namespace {
 
 // A placement game keeps each card's best placement; its blocks write the farthest counted
-// level and the two below it.
+// level and the two below it. The letters and the arrow clear, after the ranking, the squares
+// that none of their placements holds.
 constexpr AnalysisRules placement_rules(std::span<const SquareMask> placements, int size,
                                         int cleared_levels, int counted_levels,
-                                        FreeSquareCue free_cue) {
+                                        FreeSquareCue free_cue, SquareMask cleared_squares = 0) {
   AnalysisRules rules =
       shape_rules(placements, size, cleared_levels, counted_levels, counted_levels);
   rules.free_cue = free_cue;
+  rules.cleared_squares = cleared_squares;
   return rules;
 }
 
-constexpr AnalysisRules kLetterHRules = [] {
-  AnalysisRules rules = placement_rules(kLetterHPlacements, 13, 13, 12, FreeSquareCue::kTurnOn);
-  rules.cleared_squares = kLetterHClearedSquares;
-  return rules;
-}();
+constexpr AnalysisRules kLetterHRules =
+    placement_rules(kLetterHPlacements, 13, 13, 12, FreeSquareCue::kTurnOn, kLetterHClearedSquares);
 // The kite keeps its four placement counts in `CombinationCount`.
 constexpr AnalysisRules kKiteWithTailRules = [] {
   AnalysisRules rules = placement_rules(kKitePlacements, 6, 6, 6, FreeSquareCue::kNone);
   rules.counts_in_table = true;
   return rules;
 }();
-constexpr AnalysisRules kLetterTRules = [] {
-  AnalysisRules rules = placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
-  rules.cleared_squares = kLetterTClearedSquares;
-  return rules;
-}();
-constexpr AnalysisRules kLetterLRules = [] {
-  AnalysisRules rules = placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
-  rules.cleared_squares = kLetterLClearedSquares;
-  return rules;
-}();
-constexpr AnalysisRules kArrowRules = [] {
-  AnalysisRules rules = placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::kTurnOn);
-  rules.cleared_squares = kArrowClearedSquares;
-  return rules;
-}();
+constexpr AnalysisRules kLetterTRules =
+    placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::kTurnOn, kLetterTClearedSquares);
+constexpr AnalysisRules kLetterLRules =
+    placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::kTurnOn, kLetterLClearedSquares);
+constexpr AnalysisRules kArrowRules =
+    placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::kTurnOn, kArrowClearedSquares);
 constexpr AnalysisRules kDoublePostageStampRules =
     placement_rules(kDoublePostageStampPlacements, 8, 8, 8, FreeSquareCue::kTurnOff);
 constexpr AnalysisRules kNinePackRules =
