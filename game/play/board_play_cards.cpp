@@ -5,6 +5,7 @@
 #include "game/play/card_generation.h"
 #include "game/play/cue_colors.h"
 #include "game/play/play_texts.h"
+#include "game/play/wild_numbers.h"
 #include "platform/loop/event_loop.h"
 #include "platform/random/random_source.h"
 
@@ -23,11 +24,6 @@ constexpr int kClickComputerNumberPauseMs = 3000;
 constexpr int kCardsPerTick = 50;
 constexpr int kGeneratingSoundEvery = 431;
 constexpr int kGeneratingSoundTail = 1001;  // the sound plays only with this many cards to come
-
-bool is_wild_game(const std::string& key) {
-  return key == "OddEvenBlackoutBingo" || key == "Reno" || key == "CrazyReno" ||
-         key == "BackwardForward";
-}
 
 }  // namespace
 

@@ -28,10 +28,7 @@ int digit_of_draw(int draw) {
 
 void BoardPlay::WildNumber_Click() {
   const std::string& key = program_.GameKey;
-  if (key != "OddEvenBlackoutBingo" && key != "BackwardForward" && key != "Reno" &&
-      key != "CrazyReno") {
-    return;  // only the wild games have a wild value to draw
-  }
+  if (!is_wild_game(key)) return;  // only the wild games have a wild value to draw
   board_.random().reseed_from_clock();
   board_.set_mouse_pointer(MousePointer::kHourglass);
   if (key == "OddEvenBlackoutBingo") {
