@@ -82,6 +82,25 @@ TEST(BlinkCues, TheWildPanelBlinksUntilTheWildDraw) {
   EXPECT_FALSE(board.CompGenNo->enabled());
 }
 
+TEST(BlinkCues, TheWildDrawStopsTheWildCueAndStartsTheDrawCue) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("Reno", 0, 0);
+  // The cue starts with its first colour.
+  EXPECT_EQ(colours_over_ticks(fixture, *board.WildNumber, 3),
+            (std::vector<Color>{0xC0FFC0, 0xC0FFFF, 0xC0FFC0}));
+  fixture.click(*board.WildNumber);
+  const Color wild_colour = board.WildNumber->back_color();
+  const std::vector<Color> draw_colours = colours_over_ticks(fixture, *board.CompGenNo, 4);
+  EXPECT_EQ(board.WildNumber->back_color(), wild_colour);
+  for (std::size_t tick = 0; tick < draw_colours.size(); ++tick) {
+    EXPECT_TRUE(draw_colours[tick] == 0xFF80FF || draw_colours[tick] == 0xC0FFFF) << tick;
+    if (tick > 0) {
+      EXPECT_NE(draw_colours[tick], draw_colours[tick - 1]) << tick;
+    }
+  }
+  EXPECT_TRUE(board.CompGenNo->enabled());
+}
+
 TEST(Celebration, StopsWhenThereAreNoWinners) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SingleBingo", 0, 0);

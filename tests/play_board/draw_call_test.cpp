@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "play_fixture.h"
 
@@ -127,6 +128,40 @@ TEST(Calling, ThreeGamesRepaintTwicePerCall) {
                                          asked.end());
     EXPECT_EQ(count_of(after, "beep"), game == "SingleBingo" ? 1 : 2) << game;
     EXPECT_EQ(fixture.state.NumbersCalledCount, 1) << game;
+  }
+}
+
+TEST(Calling, ThreeGamesAnnounceAWinTwice) {
+  struct WinningCall {
+    std::string game;
+    std::vector<int> shape;  // the winning shape of card 1, all covered but its first square
+  };
+  const std::vector<WinningCall> calls = {
+      {"LetterX", {1, 5, 7, 9, 13, 17, 19, 21, 25}},
+      {"LargeCross", {3, 8, 11, 12, 13, 14, 15, 18, 23}},
+      {"LayerCake", {1, 3, 5, 6, 8, 10, 11, 13, 15, 16, 18, 20, 21, 23, 25}},
+      {"SingleBingo", {1, 6, 11, 16, 21}},
+  };
+  for (const WinningCall& call : calls) {
+    PlayFixture fixture;
+    fixture.deal(call.game, 0, 0);
+    SquareMask covered = 0;
+    for (const int square : call.shape) covered |= square_bit(square);
+    const int last_square = call.shape.front();
+    fixture.program.Cards.set_covered_mask(1, covered & ~square_bit(last_square));
+    const int number = fixture.program.Cards.number(last_square, 1);
+    fixture.random.push({0.0, value_giving(number, 75, 1)});
+    const auto before = fixture.sounds_asked().size();
+    ASSERT_EQ(fixture.draw_and_call(), number) << call.game;
+    const auto asked = fixture.sounds_asked();
+    const std::vector<std::string> after(asked.begin() + static_cast<std::ptrdiff_t>(before),
+                                         asked.end());
+    EXPECT_GE(fixture.state.WinnerCount, 1) << call.game;
+    EXPECT_EQ(fixture.state.TopCards[1], 1) << call.game;
+    EXPECT_EQ(count_of(after, "bingosound"), call.game == "SingleBingo" ? 1 : 2) << call.game;
+    EXPECT_EQ(count_of(after, "beep"), 0) << call.game;
+    EXPECT_TRUE(fixture.board().BingoWord[0]->visible()) << call.game;
+    EXPECT_TRUE(fixture.board().Timer5->enabled()) << call.game;
   }
 }
 

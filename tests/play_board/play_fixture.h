@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/board/board_form.h"
@@ -61,6 +63,20 @@ class TestRandom : public platform::random::RandomSource {
   std::size_t draws_ = 0;
   std::vector<double> reseeds_;
   int clock_reseeds_ = 0;
+};
+
+// A recording sound player that also tells a test the moment a clip is asked for, so the test
+// can look at the board as it stands when a cue sounds.
+class WatchedSoundPlayer : public platform::sound::RecordingSoundPlayer {
+ public:
+  using RecordingSoundPlayer::RecordingSoundPlayer;
+
+  void play(std::string_view name) noexcept override {
+    if (on_play) on_play(name);
+    RecordingSoundPlayer::play(name);
+  }
+
+  std::function<void(std::string_view)> on_play;
 };
 
 // A board with the game's steps attached, without a display: a virtual clock, a loop on it, a
@@ -129,7 +145,7 @@ struct PlayFixture {
   }
 
   platform::loop::ManualClock clock;
-  platform::sound::RecordingSoundPlayer sound{clock};
+  WatchedSoundPlayer sound{clock};
   TestRandom random;
   ProgramState program;
   BoardState state;

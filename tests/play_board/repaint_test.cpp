@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "play_fixture.h"
 
@@ -17,6 +20,7 @@ using play_testing::PlayFixture;
 constexpr Color kBlack = 0x000000;
 constexpr Color kBlue = 0xFF0000;
 constexpr Color kPaleYellow = 0xC0FFFF;
+constexpr Color kWhite = 0xFFFFFF;
 
 SquareMask squares(std::initializer_list<int> list) {
   SquareMask mask = 0;
@@ -41,6 +45,21 @@ class Repaint : public ::testing::Test {
         .board()
         .BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
         ->back_color();
+  }
+
+  Color fore(int slot, int square) {
+    return fixture()
+        .board()
+        .BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
+        ->fore_color();
+  }
+  // The repaint of the game: the small picture frame has its own.
+  void RepaintFor(const std::string& game) {
+    if (game == "SmallPictureFrame") {
+      fixture().play->PrintToScreenSmallPictureFrame();
+    } else {
+      fixture().play->PrintToScreen();
+    }
   }
 
   std::unique_ptr<PlayFixture> fixture_ = std::make_unique<PlayFixture>();
@@ -121,6 +140,85 @@ TEST_F(Repaint, ResultsOutsideTheTablesPaintNothingAndNeverFail) {
   EXPECT_EQ(board.BingoCard[5][1]->caption(),
             std::to_string(fixture().program.Cards.number(1, 200)));
   EXPECT_TRUE(board.CompGenNo->enabled());
+}
+
+TEST_F(Repaint, TheWinSoundComesBeforeThePaintingAndTheBeepAfterIt) {
+  // A square of each repaint's inner block, marked so that its painting shows.
+  for (const auto& [game, square] :
+       std::vector<std::pair<std::string, int>>{{"SingleBingo", 1}, {"SmallPictureFrame", 7}}) {
+    for (const int winners : {1, 0}) {
+      BoardForm& board = Deal(game, winners);
+      auto* panel = board.BingoCard[1][static_cast<std::size_t>(square)];
+      panel->set_caption("unpainted");
+      board.CompGenNo->set_enabled(false);  // as the draw before the call leaves it
+      std::string caption_at_cue;
+      bool board_shown_at_cue = false;
+      bool draw_enabled_at_cue = true;
+      fixture().sound.on_play = [&](std::string_view clip) {
+        if (clip != "bingosound" && clip != "beep") return;
+        caption_at_cue = panel->caption();
+        board_shown_at_cue = board.Frame2->visible();
+        draw_enabled_at_cue = board.CompGenNo->enabled();
+      };
+      RepaintFor(game);
+      const std::string painted = std::to_string(fixture().program.Cards.number(square, 1));
+      EXPECT_EQ(caption_at_cue, winners > 0 ? "unpainted" : painted) << game << winners;
+      EXPECT_TRUE(board_shown_at_cue) << game << winners;
+      EXPECT_FALSE(draw_enabled_at_cue) << game << winners;  // the hand-back comes last
+      EXPECT_TRUE(board.CompGenNo->enabled()) << game << winners;
+    }
+  }
+}
+
+TEST_F(Repaint, WithoutWinnersNoFrameIsShownOrHidden) {
+  for (const std::string game : {"SingleBingo", "SmallPictureFrame"}) {
+    BoardForm& board = Deal(game, 0);
+    board.BingoWord[4]->set_visible(false);
+    fixture().state.UsedNumbers[9] = 9;
+    RepaintFor(game);
+    for (std::size_t frame = 0; frame < board.BingoWord.size(); ++frame) {
+      EXPECT_EQ(board.BingoWord[frame]->visible(), frame != 4) << game << " frame " << frame;
+    }
+    EXPECT_TRUE(board.Frame2->visible()) << game;
+    EXPECT_FALSE(board.TotalNumbersCalledEnd->visible()) << game;
+    EXPECT_FALSE(board.LastNumberCalled->visible()) << game;
+    EXPECT_FALSE(board.Timer5->enabled()) << game;
+    EXPECT_EQ(fixture().state.UsedNumbers[9], 9) << game;
+    EXPECT_EQ(fixture().sounds_asked().back(), "beep") << game;
+  }
+}
+
+TEST_F(Repaint, SmallPictureFrameWinnersKeepThePlainCoveredColours) {
+  BoardForm& board = Deal("SmallPictureFrame", 1);
+  fixture().program.Cards.set_covered_mask(1, squares({7, 8, 9, 12, 14, 17, 18, 19}));
+  fixture().state.UsedNumbers[20] = 20;
+  fixture().play->PrintToScreenSmallPictureFrame();
+  for (const int square : {7, 8, 9, 12, 13, 14, 17, 18, 19}) {
+    EXPECT_EQ(back(1, square), kBlue) << square;
+    EXPECT_EQ(fore(1, square), kWhite) << square;
+  }
+  EXPECT_EQ(board.BingoCard[1][13]->caption(), "F");
+  EXPECT_EQ(fixture().program.Cards.covered(13, 1), 0);
+  EXPECT_TRUE(board.BingoWord[0]->visible());
+  EXPECT_FALSE(board.BingoWord[1]->visible());
+  EXPECT_FALSE(board.TotalNumbersCalledEnd->visible());
+  EXPECT_FALSE(board.LastNumberCalled->visible());
+  EXPECT_TRUE(board.Timer5->enabled());
+  EXPECT_EQ(fixture().state.UsedNumbers[20], 0);
+  EXPECT_EQ(fixture().sounds_asked().back(), "bingosound");
+}
+
+TEST_F(Repaint, KiteWithTailHighlightsTheDiagonalThroughTheCentreItCovers) {
+  // Card 1 holds the top-left stamp and the falling diagonal, its centre uncovered as the
+  // game's marking leaves it: the win covers the centre before the highlighting reads it.
+  Deal("KiteWithTail", 1);
+  fixture().program.Cards.set_covered_mask(1, squares({1, 2, 6, 7, 19, 25}));
+  fixture().play->PrintToScreen();
+  for (const int square : {1, 2, 6, 7, 13, 19, 25}) {
+    EXPECT_EQ(back(1, square), kBlack) << square;
+    EXPECT_EQ(fore(1, square), kWhite) << square;
+  }
+  EXPECT_EQ(back(1, 3), kPaleYellow);
 }
 
 TEST_F(Repaint, OwnersOfTheShownCards) {
