@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/com/com_object.h"
+
 namespace platform::com {
 
 ObjectFactory::ObjectFactory(const Guid& class_id, CreationRecord creation, bool multiple_instances,
@@ -18,12 +20,7 @@ ObjectFactory::~ObjectFactory() {
 }
 
 HRESULT ObjectFactory::QueryInterface(const Guid& interface_id, void** object) noexcept {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (interface_id != IUnknown::iid && interface_id != IClassFactory::iid) return E_NOINTERFACE;
-  *object = static_cast<IClassFactory*>(this);
-  AddRef();
-  return S_OK;
+  return query_interface_among(interface_id, object, static_cast<IClassFactory*>(this));
 }
 
 // The factory lives as long as the module; a reference only keeps the module locked.

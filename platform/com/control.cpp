@@ -23,36 +23,6 @@ HRESULT guarded(Body body) noexcept {
 Control::Control() = default;
 Control::~Control() = default;
 
-HRESULT Control::QueryInterface(const Guid& interface_id, void** object) noexcept {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (interface_id == IUnknown::iid || interface_id == IDispatch::iid) {
-    *object = static_cast<IDispatch*>(this);
-  } else if (interface_id == IPersistPropertyBag::iid) {
-    *object = static_cast<IPersistPropertyBag*>(this);
-  } else if (interface_id == IConnectionPoints::iid) {
-    *object = static_cast<IConnectionPoints*>(this);
-  } else if (interface_id == IControlObject::iid) {
-    *object = static_cast<IControlObject*>(this);
-  } else if (interface_id == ISpecifyPropertyPages::iid) {
-    *object = static_cast<ISpecifyPropertyPages*>(this);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-std::uint32_t Control::AddRef() noexcept {
-  return ++references_;
-}
-
-std::uint32_t Control::Release() noexcept {
-  std::uint32_t left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 // ---- Dispatch
 // ------------------------------------------------------------------------------------
 

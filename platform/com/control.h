@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/com_object.h"
 #include "platform/com/control_object.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/events.h"
@@ -27,20 +28,12 @@ struct WindowCreation {
   int cy = 0;
 };
 
-class Control : public IDispatch,
-                public IPersistPropertyBag,
-                public IConnectionPoints,
-                public IControlObject,
-                public ISpecifyPropertyPages,
+class Control : public ComObject<Control, IDispatch, IPersistPropertyBag, IConnectionPoints,
+                                 IControlObject, ISpecifyPropertyPages>,
                 private ModuleObjectCount {
  public:
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
-
-  // IUnknown
-  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override;
-  std::uint32_t AddRef() noexcept override;
-  std::uint32_t Release() noexcept override;
 
   // IDispatch
   HRESULT GetTypeInfoCount(unsigned* count) noexcept override;
@@ -94,6 +87,7 @@ class Control : public IDispatch,
  protected:
   Control();
   virtual ~Control();
+  friend ComObject;  // deletes the control with its last reference
 
   // What a control class gives.
   virtual Guid class_id() const = 0;
@@ -142,7 +136,6 @@ class Control : public IDispatch,
   template <typename SinkInterface, typename Call>
   void for_each_sink(Call call);
 
-  std::uint32_t references_ = 1;
   DispatchTable dispatch_map_;
   std::vector<Sink> sinks_;
   std::uint32_t next_cookie_ = 1;

@@ -334,25 +334,6 @@ ComPtr<MemoryPropertyBag> MemoryPropertyBag::create(PropertyBagData data) {
   return ComPtr<MemoryPropertyBag>::attach(new MemoryPropertyBag(std::move(data)));
 }
 
-HRESULT MemoryPropertyBag::QueryInterface(const Guid& interface_id, void** object) noexcept {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (interface_id != IUnknown::iid && interface_id != IPropertyBag::iid) return E_NOINTERFACE;
-  *object = static_cast<IPropertyBag*>(this);
-  AddRef();
-  return S_OK;
-}
-
-std::uint32_t MemoryPropertyBag::AddRef() noexcept {
-  return ++references_;
-}
-
-std::uint32_t MemoryPropertyBag::Release() noexcept {
-  std::uint32_t left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT MemoryPropertyBag::Read(std::string_view name, Variant* value) noexcept {
   if (!value) return E_POINTER;
   try {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/com_object.h"
 #include "platform/com/module_state.h"
 #include "platform/com/persistence.h"
 
@@ -50,13 +51,11 @@ bool write_property_bag_file(const std::string& path, const PropertyBagData& dat
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);
 
 // A property bag in memory, handed to a control's Load and Save.
-class MemoryPropertyBag final : public IPropertyBag, private ModuleObjectCount {
+class MemoryPropertyBag final : public ComObject<MemoryPropertyBag, IPropertyBag>,
+                                private ModuleObjectCount {
  public:
   static ComPtr<MemoryPropertyBag> create(PropertyBagData data = {});
 
-  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override;
-  std::uint32_t AddRef() noexcept override;
-  std::uint32_t Release() noexcept override;
   HRESULT Read(std::string_view name, Variant* value) noexcept override;
   HRESULT Write(std::string_view name, const Variant& value) noexcept override;
 
@@ -65,8 +64,8 @@ class MemoryPropertyBag final : public IPropertyBag, private ModuleObjectCount {
  private:
   explicit MemoryPropertyBag(PropertyBagData data) : data_(std::move(data)) {}
   ~MemoryPropertyBag() = default;
+  friend ComObject;
 
-  std::uint32_t references_ = 1;
   PropertyBagData data_;
 };
 

@@ -62,25 +62,6 @@ PropertyPage::PropertyPage(const Guid& class_id, DialogTemplate dialog, std::str
 
 PropertyPage::~PropertyPage() = default;
 
-HRESULT PropertyPage::QueryInterface(const Guid& interface_id, void** object) noexcept {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (interface_id != IUnknown::iid && interface_id != IPropertyPage::iid) return E_NOINTERFACE;
-  *object = static_cast<IPropertyPage*>(this);
-  AddRef();
-  return S_OK;
-}
-
-std::uint32_t PropertyPage::AddRef() noexcept {
-  return ++references_;
-}
-
-std::uint32_t PropertyPage::Release() noexcept {
-  std::uint32_t left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT PropertyPage::GetClassID(Guid* class_id) noexcept {
   if (!class_id) return E_POINTER;
   *class_id = class_id_;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/com_object.h"
 #include "platform/com/dialog.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/module_state.h"
@@ -80,14 +81,11 @@ class DataExchange {
   std::vector<PendingWrite> pending_;
 };
 
-class PropertyPage : public IPropertyPage, private ModuleObjectCount {
+class PropertyPage : public ComObject<PropertyPage, IPropertyPage>, private ModuleObjectCount {
  public:
   PropertyPage(const Guid& class_id, DialogTemplate dialog, std::string caption);
   virtual ~PropertyPage();
 
-  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override;
-  std::uint32_t AddRef() noexcept override;
-  std::uint32_t Release() noexcept override;
   HRESULT GetPageInfo(PageInfo* info) noexcept override;
   HRESULT SetObjects(std::span<IDispatch* const> objects) noexcept override;
   HRESULT Activate(std::string* message) noexcept override;
@@ -123,7 +121,6 @@ class PropertyPage : public IPropertyPage, private ModuleObjectCount {
   Guid class_id_;
   DialogTemplate template_;
   std::string caption_;
-  std::uint32_t references_ = 1;
   std::vector<ComPtr<IDispatch>> objects_;
   std::unique_ptr<DialogModel> dialog_;
   std::vector<MessageEntry> message_map_;

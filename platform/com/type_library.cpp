@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/com/com_object.h"
 #include "platform/com/exports.h"
 #include "platform/com/module_state.h"
 #include "platform/com/registry_helpers.h"
@@ -30,51 +31,22 @@ const TypeDescription* TypeLibraryDescription::find(std::string_view type_name) 
 
 namespace {
 
-class TypeInfo final : public ITypeInfo, private ModuleObjectCount {
+class TypeInfo final : public ComObject<TypeInfo, ITypeInfo>, private ModuleObjectCount {
  public:
   TypeInfo(ComPtr<ITypeLib> library, const TypeDescription& description)
       : library_(std::move(library)), description_(description) {}
 
-  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (interface_id != IUnknown::iid && interface_id != ITypeInfo::iid) return E_NOINTERFACE;
-    *object = static_cast<ITypeInfo*>(this);
-    AddRef();
-    return S_OK;
-  }
-  std::uint32_t AddRef() noexcept override { return ++references_; }
-  std::uint32_t Release() noexcept override {
-    std::uint32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   const TypeDescription& Description() noexcept override { return description_; }
 
  private:
   ComPtr<ITypeLib> library_;  // keeps the description's owner alive
   const TypeDescription& description_;
-  std::uint32_t references_ = 1;
 };
 
-class TypeLib final : public ITypeLib, private ModuleObjectCount {
+class TypeLib final : public ComObject<TypeLib, ITypeLib>, private ModuleObjectCount {
  public:
   explicit TypeLib(const TypeLibraryDescription& description) : description_(description) {}
 
-  HRESULT QueryInterface(const Guid& interface_id, void** object) noexcept override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (interface_id != IUnknown::iid && interface_id != ITypeLib::iid) return E_NOINTERFACE;
-    *object = static_cast<ITypeLib*>(this);
-    AddRef();
-    return S_OK;
-  }
-  std::uint32_t AddRef() noexcept override { return ++references_; }
-  std::uint32_t Release() noexcept override {
-    std::uint32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   const TypeLibraryDescription& Description() noexcept override { return description_; }
   HRESULT GetTypeInfoOfGuid(const Guid& type_id, ITypeInfo** info) noexcept override {
     if (!info) return E_POINTER;
@@ -89,7 +61,6 @@ class TypeLib final : public ITypeLib, private ModuleObjectCount {
 
  private:
   const TypeLibraryDescription& description_;
-  std::uint32_t references_ = 1;
 };
 
 const TypeLibraryDescription*& module_library_slot() {

@@ -14,32 +14,6 @@ std::vector<std::string> ControlSite::take_received() {
   return std::exchange(received_, {});
 }
 
-com::HRESULT ControlSite::QueryInterface(const com::Guid& interface_id, void** object) noexcept {
-  if (!object) return com::E_POINTER;
-  *object = nullptr;
-  if (interface_id == com::IUnknown::iid || interface_id == com::IControlSite::iid) {
-    *object = static_cast<com::IControlSite*>(this);
-  } else if (interface_id == com::IPropertyNotifySink::iid) {
-    *object = static_cast<com::IPropertyNotifySink*>(this);
-  } else if (interface_id == com::IEventSink::iid) {
-    *object = static_cast<com::IEventSink*>(this);
-  } else {
-    return com::E_NOINTERFACE;
-  }
-  AddRef();
-  return com::S_OK;
-}
-
-std::uint32_t ControlSite::AddRef() noexcept {
-  return ++references_;
-}
-
-std::uint32_t ControlSite::Release() noexcept {
-  std::uint32_t left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 com::HRESULT ControlSite::ShowPropertyFrame() noexcept {
   try {
     if (property_frame_) property_frame_();

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/com_object.h"
 #include "platform/com/control_object.h"
 #include "platform/com/events.h"
 
 namespace tools::control_host {
 
-class ControlSite final : public platform::com::IControlSite,
-                          public platform::com::IPropertyNotifySink,
-                          public platform::com::IEventSink {
+class ControlSite final : public platform::com::ComObject<ControlSite, platform::com::IControlSite,
+                                                          platform::com::IPropertyNotifySink,
+                                                          platform::com::IEventSink> {
  public:
   static platform::com::ComPtr<ControlSite> create();
 
@@ -31,11 +32,6 @@ class ControlSite final : public platform::com::IControlSite,
   // The lines received since the last call: "event NAME" or "changed PROPERTY".
   std::vector<std::string> take_received();
 
-  platform::com::HRESULT QueryInterface(const platform::com::Guid& interface_id,
-                                        void** object) noexcept override;
-  std::uint32_t AddRef() noexcept override;
-  std::uint32_t Release() noexcept override;
-
   platform::com::HRESULT ShowPropertyFrame() noexcept override;
   platform::com::HRESULT RunModalDialog(platform::com::DialogModel& dialog,
                                         int* result) noexcept override;
@@ -48,8 +44,8 @@ class ControlSite final : public platform::com::IControlSite,
  private:
   ControlSite() = default;
   ~ControlSite() = default;
+  friend ComObject;
 
-  std::uint32_t references_ = 1;
   platform::com::IDispatch* control_ = nullptr;
   std::vector<std::string> received_;
   std::function<int(platform::com::DialogModel&)> dialog_runner_;
