@@ -98,6 +98,35 @@ TEST_F(Repaint, SixPackHighlightsSlotPairsByTheNumberOfWinners) {
   }
 }
 
+TEST_F(Repaint, SixPackHighlightsEachLaterSlotPairFromItsOwnWinnerCount) {
+  const SquareMask block = squares({1, 2, 3, 6, 7, 8});
+  struct PairCase {
+    int slot;
+    int winners;
+    bool highlighted;
+  };
+  for (const PairCase& pair : std::vector<PairCase>{
+           {5, 4, false}, {5, 5, true}, {7, 6, false}, {7, 7, true}, {9, 8, false}, {9, 9, true}}) {
+    Deal("SixPack", pair.winners);
+    fixture().program.Cards.set_covered_mask(pair.slot, block);
+    fixture().play->PrintToScreen();
+    EXPECT_EQ(back(pair.slot, 1), pair.highlighted ? kBlack : kBlue)
+        << "slot " << pair.slot << ", " << pair.winners << " winners";
+  }
+}
+
+TEST_F(Repaint, ArrowWinnersHaveTheirWholeArrowHighlighted) {
+  // Card 1 holds arrow 1: the rising diagonal with the six squares around its bottom-left end.
+  Deal("Arrow", 1);
+  const std::vector<int> arrow = {5, 9, 13, 17, 21, 6, 11, 16, 22, 23, 24};
+  SquareMask covered = 0;
+  for (const int square : arrow) covered |= square_bit(square);
+  fixture().program.Cards.set_covered_mask(1, covered);
+  fixture().play->PrintToScreen();
+  for (const int square : arrow) EXPECT_EQ(back(1, square), kBlack) << square;
+  EXPECT_EQ(back(1, 1), kPaleYellow);
+}
+
 TEST_F(Repaint, NinePackHighlightsTheSecondFiveSlotsFromSixWinners) {
   const SquareMask block = squares({1, 2, 3, 6, 7, 8, 11, 12, 13});
   for (const auto& [winners, highlighted] :
