@@ -12,21 +12,15 @@
 #include "platform/loop/manual_clock.h"
 #include "platform/random/scripted_random.h"
 #include "platform/sound/recording_sound_player.h"
+#include "tests/board_setup/board_fixture.h"
 
 namespace callora {
 namespace {
 
+using callora::testing::DestroyedFlag;
 using platform::forms::MousePointer;
+using platform::forms::Panel3D;
 using platform::sound::PlayRecord;
-
-class DestroyedFlag : public BoardPart {
- public:
-  explicit DestroyedFlag(bool& destroyed) : destroyed_(destroyed) {}
-  ~DestroyedFlag() override { destroyed_ = true; }
-
- private:
-  bool& destroyed_;
-};
 
 // A program without a display, its menu window loaded and shown.
 class MenuTest : public ::testing::Test {
@@ -93,6 +87,84 @@ TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
   for (const auto* panel : menu.GamePanels) panels += panel != nullptr && panel->visible() ? 1 : 0;
   EXPECT_EQ(panels, 28);
 }
+
+// Every game panel of the grid as the menu shows it, with the board title its click must open.
+struct PanelCase {
+  const char* name;
+  const char* caption;
+  const char* key;
+  int left, top;
+  Color fore, back;
+  double size;
+  const char* board_title;
+};
+
+constexpr Color kButtonText = platform::forms::kButtonTextColor;
+
+// clang-format off
+const PanelCase kPanelCases[] = {
+  {"ArrowBingo", "Arrow Bingo", "Arrow", 90, 645, 0x000000, 0xC0FFFF, 15.75, "ARROW BINGO"},
+  {"BackwardsForward", "Backward/Forward Bingo", "BackwardForward", 120, 1800, 0x000000, 0x00C0C0, 11.25, "BACKWARD/FORWARD BINGO"},
+  {"BlackoutBingo", "Blackout Bingo", "BlackoutBingo", 120, 2865, kButtonText, 0x0000FF, 15.75, "BLACKOUT BINGO"},
+  {"OddEvenBalckoutBingo", "Odd/Even Blackout Bingo", "OddEvenBlackoutBingo", 120, 3975, kButtonText, 0x80C0FF, 12.75, "ODD/EVEN BLACKOUT BINGO"},
+  {"CrazyReno", "Crazy Reno Bingo", "CrazyReno", 120, 5085, 0xFFFFFF, 0x808080, 15.75, "CRAZY RENO BINGO"},
+  {"DoubleBingo", "Double Bingo", "DoubleBingo", 120, 6195, 0xFFFFFF, 0xFF0000, 15.75, "DOUBLE BINGO"},
+  {"DoubleHorizontal", "Double Horizontal Bingo", "DoubleHorizontal", 120, 7305, 0x000000, 0xFFFFFF, 12, "DOUBLE HORIZONTAL BINGO"},
+  {"DoublePostageStamp", "Double Postage Stamp Bingo", "DoublePostageStamp", 3255, 645, 0x000000, 0xC0C0FF, 12.75, "DOUBLE POSTAGE STAMP BINGO"},
+  {"FieldGoal", "Field Goal Bingo", "FieldGoal", 3240, 1740, 0xFFFFFF, 0xC000C0, 15.75, "FIELD GOAL BINGO"},
+  {"KiteWithTail", "Kite With a Tail Bingo", "KiteWithTail", 3255, 2865, 0xFFFFFF, 0x000000, 14.25, "KITE WITH A TAIL BINGO"},
+  {"LargeCrossBingo", "Large Cross Bingo", "LargeCross", 3210, 3975, 0x000000, 0xFFC0FF, 15.75, "LARGE CROSS BINGO"},
+  {"LargeDiamondBingo", "Large Diamond Bingo", "LargeDiamond", 3210, 5085, 0xFFFFFF, 0x800000, 12.75, "LARGE DIAMOND BINGO"},
+  {"LargePictureFrame", "Large Picture Frame Bingo", "LargePictureFrameBingo", 3255, 6180, kButtonText, 0x8080FF, 14.25, "LARGE PICTURE FRAME BINGO"},
+  {"LasVegasBingo", "Las Vegas Bingo", "LasVegas", 3255, 7305, 0xFFFFFF, 0x808000, 15.75, "LAS VEGAS BINGO"},
+  {"LayerCakeBingo", "Layer Cake Bingo", "LayerCake", 6375, 645, 0xFFFFFF, 0x808080, 15.75, "LAYER CAKE BINGO"},
+  {"LetterHBingo", "Letter \"H\" Bingo", "LetterH", 6375, 1755, 0xFFFFFF, 0x404080, 15.75, "LETTER H BINGO"},
+  {"LetterL", "Letter \"L\" Bingo", "LetterL", 6375, 2850, 0x000000, 0xC0C0C0, 15.75, "LETTER L BINGO"},
+  {"LetterT", "Letter \"T\" Bingo", "LetterT", 6375, 3975, 0xFFFFFF, 0x004000, 15.75, "LETTER T BINGO"},
+  {"LetterXBingo", "Letter \"X\" Bingo", "LetterX", 6390, 5085, kButtonText, 0xFF80FF, 15.75, "LETTER X BINGO"},
+  {"Lucky7", "Lucky 7 Bingo", "Lucky7", 6375, 6195, 0x000000, 0xC0FFC0, 15.75, "LUCKY 7 BINGO"},
+  {"NinePackBingo", "Nine Pack Bingo", "NinePack", 6375, 7305, 0xFFFFFF, 0x0040C0, 15.75, "NINEPACK BINGO"},
+  {"OldFashionedBOBingo", "Old Fashioned B and O Bingo", "OldFashionedB&O", 9510, 645, kButtonText, 0x00FFFF, 15, "OLD FASHIONED B & O BINGO"},
+  {"RenoBingo", "Reno Bingo", "Reno", 9510, 1755, 0xFFFFFF, 0x000080, 15.75, "RENO BINGO"},
+  {"SingleBingo", "Single Bingo", "SingleBingo", 9510, 2865, kButtonText, 0xFF8080, 15.75, "SINGLE BINGO"},
+  {"Hardway", "Single Hardway Bingo", "SingleHardway", 9510, 3975, 0xFFFFFF, 0x004080, 14.25, "SINGLE HARDWAY BINGO"},
+  {"SixPack", "Six Pack Bingo", "SixPack", 9510, 5085, 0xFFFFFF, 0x800080, 15.75, "SIXPACK BINGO"},
+  {"SmallPictureFrame", "Small Picture Frame Bingo", "SmallPictureFrame", 9510, 6150, kButtonText, 0xFFFF80, 15.75, "SMALL PICTURE FRAME BINGO"},
+  {"TripleBingo", "Triple Bingo", "Triple", 9510, 7305, 0xFFFFFF, 0x800000, 15.75, "TRIPLE BINGO"},
+};
+// clang-format on
+
+class EveryGamePanel : public MenuTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(EveryGamePanel, StandsAsDesignedAndOpensTheBoardOfItsOwnGame) {
+  const PanelCase& game = GetParam();
+  auto* panel = dynamic_cast<Panel3D*>(menu.find(game.name));
+  ASSERT_NE(panel, nullptr) << game.name;
+  EXPECT_EQ(panel, menu.GamePanel(game.key));
+  EXPECT_EQ(panel->caption(), game.caption);
+  EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
+  EXPECT_EQ(panel->fore_color(), game.fore);
+  EXPECT_EQ(panel->back_color(), game.back);
+  EXPECT_EQ(panel->font(), (platform::forms::Font{"Arial", game.size, true, false}));
+  EXPECT_TRUE(panel->visible());
+  EXPECT_TRUE(panel->enabled());
+
+  loop.post_click(*panel);
+  loop.run_until_idle();
+  EXPECT_EQ(program.GameKey, game.key);
+  ASSERT_NE(boards.board(), nullptr);
+  const std::string caption = boards.board()->caption();
+  const std::string title = game.board_title;
+  ASSERT_GT(caption.size(), title.size());
+  EXPECT_EQ(caption.substr(caption.size() - title.size()), title);
+  EXPECT_FALSE(boards.board()->Text1->text().empty());
+  EXPECT_FALSE(boards.board()->NumberofCards->items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TheGrid, EveryGamePanel, ::testing::ValuesIn(kPanelCases),
+                         [](const ::testing::TestParamInfo<PanelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(MenuTest, MarqueeTicksEvery15MsAndMovesThePanel) {
   loop.run_for(15 * 10);
