@@ -170,9 +170,9 @@ LONG Store::initialise_schema(bool may_write) {
   int persist = 1;
   sqlite3_file_control(database_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
   // Commits reach the disk before a call returns; the log shrinks back after large writes.
-  if (LONG r = execute(database_,
-                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                       "PRAGMA journal_size_limit = 4194304;")) {
+  if (LONG r = switch_to_write_ahead_log()) return r;
+  if (LONG r =
+          execute(database_, "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 4194304;")) {
     return r;
   }
   if (LONG r = execute(database_, "BEGIN IMMEDIATE")) return r;
@@ -193,6 +193,20 @@ LONG Store::initialise_schema(bool may_write) {
     return result;
   }
   return execute(database_, "COMMIT");
+}
+
+// Turning the log on needs the file to itself for a moment, and SQLite reports a process that
+// does it at the same moment as busy without waiting: try again until the busy timeout.
+LONG Store::switch_to_write_ahead_log() {
+  constexpr int kPauseMs = 2;
+  for (std::int64_t waited = 0;; waited += kPauseMs) {
+    const int result =
+        sqlite3_exec(database_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if ((result & 0xFF) != SQLITE_BUSY || waited >= busy_timeout_.count()) {
+      return error_of_sqlite(result);
+    }
+    sqlite3_sleep(kPauseMs);
+  }
 }
 
 LONG Store::prepare_statements() {

@@ -79,6 +79,7 @@ class Store {
   LONG open_now();
   LONG open_database(int flags, const char* name);
   LONG initialise_schema(bool may_write);
+  LONG switch_to_write_ahead_log();
   LONG prepare_statements();
   void close();
 

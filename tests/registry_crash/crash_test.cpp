@@ -106,6 +106,19 @@ TEST_F(MultiProcessTest, ConcurrentWritersLoseAndMixNothing) {
   }
 }
 
+TEST_F(MultiProcessTest, ProcessesCreatingANewStoreAtOnceAllSucceed) {
+  constexpr int kAttempts = 8;
+  constexpr int kWorkers = 6;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string fresh = numbered(directory() + "/fresh", attempt);
+    std::vector<pid_t> workers;
+    for (int writer = 0; writer < kWorkers; ++writer) {
+      workers.push_back(spawn_worker(fresh, {"concurrent", std::to_string(writer), "1"}));
+    }
+    for (pid_t worker : workers) EXPECT_EQ(exit_code(worker), 0) << "attempt " << attempt;
+  }
+}
+
 TEST_F(MultiProcessTest, AWriterKilledMidWriteLeavesOnlyWholeValues) {
   constexpr int kRuns = 40;
   std::mt19937 random(20261214);
