@@ -173,6 +173,24 @@ TEST_F(ControlHostTest, TheGeneralPageOpensInItsModeAndAppliesAChange) {
   EXPECT_EQ(run.out, "42\n4\nTyped Item\nnow text\n0\n");
 }
 
+TEST_F(ControlHostTest, ReleasingAnotherControlLeavesTheOpenPageOpen) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create a Hivelor.HivelorCtrl.1\n"
+      "create b Hivelor.HivelorCtrl.1\n"
+      "page a 0\n"
+      "release b\n"
+      "field 203 \"Kept Open\"\n"
+      "apply\n"
+      "get a Item\n"
+      "release a\n"
+      "apply\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Kept Open\n");
+  EXPECT_EQ(run.err, "control-host: line 9: no page is open\n")
+      << "releasing the page's own control closes it";
+}
+
 TEST_F(ControlHostTest, AFailingCommandIsReportedAndTheRunGoesOnToExitWithOne) {
   ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
   std::ofstream(path("broken.properties")) << "callora-properties 1\n\"Word\" integer many\n";

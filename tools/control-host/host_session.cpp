@@ -297,6 +297,7 @@ bool HostSession::events(const Words& words) {
 void HostSession::close_page() {
   if (page_) page_->Deactivate();
   page_.reset();
+  page_control_.clear();
 }
 
 bool HostSession::page(const Words& words) {
@@ -325,6 +326,7 @@ bool HostSession::page(const Words& words) {
   opened->SetObjects(objects);
   if (com::failed(opened->Activate(&message))) return fail("the page did not open: " + message);
   page_ = std::move(opened);
+  page_control_ = words[1].text;
   return true;
 }
 
@@ -355,7 +357,7 @@ bool HostSession::release(const Words& words) {
   if (!expect_words(words, 2, 2, "release NAME")) return false;
   auto it = controls_.find(words[1].text);
   if (it == controls_.end()) return fail("no control named \"" + words[1].text + "\"");
-  close_page();
+  if (page_control_ == words[1].text) close_page();
   HostedControl& hosted = it->second;
   if (auto points = hosted.dispatch.query<com::IConnectionPoints>()) {
     for (std::uint32_t cookie : hosted.cookies) points->Unadvise(cookie);

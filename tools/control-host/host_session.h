@@ -66,6 +66,7 @@ class HostSession {
   platform::com::ClassLoader loader_;
   std::map<std::string, HostedControl> controls_;
   platform::com::ComPtr<platform::com::IPropertyPage> page_;
+  std::string page_control_;  // the name of the control the open page edits
 };
 
 }  // namespace tools::control_host
