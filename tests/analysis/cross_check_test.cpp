@@ -7,6 +7,7 @@
 #include "analysis_bench.h"
 #include "game_analyses.h"
 #include "reference_analysis.h"
+#include "tests/common/game_test_name.h"
 
 namespace callora::testing {
 namespace {
@@ -134,11 +135,7 @@ TEST(CrossCheckReference, KnowsEveryGame) {
 }
 
 std::string GameName(const ::testing::TestParamInfo<GameAnalysis>& info) {
-  std::string name;
-  for (const char ch : info.param.game_key) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  }
-  return name;
+  return GameTestName(info.param.game_key);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, CrossCheck, ::testing::ValuesIn(kGameAnalyses), GameName);

@@ -7,6 +7,7 @@
 
 #include "board_fixture.h"
 #include "game/board/game_table.h"
+#include "tests/common/game_test_name.h"
 
 namespace callora {
 namespace {
@@ -114,11 +115,7 @@ TEST_P(EveryGame, BoardOpensSetUpAsTheGameTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(GameTable, EveryGame, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GameCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.key; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
+                           return callora::testing::GameTestName(info.param.key);
                          });
 
 TEST(GameTable, KeysAreTheMenusAndSelectorsHideTheGamesOutOfPlayNumbers) {

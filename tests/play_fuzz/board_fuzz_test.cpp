@@ -4,7 +4,6 @@
 // after every step.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/loop/manual_clock.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"
+#include "tests/common/game_test_name.h"
 
 namespace callora {
 namespace {
@@ -158,13 +158,9 @@ std::vector<std::string> every_game_key() {
   return keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, BoardFuzz, testing::ValuesIn(every_game_key()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (const char c : info.param) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
+INSTANTIATE_TEST_SUITE_P(EveryGame, BoardFuzz, ::testing::ValuesIn(every_game_key()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return callora::testing::GameTestName(info.param);
                          });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/preview/preview_steps.h"
+#include "tests/common/game_test_name.h"
 #include "tests/highlight/square_list.h"
 #include "tests/preview/preview_board.h"
 
@@ -64,11 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlinkCase{"LargeDiamond", kDiamond, 0, kDiamond}, BlinkCase{"Lucky7", kLucky7, 0, kLucky7},
         BlinkCase{"LayerCake", 0, kLayerCake, 0}),
     [](const ::testing::TestParamInfo<BlinkCase>& info) {
-      std::string name;
-      for (const char c : info.param.game_key) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-      }
-      return name;
+      return callora::testing::GameTestName(info.param.game_key);
     });
 
 TEST(BlinkingPreviewCounterTest, EvenPhaseRunsZeroOneTwoOneTwo) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "game/board/game_table.h"
 #include "game/preview/preview.h"
+#include "tests/common/game_test_name.h"
 #include "tests/preview/preview_board.h"
 
 namespace callora {
@@ -146,11 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "FieldGoal", "KiteWithTail", "DoubleHorizontal", "DoublePostageStamp",
                       "SixPack", "NinePack", "OldFashionedB&O"),
     [](const ::testing::TestParamInfo<std::string>& info) {
-      std::string name;
-      for (const char c : info.param) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-      }
-      return name;
+      return callora::testing::GameTestName(info.param);
     });
 
 }  // namespace

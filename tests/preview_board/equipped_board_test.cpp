@@ -3,18 +3,20 @@
 // and at its wrap, and the standstill while the real card generator deals.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "game/app/callora_program.h"
 #include "game/preview/preview.h"
+#include "tests/common/game_test_name.h"
 #include "tests/highlight/square_list.h"
 #include "tests/play_board/play_fixture.h"
+#include "tests/preview_board/lit_preview_squares.h"
 
 namespace callora {
 namespace {
 
+using callora::testing::LitPreviewSquares;
 using callora::testing::squares;
 using callora::testing::squares_from_to;
 
@@ -48,17 +50,6 @@ class EquippedBoardTest : public ::testing::Test {
   void choose(platform::forms::ListBox& list, int entry) {
     loop_.post_list_click(list, entry);
     loop_.run_until_idle();
-  }
-
-  // The squares that show `PreviewOnColor`; every square must show one of the two colours.
-  static SquareMask Lit(const BoardForm& board) {
-    SquareMask lit = 0;
-    for (int square = 1; square <= kSquares; ++square) {
-      const Color back = board.BingoCombinations[static_cast<std::size_t>(square)]->back_color();
-      EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
-      if (back == PreviewOnColor) lit |= square_bit(square);
-    }
-    return lit;
   }
 
   platform::loop::ManualClock clock_;
@@ -100,7 +91,7 @@ TEST_P(PreviewFamilyTest, OneStepAnIntervalWithTheFamilysOwnCycle) {
       loop_.run_for(kPreviewIntervalMs);
       ASSERT_EQ(preview_ticks_, before + 1);
     }
-    EXPECT_EQ(Lit(board), expected.lit) << "tick " << expected.tick;
+    EXPECT_EQ(LitPreviewSquares(board), expected.lit) << "tick " << expected.tick;
   }
   EXPECT_EQ(board.BingoCombinations[13]->caption(), "FREE");
 }
@@ -142,11 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {161, squares({3, 4, 5, 8, 9, 10, 13, 14, 15, 18, 19, 20, 23, 24, 25})},
                     {162, kC1PlusC2PlusR1}}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
-      std::string name;
-      for (const char c : info.param.game_key) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-      }
-      return name;
+      return callora::testing::GameTestName(info.param.game_key);
     });
 
 // The arrows of the arrow game's preview, steps 1 to 4.
@@ -178,11 +165,11 @@ TEST_F(EquippedBoardTest, RealDealingHoldsThePreviewAndItResumesWithTheNextShape
     if (generator_ticks == 1) {
       held_ticks = preview_ticks_;
       held_step = state_.PatternStep;
-      held_lit = Lit(board);
+      held_lit = LitPreviewSquares(board);
     }
     EXPECT_EQ(preview_ticks_, held_ticks) << "generator tick " << generator_ticks;
     EXPECT_EQ(state_.PatternStep, held_step);
-    EXPECT_EQ(Lit(board), held_lit);
+    EXPECT_EQ(LitPreviewSquares(board), held_lit);
     if (!board.Timer3->enabled()) dealt_at = clock_.now_ms();
   };
   choose(*board.NumberofPlayers, 0);
@@ -193,10 +180,10 @@ TEST_F(EquippedBoardTest, RealDealingHoldsThePreviewAndItResumesWithTheNextShape
 
   loop_.run_for(dealt_at + kPreviewIntervalMs - 1 - clock_.now_ms());
   EXPECT_EQ(preview_ticks_, held_ticks);
-  EXPECT_EQ(Lit(board), held_lit);
+  EXPECT_EQ(LitPreviewSquares(board), held_lit);
   loop_.run_for(1);
   EXPECT_EQ(preview_ticks_, held_ticks + 1);
-  EXPECT_EQ(Lit(board), kArrows[static_cast<std::size_t>(held_step - 1)]);
+  EXPECT_EQ(LitPreviewSquares(board), kArrows[static_cast<std::size_t>(held_step - 1)]);
 }
 
 }  // namespace

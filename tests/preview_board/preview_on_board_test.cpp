@@ -6,10 +6,12 @@
 #include "game/preview/preview.h"
 #include "tests/board_setup/board_fixture.h"
 #include "tests/highlight/square_list.h"
+#include "tests/preview_board/lit_preview_squares.h"
 
 namespace callora {
 namespace {
 
+using callora::testing::LitPreviewSquares;
 using callora::testing::squares;
 
 constexpr int kPreviewIntervalMs = 1014;
@@ -25,16 +27,6 @@ class PreviewOnBoardTest : public ::testing::Test {
     return board;
   }
 
-  SquareMask Lit(const BoardForm& board) const {
-    SquareMask lit = 0;
-    for (int square = 1; square <= kSquares; ++square) {
-      const Color back = board.BingoCombinations[static_cast<std::size_t>(square)]->back_color();
-      EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
-      if (back == PreviewOnColor) lit |= square_bit(square);
-    }
-    return lit;
-  }
-
   callora::testing::BoardFixture fixture_;
   std::unique_ptr<Preview> preview_;
 };
@@ -42,27 +34,27 @@ class PreviewOnBoardTest : public ::testing::Test {
 TEST_F(PreviewOnBoardTest, TicksPaintThePreviewSquaresOfTheBoard) {
   BoardForm& board = Open("LargeCross");
   fixture_.loop.run_for(kPreviewIntervalMs);
-  EXPECT_EQ(Lit(board), squares({3, 8, 11, 12, 13, 14, 15, 18, 23}));
+  EXPECT_EQ(LitPreviewSquares(board), squares({3, 8, 11, 12, 13, 14, 15, 18, 23}));
   fixture_.loop.run_for(kPreviewIntervalMs);
-  EXPECT_EQ(Lit(board), 0u);
+  EXPECT_EQ(LitPreviewSquares(board), 0u);
 }
 
 TEST_F(PreviewOnBoardTest, RenoBoardStartsAtItsFirstPair) {
   BoardForm& board = Open("Reno");
   fixture_.loop.run_for(kPreviewIntervalMs);
-  EXPECT_EQ(Lit(board), squares({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(LitPreviewSquares(board), squares({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(PreviewOnBoardTest, GoesOnPaintingTheHiddenSquaresAfterAWin) {
   BoardForm& board = Open("SingleBingo");
   fixture_.loop.run_for(2 * kPreviewIntervalMs);
-  ASSERT_EQ(Lit(board), squares({1, 2, 3, 4, 5}));
+  ASSERT_EQ(LitPreviewSquares(board), squares({1, 2, 3, 4, 5}));
 
   board.TurnOffBingoObjects();
   ASSERT_FALSE(board.Combinations->visible());
   fixture_.loop.run_for(kPreviewIntervalMs);
   EXPECT_FALSE(board.BingoCombinations[7]->visible());
-  EXPECT_EQ(Lit(board), squares({6, 7, 8, 9, 10}));
+  EXPECT_EQ(LitPreviewSquares(board), squares({6, 7, 8, 9, 10}));
   EXPECT_EQ(fixture_.state.PatternStep, 3);
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "game/board/board_form.h"
+#include "game/preview/preview.h"
+
+namespace callora::testing {
+
+// The board's preview squares that show `PreviewOnColor`; every square must show it or
+// `PreviewOffColor`.
+inline SquareMask LitPreviewSquares(const BoardForm& board) {
+  SquareMask lit = 0;
+  for (int square = 1; square <= kSquares; ++square) {
+    const Color back = board.BingoCombinations[static_cast<std::size_t>(square)]->back_color();
+    EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
+    if (back == PreviewOnColor) lit |= square_bit(square);
+  }
+  return lit;
+}
+
+}  // namespace callora::testing
