@@ -1,6 +1,8 @@
 // The registry control's module as the control template makes it: its exports, registration
 // entries, type library, face, extent, verbs and About box.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "controls/registry/hivelor_ids.h"
 #include "controls/registry/hivelor_resources.h"
@@ -57,6 +59,37 @@ TEST_F(HivelorTest, RegistrationWritesTheControlPageAndTypeLibraryEntries) {
                                   "TypeLib\\" + com::to_string(LIBID_HivelorLib)}) {
     EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, gone)) << gone;
   }
+}
+
+struct HelpDirectoryCase {
+  const char* what;
+  const char* system_directory;  // below the sandbox
+  bool help_is_directory;
+  bool help_is_file;
+  bool expect_help;
+};
+
+TEST_F(HivelorTest, RegistrationNamesTheSystemHelpDirectoryOnlyWhenItIsOne) {
+  const HelpDirectoryCase cases[] = {
+      {"a Help directory", "system", true, false, true},
+      {"a directory path ending in its separator", "system/", true, false, true},
+      {"a file named Help", "plain", false, true, false},
+      {"nothing named Help", "bare", false, false, false},
+  };
+  const std::string library = "TypeLib\\" + com::to_string(LIBID_HivelorLib) + "\\1.0\\HELPDIR";
+  for (const HelpDirectoryCase& c : cases) {
+    const std::string system = sandbox_.directory() + "/" + c.system_directory;
+    std::filesystem::create_directories(system);
+    if (c.help_is_directory) std::filesystem::create_directories(system + "/Help");
+    if (c.help_is_file) std::ofstream(system + "/Help") << "not a directory";
+    setenv("CALLORA_SYSTEM_DIR", system.c_str(), 1);
+    EXPECT_EQ(DllRegisterServer(), com::S_OK) << c.what;
+    unsetenv("CALLORA_SYSTEM_DIR");
+    const std::string expected =
+        c.expect_help ? std::filesystem::path(system + "/Help").lexically_normal().string() : "";
+    EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, library, ""), expected) << c.what;
+  }
+  EXPECT_EQ(DllUnregisterServer(), com::S_OK);
 }
 
 TEST_F(HivelorTest, ARefusedTypeLibraryRegistrationRegistersNoClass) {

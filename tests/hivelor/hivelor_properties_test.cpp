@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <iterator>
 #include <random>
+#include <utility>
 
+#include "controls/registry/hivelor_ids.h"
+#include "controls/registry/hivelor_resources.h"
 #include "controls/registry/hivelor_tables.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/hivelor/hivelor_fixture.h"
@@ -22,6 +27,57 @@ TEST_F(HivelorTest, AFreshControlHasTheDefaultsAndWritesWithNoType) {
   EXPECT_EQ(control_->root_key_in_use(), reg::HKEY_CLASSES_ROOT);
   EXPECT_EQ(control_->value_type_in_use(), reg::REG_NONE);
   EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
+}
+
+struct MemberCase {
+  com::DispId id;
+  const char* name;
+  com::InvokeKind kind;
+  com::VariantType type;  // a property's value on a fresh control, a method's result
+  const char* declared;   // the type the type library states
+};
+
+TEST_F(HivelorTest, TheDispatchInterfaceHasItsMembersAtTheirDispIds) {
+  using Kind = com::InvokeKind;
+  using Type = com::VariantType;
+  const MemberCase members[] = {
+      {1, "String", Kind::property_get, Type::text, "BSTR"},
+      {2, "Word", Kind::property_get, Type::integer, "long"},
+      {3, "Boolean", Kind::property_get, Type::boolean, "VARIANT_BOOL"},
+      {4, "Item", Kind::property_get, Type::text, "BSTR"},
+      {5, "SubKey", Kind::property_get, Type::text, "BSTR"},
+      {6, "HivelorDataType", Kind::property_get, Type::integer, "enumType"},
+      {7, "RootKey", Kind::property_get, Type::integer, "enumRootKey"},
+      {8, "Read", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {9, "PutString", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {10, "PutWord", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {11, "PutBoolean", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {12, "CreateKey", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {13, "DeleteKey", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {14, "DeleteValue", Kind::method, Type::boolean, "VARIANT_BOOL"},
+      {-552, "AboutBox", Kind::method, Type::empty, "void"},
+  };
+  const com::TypeDescription& dispatch_description = *hivelor_type_library().find(DIID__DHivelor);
+  ASSERT_EQ(dispatch_description.members.size(), std::size(members));
+  for (const MemberCase& member : members) {
+    com::DispId id = 0;
+    ASSERT_EQ(control_->GetIDsOfNames(member.name, &id), com::S_OK) << member.name;
+    EXPECT_EQ(id, member.id) << member.name;
+    std::string name;
+    ASSERT_EQ(control_->GetNameOfID(member.id, &name), com::S_OK) << member.id;
+    EXPECT_EQ(name, member.name);
+    com::Variant value;
+    ASSERT_EQ(control_->Invoke(member.id, member.kind, {}, &value), com::S_OK) << member.name;
+    EXPECT_EQ(value.type(), member.type) << member.name;
+    const auto& described = dispatch_description.members;
+    auto found = std::find_if(described.begin(), described.end(),
+                              [&](const com::MemberDescription& d) { return d.id == member.id; });
+    ASSERT_NE(found, described.end()) << member.name;
+    EXPECT_EQ(found->name, member.name);
+    EXPECT_EQ(found->type, member.declared) << member.name;
+  }
+  EXPECT_EQ(std::as_const(*control_).dispatch_map().members().size(), std::size(members))
+      << "no other member";
 }
 
 struct RootKeyCase {
