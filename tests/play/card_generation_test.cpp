@@ -14,14 +14,20 @@ namespace {
 using platform::random::ScriptedRandom;
 using testing_support::value_giving;
 
-TEST(DrawCardColumn, PlacesDrawnNumbersTopToBottom) {
+// The first card's tables and the column draws.
+class DrawCardColumnTest : public ::testing::Test {
+ protected:
+  DrawCardColumnTest() { cards.resize(1 + 100); }
+
+  CardTables cards;
+  std::array<std::int16_t, 6> draws{};
+};
+
+TEST_F(DrawCardColumnTest, PlacesDrawnNumbersTopToBottom) {
   // Column G (4): numbers 46..60 on squares 16..20.
   ScriptedRandom random({value_giving(50, 15, 46), value_giving(46, 15, 46),
                          value_giving(60, 15, 46), value_giving(47, 15, 46),
                          value_giving(59, 15, 46)});
-  CardTables cards;
-  cards.resize(1 + 100);
-  std::array<std::int16_t, 6> draws{};
   DrawCardColumn(random, cards, 1, 4, draws);
   EXPECT_EQ(cards.number(16, 1), 50);
   EXPECT_EQ(cards.number(17, 1), 46);
@@ -32,14 +38,11 @@ TEST(DrawCardColumn, PlacesDrawnNumbersTopToBottom) {
   EXPECT_EQ(draws[5], 59);
 }
 
-TEST(DrawCardColumn, ARepeatStartsTheWholeColumnAgain) {
+TEST_F(DrawCardColumnTest, ARepeatStartsTheWholeColumnAgain) {
   // Column B: 3, 7, 3 (repeat) -> start again: 9, 3, 7, 1, 2.
   ScriptedRandom random({value_giving(3, 15, 1), value_giving(7, 15, 1), value_giving(3, 15, 1),
                          value_giving(9, 15, 1), value_giving(3, 15, 1), value_giving(7, 15, 1),
                          value_giving(1, 15, 1), value_giving(2, 15, 1)});
-  CardTables cards;
-  cards.resize(1 + 100);
-  std::array<std::int16_t, 6> draws{};
   DrawCardColumn(random, cards, 1, 1, draws);
   EXPECT_EQ(random.draws(), 8u);
   const std::array<int, 5> expected = {9, 3, 7, 1, 2};
@@ -48,12 +51,9 @@ TEST(DrawCardColumn, ARepeatStartsTheWholeColumnAgain) {
   }
 }
 
-TEST(DrawCardColumn, ExtremeValuesStayInTheColumnRange) {
+TEST_F(DrawCardColumnTest, ExtremeValuesStayInTheColumnRange) {
   // r = 0 gives the first number of the range, r just below 1 the last.
   ScriptedRandom random({0.0, 0.999999999, 0.5, 0.2, 0.7});
-  CardTables cards;
-  cards.resize(1 + 100);
-  std::array<std::int16_t, 6> draws{};
   DrawCardColumn(random, cards, 1, 5, draws);
   EXPECT_EQ(cards.number(21, 1), 61);
   EXPECT_EQ(cards.number(22, 1), 75);
