@@ -40,21 +40,19 @@ TEST(FormLifeTest, UnloadWithoutAHostHidesTheFormAndRunsItsUnloadHandler) {
 
 TEST(FormPropertiesTest, SettersRecordChangesOnlyWhenTheValueChanges) {
   Form form("Form1");
+  const auto set_every_property = [&form] {
+    form.set_caption("JUBILO BINGO");
+    form.set_back_color(0x0080FF80);
+    form.set_design_size(12180, 8520);
+    form.set_maximized(true);
+    form.set_mouse_pointer(MousePointer::kHourglass);
+    form.set_font_size(14.25);
+  };
   const std::uint64_t start = form.revision();
-  form.set_caption("JUBILO BINGO");
-  form.set_back_color(0x0080FF80);
-  form.set_design_size(12180, 8520);
-  form.set_maximized(true);
-  form.set_mouse_pointer(MousePointer::kHourglass);
-  form.set_font_size(14.25);
+  set_every_property();
   const std::uint64_t changed = form.revision();
   EXPECT_EQ(changed - start, 6u);
-  form.set_caption("JUBILO BINGO");
-  form.set_back_color(0x0080FF80);
-  form.set_design_size(12180, 8520);
-  form.set_maximized(true);
-  form.set_mouse_pointer(MousePointer::kHourglass);
-  form.set_font_size(14.25);
+  set_every_property();
   EXPECT_EQ(form.revision(), changed);
 }
 
