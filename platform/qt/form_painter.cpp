@@ -74,9 +74,14 @@ void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
     draw_edge(painter, rect.adjusted(width, width, -width, -width), width,
               panel.bevel_inner() == forms::Bevel::kRaised);
   }
+  // The caption is centred inside the bevels; one a little wider than that room (a stand-in
+  // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
   const int inset = 2 * width;
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
   draw_caption(painter, panel, rect.adjusted(inset, inset, -inset, -inset),
-               Qt::AlignCenter | Qt::TextWordWrap, scale);
+               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, scale);
+  painter.restore();
 }
 
 // A frame: its back colour, an etched border, and its caption over the top edge.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +134,42 @@ TEST_P(RenderTest, BoardControlsShowTheirBackColoursWhereTheModelPlacesThem) {
         << control->name() << "(" << control->index() << ")";
   }
   expect_margin_in_back_colour(image, *board, scale);
+}
+
+// A caption a little wider than its panel (the preview's "FREE" in the stand-in for MS Sans
+// Serif) stays whole up to the panel's own edges instead of being cut where its bevel ends.
+TEST_P(RenderTest, ACaptionWiderThanItsPanelStillReachesThePanelsEdges) {
+  const WindowSize size = GetParam();
+  program.Start();
+  program.program().GameKey = "SingleBingo";
+  program.boards().ShowBoard();
+  BoardForm* board = program.boards().board();
+  ASSERT_NE(board, nullptr);
+  const QImage image = platform::qt::render_form(*board, size.width, size.height);
+  const double scale = fitted_scale(*board, size);
+  const auto* free_square = board->BingoCombinations[13];
+  ASSERT_EQ(free_square->caption(), "FREE");
+
+  const Bounds place = free_square->bounds_on_form();
+  const int left = static_cast<int>(std::lround(place.left * scale));
+  const int right = static_cast<int>(std::lround((place.left + place.width) * scale));
+  const int top = static_cast<int>(std::lround(place.top * scale));
+  const int bottom = static_cast<int>(std::lround((place.top + place.height) * scale));
+  const int edge = std::max(1, static_cast<int>(free_square->bevel_width() * scale * 15 + 0.5));
+  const QRgb back = to_rgb(free_square->back_color()) & 0xFFFFFF;
+  // Caption pixels in the columns just inside the bevel, on the left and on the right.
+  auto caption_pixels = [&](int first_column, int last_column) {
+    int found = 0;
+    for (int y = top + edge; y < bottom - edge; ++y) {
+      for (int x = first_column; x < last_column; ++x) {
+        const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+        found += pixel != back && pixel != 0xFFFFFF ? 1 : 0;
+      }
+    }
+    return found;
+  };
+  EXPECT_GT(caption_pixels(left + edge, left + 2 * edge), 0);
+  EXPECT_GT(caption_pixels(right - 2 * edge, right - edge), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowSizes, RenderTest,
