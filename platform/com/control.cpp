@@ -35,7 +35,7 @@ HRESULT Control::GetTypeInfoCount(unsigned* count) noexcept {
 HRESULT Control::GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept {
   if (!info) return E_POINTER;
   *info = nullptr;
-  if (index != 0 || type_info_count() == 0) return DISP_E_BADPARAMCOUNT;
+  if (index != 0 || type_info_count() == 0) return DISP_E_BADINDEX;
   return guarded([&] {
     ComPtr<ITypeLib> library;
     HRESULT status = GetTypeLib(locale, library.put());

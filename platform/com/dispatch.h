@@ -28,7 +28,8 @@ class IDispatch : public IUnknown {
 
   // 1 when the object describes itself through a type library, else 0.
   virtual HRESULT GetTypeInfoCount(unsigned* count) noexcept = 0;
-  // The description of the dispatch interface, from the registered type library.
+  // The description of the dispatch interface, from the registered type library; index 0 is the
+  // only one (DISP_E_BADINDEX for any other).
   virtual HRESULT GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept = 0;
   // DISP_E_UNKNOWNNAME for a name the object does not have.
   virtual HRESULT GetIDsOfNames(std::string_view name, DispId* id) noexcept = 0;

@@ -49,6 +49,7 @@ inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = result_code(0x80020003);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = result_code(0x80020005);
 inline constexpr HRESULT DISP_E_UNKNOWNNAME = result_code(0x80020006);
 inline constexpr HRESULT DISP_E_OVERFLOW = result_code(0x8002000A);
+inline constexpr HRESULT DISP_E_BADINDEX = result_code(0x8002000B);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = result_code(0x8002000E);
 inline constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = result_code(0x8002802B);
 inline constexpr HRESULT TYPE_E_LIBNOTREGISTERED = result_code(0x8002801D);

@@ -32,6 +32,7 @@ TEST(Result, CodesHaveThePlatformsValues) {
   EXPECT_EQ(static_cast<std::uint32_t>(REGDB_E_CLASSNOTREG), 0x80040154u);
   EXPECT_EQ(static_cast<std::uint32_t>(E_NOINTERFACE), 0x80004002u);
   EXPECT_EQ(static_cast<std::uint32_t>(E_POINTER), 0x80004003u);
+  EXPECT_EQ(static_cast<std::uint32_t>(DISP_E_BADINDEX), 0x8002000Bu);
   EXPECT_TRUE(succeeded(S_FALSE));
   EXPECT_TRUE(failed(E_POINTER));
   EXPECT_EQ(describe_result(SELFREG_E_CLASS), "SELFREG_E_CLASS (0x80040201)");

@@ -250,6 +250,10 @@ TEST_F(HivelorTest, GetTypeLibNeedsTheRegistrationAndThenFindsItsOwnLibrary) {
   ASSERT_EQ(DllRegisterServer(), com::S_OK);
   ASSERT_EQ(control_->GetTypeInfo(0, 0x0409, info.put()), com::S_OK);
   EXPECT_EQ(info->Description().name, "_DHivelor");
+  com::ComPtr<com::ITypeInfo> second;
+  EXPECT_EQ(control_->GetTypeInfo(1, 0x0409, second.put()), com::DISP_E_BADINDEX)
+      << "the control describes itself with one type only";
+  EXPECT_EQ(second.get(), nullptr);
   info.reset();
   ASSERT_EQ(DllUnregisterServer(), com::S_OK);
 }
