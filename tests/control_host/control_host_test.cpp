@@ -262,6 +262,9 @@ TEST_F(ControlHostTest, AScriptFileRunsLikeStandardInput) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "0\n");
   EXPECT_EQ(host("run '" + path("missing.txt") + "'").exit_code, 1);
+  HostRun unreadable = host("run '" + sandbox_.directory() + "'");
+  EXPECT_EQ(unreadable.exit_code, 1) << "a directory is no script";
+  EXPECT_EQ(unreadable.err, "control-host: the script could not be read to its end\n");
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ bool HostSession::run_script(std::istream& script) {
   bool all = true;
   std::string line;
   while (std::getline(script, line)) all = run_line(line) && all;
+  if (script.bad()) {
+    err_ << "control-host: the script could not be read to its end\n";
+    return false;
+  }
   return all;
 }
 

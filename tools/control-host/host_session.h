@@ -25,7 +25,7 @@ class HostSession {
 
   // Runs one script line; false when the command failed.
   bool run_line(const std::string& line);
-  // Runs every line of the stream; false when any command failed.
+  // Runs every line of the stream; false when any command failed or the stream broke off.
   bool run_script(std::istream& script);
 
  private:
