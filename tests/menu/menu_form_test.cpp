@@ -9,6 +9,7 @@
 #include "game/menu/menu_form.h"
 #include "game/sounds/sound_object.h"
 #include "platform/loop/event_loop.h"
+#include "platform/loop/form_observer.h"
 #include "platform/loop/manual_clock.h"
 #include "platform/random/scripted_random.h"
 #include "platform/sound/recording_sound_player.h"
@@ -198,6 +199,47 @@ TEST_F(MenuTest, GamePanelPausesPlaysPleaseWaitAndOpensTheBoardForItsGame) {
   EXPECT_EQ(boards.board()->caption().substr(12), std::string(71, ' ') + "LAS VEGAS BINGO");
   EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
   EXPECT_TRUE(menu.loaded());
+}
+
+// Records every change of a window's mouse pointer with the moment and the pauses made so far.
+class PointerLog : public platform::loop::FormObserver {
+ public:
+  struct Change {
+    std::string form;
+    MousePointer pointer;
+    std::int64_t time_ms;
+    std::size_t pauses_before;
+  };
+  explicit PointerLog(platform::loop::EventLoop& loop) : loop_(loop) { loop_.set_observer(this); }
+  ~PointerLog() override { loop_.set_observer(nullptr); }
+
+  void form_added(platform::forms::Form&) override {}
+  void form_removed(platform::forms::Form&) override {}
+  void mouse_pointer_changed(platform::forms::Form& form) override {
+    changes.push_back({form.name(), form.mouse_pointer(), loop_.now_ms(), loop_.pauses().size()});
+  }
+
+  std::vector<Change> changes;
+
+ private:
+  platform::loop::EventLoop& loop_;
+};
+
+TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp) {
+  PointerLog log(loop);
+  loop.post_click(*menu.GamePanel("Lucky7"));
+  loop.run_until_idle();
+
+  std::vector<PointerLog::Change> menu_changes;
+  for (const auto& change : log.changes) {
+    if (change.form == "Form1") menu_changes.push_back(change);
+  }
+  ASSERT_EQ(menu_changes.size(), 2u);
+  EXPECT_EQ(menu_changes[0].pointer, MousePointer::kHourglass);
+  EXPECT_EQ(menu_changes[0].pauses_before, 0u);  // before the 2,000 ms pause
+  EXPECT_EQ(menu_changes[1].pointer, MousePointer::kDefault);
+  EXPECT_EQ(menu_changes[1].time_ms, 2500);  // after the board's set-up and its own pause
+  EXPECT_EQ(menu_changes[1].pauses_before, 2u);
 }
 
 TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
