@@ -11,7 +11,8 @@ namespace {
 // The card tables are sized for every card in play; should `CardsInPlay` ever exceed them,
 // every analysis stays inside the tables and evaluates the cards that exist.
 TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
-  for (const GameAnalysis& game : kGameAnalyses) {
+  for (const GameAnalysis& game : EveryGameAnalysis()) {
+    ASSERT_NE(game.analyze, nullptr) << game.game_key;
     AnalysisBench bench(std::string(game.game_key), 100);
     const int capacity = bench.program.Cards.card_capacity();
     bench.cover(capacity, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
@@ -27,7 +28,8 @@ TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
 }
 
 TEST(CardBounds, NegativeCardCountEvaluatesNothing) {
-  for (const GameAnalysis& game : kGameAnalyses) {
+  for (const GameAnalysis& game : EveryGameAnalysis()) {
+    ASSERT_NE(game.analyze, nullptr) << game.game_key;
     AnalysisBench bench(std::string(game.game_key), 100);
     bench.board.CardsInPlay = -5;
     (bench.analyses.*game.analyze)();

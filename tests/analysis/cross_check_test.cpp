@@ -23,6 +23,7 @@ constexpr int kRounds = 30;
 TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
   const GameAnalysis game = GetParam();
   const std::string key(game.game_key);
+  ASSERT_NE(game.analyze, nullptr) << "the dispatch has no analysis for " << key;
   std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(key)&0xFFFFFFu));
 
   std::array<std::int16_t, 25> carried_away{};
@@ -125,20 +126,21 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
 
 // The cards count as the game keeps them: a count that the table does not keep is 0.
 TEST(CrossCheckReference, KnowsEveryGame) {
-  for (const GameAnalysis& game : kGameAnalyses) {
+  const std::vector<GameAnalysis> games = EveryGameAnalysis();
+  for (const GameAnalysis& game : games) {
     ReferenceState state;
     state.cards_in_play = 100;
     state.covered.assign(101, {});
     EXPECT_TRUE(RunReferenceAnalysis(std::string(game.game_key), state)) << game.game_key;
   }
-  EXPECT_EQ(AllGameKeys().size(), std::size(kGameAnalyses));
+  EXPECT_EQ(AllGameKeys().size(), games.size());
 }
 
 std::string GameName(const ::testing::TestParamInfo<GameAnalysis>& info) {
   return GameTestName(info.param.game_key);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, CrossCheck, ::testing::ValuesIn(kGameAnalyses), GameName);
+INSTANTIATE_TEST_SUITE_P(EveryGame, CrossCheck, ::testing::ValuesIn(EveryGameAnalysis()), GameName);
 
 }  // namespace
 }  // namespace callora::testing

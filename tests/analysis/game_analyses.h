@@ -2,50 +2,30 @@
 
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "game/analysis/analyses.h"
+#include "game/board/game_table.h"
+#include "game/play/analysis_dispatch.h"
 
 namespace callora::testing {
 
-// Which analysis each game runs after a call.
+// A game with the analysis the program runs for it after a call.
 struct GameAnalysis {
   std::string_view game_key;
-  void (Analyses::*analyze)();
+  AnalysisProcedure analyze;
 };
 
 inline void PrintTo(const GameAnalysis& game, std::ostream* out) {
   *out << game.game_key;
 }
 
-inline constexpr GameAnalysis kGameAnalyses[] = {
-    {"SingleBingo", &Analyses::AnalyzeSingleBingo},
-    {"SingleHardway", &Analyses::AnalyzeSingleHardway},
-    {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo},
-    {"OddEvenBlackoutBingo", &Analyses::AnalyzeBlackOutBingo},
-    {"DoubleBingo", &Analyses::AnalyzeDoubleBingo},
-    {"Reno", &Analyses::AnalyzeDoubleBingo},
-    {"Triple", &Analyses::AnalyzeCrazyReno},
-    {"CrazyReno", &Analyses::AnalyzeCrazyReno},
-    {"BackwardForward", &Analyses::AnalyzeCrazyReno},
-    {"LasVegas", &Analyses::AnalyzeLasVegas},
-    {"LetterH", &Analyses::AnalyzeLetterH},
-    {"LetterL", &Analyses::AnalyzeLetterL},
-    {"LetterT", &Analyses::AnalyzeLetterT},
-    {"LetterX", &Analyses::AnalyzeLetterX},
-    {"LargeCross", &Analyses::AnalyzeLargeCross},
-    {"LargeDiamond", &Analyses::AnalyzeLargeDiamond},
-    {"LargePictureFrameBingo", &Analyses::AnalyzeLargePictureFrameBingo},
-    {"SmallPictureFrame", &Analyses::AnalyzeLargeDiamond},
-    {"LayerCake", &Analyses::AnalyzeLayerCake},
-    {"Lucky7", &Analyses::AnalyzeLucky7},
-    {"Arrow", &Analyses::AnalyzeArrow},
-    {"KiteWithTail", &Analyses::AnalyzeKiteWithTail},
-    {"FieldGoal", &Analyses::AnalyzeFieldGoal},
-    {"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal},
-    {"DoublePostageStamp", &Analyses::AnalyzeDoublePostageStamp},
-    {"SixPack", &Analyses::AnalyzeSixPack},
-    {"NinePack", &Analyses::AnalyzeNinePack},
-    {"OldFashionedB&O", &Analyses::AnalyzeOldFashionedBO},
-};
+// Every game of the game table with the analysis the program's dispatch gives it, so the tests
+// that run these hold the dispatch to each game's own results.
+inline std::vector<GameAnalysis> EveryGameAnalysis() {
+  std::vector<GameAnalysis> games;
+  for (const GameRow& game : kGameTable) games.push_back({game.key, analysis_for(game.key)});
+  return games;
+}
 
 }  // namespace callora::testing
