@@ -26,7 +26,14 @@ std::optional<platform::com::DialogTemplate> LoadDialog(int id) {
   const ModuleResources& resources = *module_definition().resources;
   auto it = resources.dialogs.find(id);
   if (it == resources.dialogs.end()) return std::nullopt;
-  return it->second;
+  platform::com::DialogTemplate dialog = it->second;
+  // An icon item shows its icon's largest image.
+  for (platform::com::DialogItemTemplate& item : dialog.items) {
+    if (item.kind != platform::com::DialogItemKind::icon) continue;
+    auto icon = resources.icons.find(item.resource);
+    if (icon != resources.icons.end() && !icon->second.empty()) item.picture = icon->second.front();
+  }
+  return dialog;
 }
 
 }  // namespace controls::control_template

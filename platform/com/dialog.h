@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/bitmap.h"
 #include "platform/com/result.h"
 
 namespace platform::com {
@@ -59,6 +60,7 @@ struct DialogItemTemplate {
   std::uint32_t style = 0;
   std::vector<std::string> list_items;  // a combo box's initial items, in order
   int resource = 0;                     // an icon's resource id
+  std::optional<Bitmap> picture;        // an icon's image, attached when the dialog is loaded
 };
 
 struct DialogTemplate {

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,6 +20,14 @@ QRect to_pixels(const com::DialogUnits& place) {
   auto x = [](int units) { return units * 3 / 2; };
   auto y = [](int units) { return units * 13 / 8; };
   return QRect(x(place.x), y(place.y), x(place.width), y(place.height));
+}
+
+QPixmap to_pixmap(const com::Bitmap& bitmap, const QSize& size) {
+  QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.height; ++y) {
+    for (int x = 0; x < bitmap.width; ++x) image.setPixel(x, y, bitmap.colour_at(x, y));
+  }
+  return QPixmap::fromImage(image.scaled(size));
 }
 
 DialogView::DialogView(com::DialogModel& dialog, QWidget* parent)
@@ -45,9 +55,14 @@ void DialogView::build() {
     const int id = item.id;
     switch (item.kind) {
       case com::DialogItemKind::static_text:
-      case com::DialogItemKind::icon:
         widget = new QLabel(QString::fromStdString(item.caption).remove('&'), this);
         break;
+      case com::DialogItemKind::icon: {
+        auto* label = new QLabel(this);
+        if (item.picture) label->setPixmap(to_pixmap(*item.picture, to_pixels(item.place).size()));
+        widget = label;
+        break;
+      }
       case com::DialogItemKind::group_box:
         widget = new QGroupBox(QString::fromStdString(item.caption), this);
         widget->lower();

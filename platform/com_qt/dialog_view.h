@@ -4,6 +4,7 @@
 // handlers may have changed any item.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <map>
 
@@ -13,6 +14,8 @@ namespace platform::com_qt {
 
 // Dialog units to pixels for the dialogs' 8-point font.
 QRect to_pixels(const platform::com::DialogUnits& place);
+// A bitmap of the framework as a pixmap of the given size (stretched or shrunk to it).
+QPixmap to_pixmap(const platform::com::Bitmap& bitmap, const QSize& size);
 
 class DialogView : public QWidget {
  public:

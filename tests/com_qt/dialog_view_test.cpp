@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 
 #include "controls/registry/hivelor_ctrl.h"
 #include "controls/registry/hivelor_prop_page.h"
+#include "controls/template/module_definition.h"
 #include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
 
@@ -105,6 +107,28 @@ TEST_F(DialogViewTest, ThePropertyFrameShowsThePageAsATabAndApplies) {
   QTest::keyClicks(word, "77");
   EXPECT_TRUE(frame.apply_all());
   EXPECT_EQ(get("Word"), com::Variant(std::int32_t{77}));
+}
+
+TEST(AboutDialogView, ShowsTheIconItemsPicture) {
+  auto about = controls::control_template::LoadDialog(1);
+  ASSERT_TRUE(about);
+  const com::DialogItemTemplate& icon = about->items.front();
+  ASSERT_EQ(icon.kind, com::DialogItemKind::icon);
+  ASSERT_TRUE(icon.picture);
+  com::DialogModel dialog(*about);
+  DialogView view(dialog);
+  QWidget* shown = nullptr;
+  for (QObject* child : view.children()) {
+    auto* label = qobject_cast<QLabel*>(child);
+    if (label && label->geometry() == to_pixels(icon.place)) shown = label;
+  }
+  ASSERT_NE(shown, nullptr) << "a label at the icon's place";
+  const QPixmap picture = qobject_cast<QLabel*>(shown)->pixmap();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), shown->size()) << "scaled to the item";
+  const QImage image = picture.toImage();
+  const QPoint corner(0, 0);
+  EXPECT_EQ(image.pixel(corner) & 0xFFFFFF, icon.picture->colour_at(0, 0));
 }
 
 }  // namespace

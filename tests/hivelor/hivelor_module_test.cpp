@@ -191,6 +191,7 @@ TEST_F(HivelorTest, DrawingStretchesTheFaceToTheBounds) {
 class AboutSite final : public com::IControlSite {
  public:
   std::string shown;
+  com::Size icon_size;  // of the picture the About box's icon item carries
   int frames = 0;
   com::HRESULT QueryInterface(const com::Guid&, void** object) noexcept override {
     *object = this;
@@ -204,6 +205,10 @@ class AboutSite final : public com::IControlSite {
   }
   com::HRESULT RunModalDialog(com::DialogModel& dialog, int* result) noexcept override {
     shown = dialog.layout().caption;
+    const com::DialogItemTemplate& icon = dialog.layout().items.front();
+    if (icon.kind == com::DialogItemKind::icon && icon.picture) {
+      icon_size = com::Size{icon.picture->width, icon.picture->height};
+    }
     dialog.user_click(com::IDOK);
     *result = *dialog.result();
     return com::S_OK;
@@ -215,6 +220,7 @@ TEST_F(HivelorTest, TheAboutBoxAndThePropertiesVerbGoThroughTheSite) {
   control_->SetClientSite(&site);
   EXPECT_EQ(call("AboutBox"), com::Variant());
   EXPECT_EQ(site.shown, "About Registry Control");
+  EXPECT_EQ(site.icon_size, (com::Size{32, 32})) << "icon 1's large image goes with the dialog";
   EXPECT_EQ(control_->DoVerb(1), com::S_OK);
   EXPECT_EQ(control_->DoVerb(com::OLEIVERB_PROPERTIES), com::S_OK);
   EXPECT_EQ(site.frames, 2);
