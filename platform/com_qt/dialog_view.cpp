@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace platform::com_qt {
 
@@ -109,6 +110,10 @@ void DialogView::build() {
     QRect place = to_pixels(item.place);
     if (item.kind == com::DialogItemKind::combo_box)
       place.setHeight(to_pixels({0, 0, 0, 14}).height());
+    // Our font runs a little wider than the one the places were made for: a static text grows to
+    // the right rather than losing the end of its caption.
+    if (item.kind == com::DialogItemKind::static_text)
+      place.setWidth(std::max(place.width(), widget->sizeHint().width()));
     widget->setGeometry(place);
     if (id != com::kNoItemId) widgets_[id] = widget;
   }

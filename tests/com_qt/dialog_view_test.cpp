@@ -109,6 +109,24 @@ TEST_F(DialogViewTest, ThePropertyFrameShowsThePageAsATabAndApplies) {
   EXPECT_EQ(get("Word"), com::Variant(std::int32_t{77}));
 }
 
+TEST_F(DialogViewTest, EveryStaticTextShowsItsWholeCaption) {
+  auto about = controls::control_template::LoadDialog(1);
+  ASSERT_TRUE(about);
+  com::DialogModel about_dialog(*about);
+  DialogView about_view(about_dialog);
+  int texts = 0;
+  for (DialogView* view : {view_.get(), &about_view}) {
+    for (QObject* child : view->children()) {
+      auto* label = qobject_cast<QLabel*>(child);
+      if (!label || label->text().isEmpty()) continue;
+      ++texts;
+      const int needed = label->fontMetrics().horizontalAdvance(label->text());
+      EXPECT_GE(label->contentsRect().width(), needed) << label->text().toStdString();
+    }
+  }
+  EXPECT_EQ(texts, 5) << "Root Key, SubKey, Item and the About box's two lines";
+}
+
 TEST(AboutDialogView, ShowsTheIconItemsPicture) {
   auto about = controls::control_template::LoadDialog(1);
   ASSERT_TRUE(about);
