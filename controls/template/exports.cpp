@@ -1,30 +1,19 @@
 // The module's entry points. The framework's module state is this module's own (each module
 // links its own copy with hidden symbols), so every entry works on it without switching; no
 // exception leaves an entry.
-#include <new>
+#include "platform/com/exports.h"
 
 #include "controls/template/help_directory.h"
 #include "controls/template/module_definition.h"
 #include "controls/template/registration_result.h"
 #include "platform/com/class_factory.h"
-#include "platform/com/exports.h"
+#include "platform/com/guarded.h"
 #include "platform/com/type_library.h"
 
 namespace com = platform::com;
 namespace skeleton = controls::control_template;
 
 namespace {
-
-template <typename Body>
-com::HRESULT guarded_entry(com::HRESULT on_failure, Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return com::E_OUTOFMEMORY;
-  } catch (...) {
-    return on_failure;
-  }
-}
 
 // Runs the module object's end when the module is unloaded; made once its start succeeded, so
 // it goes before the module object itself.
@@ -51,7 +40,7 @@ const com::TypeLibraryDescription& own_type_library() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer() noexcept {
-  return guarded_entry(com::SELFREG_E_CLASS, [] {
+  return com::guarded(com::SELFREG_E_CLASS, [] {
     std::string help =
         skeleton::help_directory(skeleton::GetSystemDirectory(), skeleton::GetFileAttributes);
     if (!com::RegisterTypeLib(own_type_library(), com::this_module().module_path(), help)) {
@@ -62,7 +51,7 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer() noexcept {
-  return guarded_entry(com::SELFREG_E_CLASS, [] {
+  return com::guarded(com::SELFREG_E_CLASS, [] {
     if (!com::UnregisterTypeLib(own_type_library())) {
       return skeleton::registration_result(false, false);
     }
@@ -72,7 +61,7 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServ
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(
     const com::Guid& class_id, const com::Guid& interface_id, void** object) noexcept {
-  return guarded_entry(com::E_UNEXPECTED, [&] {
+  return com::guarded(com::E_UNEXPECTED, [&] {
     // The module's type library is handed out under its own id, for LoadRegTypeLib.
     if (class_id == own_type_library().id && interface_id == com::ITypeLib::iid) {
       return com::CreateTypeLib(own_type_library(), reinterpret_cast<com::ITypeLib**>(object));
@@ -82,11 +71,11 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow() noexcept {
-  return guarded_entry(com::S_FALSE, [] { return com::ModuleCanUnloadNow(); });
+  return com::guarded(com::S_FALSE, [] { return com::ModuleCanUnloadNow(); });
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllModuleStart() noexcept {
-  return guarded_entry(com::E_FAIL, [] {
+  return com::guarded(com::E_FAIL, [] {
     com::set_module_type_library(&own_type_library());
     skeleton::ControlModule* module = skeleton::module_definition().module;
     if (module && !module->InitInstance()) return com::E_FAIL;

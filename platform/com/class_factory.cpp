@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/com/com_object.h"
+#include "platform/com/guarded.h"
 
 namespace platform::com {
 
@@ -39,17 +40,13 @@ HRESULT ObjectFactory::CreateInstance(IUnknown* outer, const Guid& interface_id,
   if (!object) return E_POINTER;
   *object = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
-  try {
+  return guarded([&] {
     IUnknown* instance = creation_ ? creation_() : nullptr;
     if (!instance) return E_OUTOFMEMORY;
     HRESULT status = instance->QueryInterface(interface_id, object);
     instance->Release();
     return status;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 HRESULT ObjectFactory::LockServer(bool lock) noexcept {

@@ -1,24 +1,8 @@
 #include "platform/com/control.h"
 
-#include <new>
+#include "platform/com/guarded.h"
 
 namespace platform::com {
-
-namespace {
-
-// Runs one interface call; no exception leaves it.
-template <typename Body>
-HRESULT guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
-
-}  // namespace
 
 Control::Control() = default;
 Control::~Control() = default;

@@ -7,6 +7,8 @@
 #include <new>
 #include <sstream>
 
+#include "platform/com/guarded.h"
+
 namespace platform::com {
 
 void PropertyBagData::set(std::string_view name, Variant value) {
@@ -336,27 +338,19 @@ ComPtr<MemoryPropertyBag> MemoryPropertyBag::create(PropertyBagData data) {
 
 HRESULT MemoryPropertyBag::Read(std::string_view name, Variant* value) noexcept {
   if (!value) return E_POINTER;
-  try {
+  return guarded([&] {
     const Variant* stored = data_.find(name);
     if (!stored) return E_INVALIDARG;
     *value = *stored;
     return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 HRESULT MemoryPropertyBag::Write(std::string_view name, const Variant& value) noexcept {
-  try {
+  return guarded([&] {
     data_.set(name, value);
     return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 }  // namespace platform::com

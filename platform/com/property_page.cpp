@@ -1,21 +1,10 @@
 #include "platform/com/property_page.h"
 
-#include <new>
+#include "platform/com/guarded.h"
 
 namespace platform::com {
 
 namespace {
-
-template <typename Body>
-HRESULT guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
-}
 
 // Reads a property of the first edited control, converted to `type`.
 bool read_property(DataExchange& dx, int id, std::string_view property, VariantType type,
