@@ -208,6 +208,8 @@ void Form::clear_printed() {
   current_y_ = 0;
   if (printed_.empty()) return;
   printed_.clear();
+  printed_.shrink_to_fit();
+  ++printed_generation_;
   mark_changed();
 }
 

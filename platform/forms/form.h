@@ -116,8 +116,14 @@ class Form {
   // Sets the print position, font size and name and fore colour, then prints.
   void print_text(int x, int y, std::string_view text, double font_size, Color color,
                   std::string font_name);
+  // Every text printed since the form loaded or was last cleared, oldest first.
   const std::vector<PrintedText>& printed() const { return printed_; }
+  // Forgets the printed text and puts the print position back at the top-left corner.
   void clear_printed();
+  // Grows each time printed text is cleared. A backend that keeps an image of the printed text
+  // draws only `printed()` beyond what it has drawn while this stays the same, and starts its
+  // image afresh when it changes.
+  std::uint64_t printed_generation() const { return printed_generation_; }
 
   // --- change tracking ---
   // Grows with every change that a repaint should show.
@@ -145,6 +151,7 @@ class Form {
   int current_y_ = 0;
   Color fore_color_ = rgb(0, 0, 0);
   std::vector<PrintedText> printed_;
+  std::uint64_t printed_generation_ = 0;
   std::uint64_t revision_ = 0;
 };
 

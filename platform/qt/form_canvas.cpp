@@ -35,7 +35,7 @@ FormCanvas::FormCanvas(forms::Form& form, loop::EventLoop& loop, QWidget* parent
 
 void FormCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paint_form(painter, form_, size());
+  paint_form(painter, form_, size(), printed_layer_);
 }
 
 void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {

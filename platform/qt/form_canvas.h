@@ -4,6 +4,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/loop/event_loop.h"
+#include "platform/qt/printed_layer.h"
 
 namespace platform::qt {
 
@@ -15,6 +16,8 @@ class FormCanvas : public QWidget {
 
   // Called after a click or a wheel turn was queued, so the owner can run the loop.
   void set_input_callback(std::function<void()> callback) { input_callback_ = std::move(callback); }
+  // The image of the form's printed text that repaints draw from.
+  const PrintedLayer& printed_layer() const { return printed_layer_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,6 +28,7 @@ class FormCanvas : public QWidget {
   forms::Form& form_;
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
+  PrintedLayer printed_layer_;
 };
 
 }  // namespace platform::qt

@@ -227,30 +227,24 @@ void paint_control(QPainter& painter, const forms::Control& control, const Desig
   paint_children(painter, control, rect, scale);
 }
 
-void paint_printed(QPainter& painter, const forms::Form& form, const DesignScale& scale) {
-  for (const forms::PrintedText& printed : form.printed()) {
-    const QFont font = to_qfont(printed.font, scale);
-    painter.setFont(font);
-    painter.setPen(to_qcolor(printed.color));
-    const QFontMetrics metrics(font);
-    painter.drawText(scale.to_pixels(printed.x), scale.to_pixels(printed.y) + metrics.ascent(),
-                     to_qstring(printed.text));
-  }
-}
-
 }  // namespace
 
 DesignScale scale_for(const forms::Form& form, QSize client) {
   return DesignScale(form.design_width(), form.design_height(), client.width(), client.height());
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer) {
   const DesignScale scale = scale_for(form, client);
-  painter.fillRect(QRect(QPoint(0, 0), client), to_qcolor(form.back_color()));
-  paint_printed(painter, form, scale);
+  const QImage& printed = layer.refresh(form, client, painter.device()->devicePixelRatio());
+  painter.drawImage(QPoint(0, 0), printed);
   for (const forms::Control* control : form.top_level_controls()) {
     paint_control(painter, *control, scale);
   }
+}
+
+void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
+  PrintedLayer layer;
+  paint_form(painter, form, client, layer);
 }
 
 }  // namespace platform::qt

@@ -137,5 +137,26 @@ TEST(PrintSurfaceTest, PrintMovesToTheNextLineAndClearEmptiesTheSurface) {
   EXPECT_GT(form.revision(), before);
 }
 
+// A window keeps an image of the printed text and draws only what is new while the generation
+// stays; only a clear that forgets something starts a new one.
+TEST(PrintSurfaceTest, OnlyAClearThatForgetsTextStartsANewGeneration) {
+  Form form("form");
+  EXPECT_EQ(form.printed_generation(), 0u);
+  form.clear_printed();
+  EXPECT_EQ(form.printed_generation(), 0u);
+  form.print("first");
+  form.print("second");
+  EXPECT_EQ(form.printed_generation(), 0u);
+  form.clear_printed();
+  EXPECT_EQ(form.printed_generation(), 1u);
+  form.clear_printed();
+  EXPECT_EQ(form.printed_generation(), 1u);
+  form.print("third");
+  EXPECT_EQ(form.printed_generation(), 1u);
+  ASSERT_EQ(form.printed().size(), 1u);
+  EXPECT_EQ(form.printed()[0].text, "third");
+  EXPECT_EQ(form.printed()[0].y, 0);
+}
+
 }  // namespace
 }  // namespace platform::forms

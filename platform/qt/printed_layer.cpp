@@ -1,0 +1,79 @@
+#include "platform/qt/printed_layer.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+#include "platform/qt/design_scale.h"
+#include "platform/qt/qt_style.h"
+
+namespace platform::qt {
+
+namespace {
+
+// A text's top-left corner is its place in twips; it is drawn on its baseline.
+void draw_printed_text(QPainter& painter, const forms::PrintedText& printed,
+                       const DesignScale& scale) {
+  const QFont font = to_qfont(printed.font, scale);
+  painter.setFont(font);
+  painter.setPen(to_qcolor(printed.color));
+  const QFontMetrics metrics(font);
+  painter.drawText(scale.to_pixels(printed.x), scale.to_pixels(printed.y) + metrics.ascent(),
+                   QString::fromUtf8(printed.text.c_str()));
+}
+
+}  // namespace
+
+const QImage& PrintedLayer::refresh(const forms::Form& form, QSize client, qreal pixel_ratio) {
+  texts_drawn_last_ = 0;
+  started_afresh_last_ = false;
+  if (client.isEmpty()) {
+    image_ = QImage();
+    basis_ = Basis{};
+    texts_in_image_ = 0;
+    return image_;
+  }
+  const Basis basis = basis_of(form, client, pixel_ratio);
+  // A list shorter than what was drawn cannot come without a clear; start afresh all the same.
+  if (image_.isNull() || basis != basis_ || form.printed().size() < texts_in_image_) {
+    start_afresh(basis);
+  }
+  draw_new_texts(form);
+  return image_;
+}
+
+PrintedLayer::Basis PrintedLayer::basis_of(const forms::Form& form, QSize client,
+                                           qreal pixel_ratio) {
+  return Basis{client,
+               pixel_ratio,
+               form.design_width(),
+               form.design_height(),
+               form.back_color(),
+               form.printed_generation()};
+}
+
+void PrintedLayer::start_afresh(const Basis& basis) {
+  basis_ = basis;
+  const QSize pixels(static_cast<int>(std::ceil(basis.client.width() * basis.pixel_ratio)),
+                     static_cast<int>(std::ceil(basis.client.height() * basis.pixel_ratio)));
+  if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(basis.pixel_ratio);
+  image_.fill(to_qcolor(basis.back_color));
+  texts_in_image_ = 0;
+  started_afresh_last_ = true;
+}
+
+void PrintedLayer::draw_new_texts(const forms::Form& form) {
+  const auto& printed = form.printed();
+  if (texts_in_image_ == printed.size()) return;
+  const DesignScale scale(basis_.design_width, basis_.design_height, basis_.client.width(),
+                          basis_.client.height());
+  QPainter painter(&image_);
+  for (std::size_t i = texts_in_image_; i < printed.size(); ++i) {
+    draw_printed_text(painter, printed[i], scale);
+  }
+  texts_drawn_last_ = printed.size() - texts_in_image_;
+  texts_in_image_ = printed.size();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,202 @@
+// A window's image of the printed text: a repaint draws only what was printed since the one
+// before, and the image still matches a drawing of everything printed.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/forms/panel3d.h"
+#include "platform/loop/event_loop.h"
+#include "platform/loop/manual_clock.h"
+#include "platform/qt/form_canvas.h"
+#include "platform/qt/printed_layer.h"
+#include "platform/qt/qt_style.h"
+#include "platform/qt/render_to_png.h"
+
+namespace platform::qt {
+namespace {
+
+constexpr std::array<forms::Color, 4> kPalette = {0x000000FF, 0x00008000, 0x00FF0000, 0x00000000};
+
+// Prints the `number`th of a fixed spread of "BINGO"s: places over the whole design area, sizes
+// from 1 to 72 points, bold italic and plain by turns, four colours.
+void print_bingo(forms::Form& form, int number) {
+  form.set_font_bold(number % 2 == 0);
+  form.set_font_italic(number % 2 == 0);
+  form.print_text(number * 3701 % 11000 + 1, number * 2903 % 8000 + 1, "BINGO", number % 72 + 1,
+                  kPalette[static_cast<std::size_t>(number) % kPalette.size()], "MS Sans Serif");
+}
+
+// The number of pixels that are not the form's back colour.
+int printed_pixels(const QImage& image, const forms::Form& form) {
+  const QColor back = to_qcolor(form.back_color());
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) != back;
+  }
+  return count;
+}
+
+class PrintedLayerTest : public ::testing::Test {
+ protected:
+  PrintedLayerTest() {
+    form.set_design_size(12180, 8520);
+    form.set_back_color(0x00FFFF80);
+  }
+
+  void print_more(int count) {
+    for (int i = 0; i < count; ++i) print_bingo(form, printed_so_far++);
+  }
+  // What a drawing of everything printed shows (the form has no controls).
+  QImage drawing_of_everything() const {
+    return render_form(form, client.width(), client.height());
+  }
+
+  forms::Form form{"form2"};
+  QSize client{640, 448};
+  PrintedLayer layer;
+  int printed_so_far = 0;
+};
+
+TEST_F(PrintedLayerTest, ARefreshDrawsOnlyTheTextsPrintedSinceTheOneBefore) {
+  print_more(300);
+  layer.refresh(form, client);
+  EXPECT_TRUE(layer.started_afresh_last());
+  EXPECT_EQ(layer.texts_drawn_last(), 300u);
+
+  layer.refresh(form, client);
+  EXPECT_FALSE(layer.started_afresh_last());
+  EXPECT_EQ(layer.texts_drawn_last(), 0u);
+
+  for (int tick = 0; tick < 40; ++tick) {
+    print_more(1);
+    layer.refresh(form, client);
+    EXPECT_FALSE(layer.started_afresh_last());
+    EXPECT_EQ(layer.texts_drawn_last(), 1u) << "tick " << tick;
+  }
+  print_more(3);
+  layer.refresh(form, client);
+  EXPECT_EQ(layer.texts_drawn_last(), 3u);
+}
+
+TEST_F(PrintedLayerTest, EarlierTextsStayInTheImageAsMoreArePrinted) {
+  print_more(1);
+  layer.refresh(form, client);
+  const int first_alone = printed_pixels(layer.image(), form);
+  ASSERT_GT(first_alone, 0);
+  for (int batch = 0; batch < 12; ++batch) {
+    print_more(batch % 3 + 1);
+    layer.refresh(form, client);
+  }
+  const QImage everything = drawing_of_everything();
+  EXPECT_GT(printed_pixels(everything, form), first_alone);
+  EXPECT_EQ(layer.image(), everything);
+}
+
+// Whatever changes how the image is drawn starts it afresh: it then holds every text printed
+// (none after a clear), drawn for the new basis.
+struct Restart {
+  std::string name;
+  std::function<void(forms::Form&, QSize&)> change;
+};
+
+class PrintedLayerRestartTest : public PrintedLayerTest,
+                                public ::testing::WithParamInterface<Restart> {};
+
+TEST_P(PrintedLayerRestartTest, StartsAfreshAndMatchesADrawingOfEverythingPrinted) {
+  print_more(30);
+  layer.refresh(form, client);
+  print_more(5);
+  GetParam().change(form, client);
+  layer.refresh(form, client);
+  EXPECT_TRUE(layer.started_afresh_last());
+  EXPECT_EQ(layer.texts_drawn_last(), form.printed().size());
+  EXPECT_EQ(layer.image(), drawing_of_everything());
+
+  // And goes on drawing only the new ones.
+  print_more(2);
+  layer.refresh(form, client);
+  EXPECT_FALSE(layer.started_afresh_last());
+  EXPECT_EQ(layer.texts_drawn_last(), 2u);
+  EXPECT_EQ(layer.image(), drawing_of_everything());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PrintedLayerRestartTest,
+    ::testing::Values(
+        Restart{"WiderWindow", [](forms::Form&, QSize& client) { client = QSize(1200, 500); }},
+        Restart{"SmallerWindow", [](forms::Form&, QSize& client) { client = QSize(300, 210); }},
+        Restart{"DesignSize",
+                [](forms::Form& form, QSize&) { form.set_design_size(18000, 13000); }},
+        Restart{"BackColour", [](forms::Form& form, QSize&) { form.set_back_color(0x00C0C0C0); }},
+        Restart{"Cleared", [](forms::Form& form, QSize&) { form.clear_printed(); }}),
+    [](const ::testing::TestParamInfo<Restart>& info) { return info.param.name; });
+
+TEST_F(PrintedLayerTest, AClearedFormShowsNoPrintedTextUntilTheNextPrint) {
+  print_more(20);
+  layer.refresh(form, client);
+  ASSERT_GT(printed_pixels(layer.image(), form), 0);
+  form.clear_printed();
+  layer.refresh(form, client);
+  EXPECT_EQ(layer.texts_drawn_last(), 0u);
+  EXPECT_EQ(printed_pixels(layer.image(), form), 0);
+  print_more(1);
+  layer.refresh(form, client);
+  EXPECT_EQ(layer.texts_drawn_last(), 1u);
+  EXPECT_GT(printed_pixels(layer.image(), form), 0);
+}
+
+TEST_F(PrintedLayerTest, AnEmptyClientAreaHasNoImageAndTheNextSizeGetsEverything) {
+  print_more(4);
+  EXPECT_TRUE(layer.refresh(form, QSize(0, 300)).isNull());
+  EXPECT_EQ(layer.texts_drawn_last(), 0u);
+  layer.refresh(form, client);
+  EXPECT_TRUE(layer.started_afresh_last());
+  EXPECT_EQ(layer.texts_drawn_last(), 4u);
+}
+
+TEST_F(PrintedLayerTest, AHighDensityScreenGetsAnImageOfItsOwnPixels) {
+  print_more(3);
+  const QImage& image = layer.refresh(form, client, 2.0);
+  EXPECT_EQ(image.size(), client * 2);
+  EXPECT_EQ(image.devicePixelRatio(), 2.0);
+  layer.refresh(form, client, 1.0);
+  EXPECT_TRUE(layer.started_afresh_last());
+  EXPECT_EQ(layer.image().size(), client);
+}
+
+// The window's canvas repaints from its layer: after many prints a repaint draws the new text
+// only, and what it shows still holds the old text under the controls.
+TEST(FormCanvasPrintTest, ARepaintDrawsOnlyTheNewTextUnderTheControls) {
+  loop::ManualClock clock;
+  loop::EventLoop loop{clock};
+  forms::Form form("form2");
+  form.set_design_size(12180, 8520);
+  form.set_back_color(0x00FFFF80);
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  panel.move(6000, 4000, 3000, 2000);
+  panel.set_back_color(0x000000FF);
+  FormCanvas canvas(form, loop);
+  canvas.resize(609, 426);
+  for (int number = 0; number < 200; ++number) print_bingo(form, number);
+
+  canvas.grab();
+  EXPECT_EQ(canvas.printed_layer().texts_drawn_last(), 200u);
+  print_bingo(form, 200);
+  const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(canvas.printed_layer().started_afresh_last());
+  EXPECT_EQ(canvas.printed_layer().texts_drawn_last(), 1u);
+  EXPECT_EQ(shown, render_form(form, 609, 426));
+
+  canvas.resize(800, 600);
+  canvas.grab();
+  EXPECT_TRUE(canvas.printed_layer().started_afresh_last());
+  EXPECT_EQ(canvas.printed_layer().texts_drawn_last(), 201u);
+}
+
+}  // namespace
+}  // namespace platform::qt
