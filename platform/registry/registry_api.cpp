@@ -296,10 +296,9 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWOR
                   char* lpClass, DWORD* lpcchClass, FILETIME* lpftLastWriteTime) {
   if (!lpName || !lpcchName || lpReserved) return ERROR_INVALID_PARAMETER;
   return with_key(hKey, KEY_ENUMERATE_SUB_KEYS, [&](RegistryStores& stores, const OpenKey& key) {
-    std::vector<std::string> names;
-    if (LONG r = stores.list_sub_keys(key.key, {}, names)) return r;
-    if (dwIndex >= names.size()) return ERROR_NO_MORE_ITEMS;
-    if (LONG r = copy_name(names[dwIndex], lpName, lpcchName)) return r;
+    std::string name;
+    if (LONG r = stores.sub_key_at(key.key, dwIndex, name)) return r;
+    if (LONG r = copy_name(name, lpName, lpcchName)) return r;
     clear_class(lpClass, lpcchClass);
     clear_time(lpftLastWriteTime);
     return ERROR_SUCCESS;
@@ -317,10 +316,8 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValue
     return ERROR_INVALID_PARAMETER;
   }
   return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
-    std::vector<NamedValue> values;
-    if (LONG r = stores.list_values(key.key, {}, values)) return r;
-    if (dwIndex >= values.size()) return ERROR_NO_MORE_ITEMS;
-    const NamedValue& entry = values[dwIndex];
+    NamedValue entry;
+    if (LONG r = stores.value_at(key.key, dwIndex, entry)) return r;
     if (LONG r = copy_name(entry.name, lpValueName, lpcchValueName)) return r;
     if (lpType) *lpType = entry.value.type;
     return copy_out(entry.value.data, lpData, lpcbData);

@@ -331,6 +331,53 @@ LONG RegistryStores::list_values(const KeyRef& base, const KeyPath& path,
   return ERROR_SUCCESS;
 }
 
+LONG RegistryStores::sub_key_at(const KeyRef& key, std::size_t index, std::string& name) {
+  if (key.root != Root::classes_root) {
+    std::lock_guard lock(mutex_);
+    return store_of(key.root).sub_key_at(key.id, {}, index, name);
+  }
+  std::vector<std::string> names;
+  if (LONG r = list_sub_keys(key, {}, names)) return r;
+  if (index >= names.size()) return ERROR_NO_MORE_ITEMS;
+  name = std::move(names[index]);
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::merged_value_names(const KeyRef& key, std::vector<std::string>& names) {
+  std::lock_guard lock(mutex_);
+  names.clear();
+  Placement placement;
+  if (LONG r = place_below(key, {}, placement)) return r;
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    if (LONG r = user_.list_value_names(placement.user_root, inside, names)) return r;
+  }
+  if (placement.in_machine) {
+    std::vector<std::string> machine_names;
+    if (LONG r = machine_.list_value_names(placement.machine_root, inside, machine_names)) {
+      return r;
+    }
+    std::set<std::string> seen;
+    for (const std::string& name : names) seen.insert(fold_name(name));
+    for (std::string& name : machine_names) {
+      if (!seen.contains(fold_name(name))) names.push_back(std::move(name));
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryStores::value_at(const KeyRef& key, std::size_t index, NamedValue& value) {
+  if (key.root != Root::classes_root) {
+    std::lock_guard lock(mutex_);
+    return store_of(key.root).value_at(key.id, {}, index, value);
+  }
+  std::vector<std::string> names;
+  if (LONG r = merged_value_names(key, names)) return r;
+  if (index >= names.size()) return ERROR_NO_MORE_ITEMS;
+  value.name = std::move(names[index]);
+  return query_value(key, {}, value.name, value.value);
+}
+
 LONG RegistryStores::count(const KeyRef& base, const KeyPath& path, KeyCounts& counts) {
   if (base.root != Root::classes_root) {
     std::lock_guard lock(mutex_);

@@ -52,6 +52,10 @@ class RegistryStores {
   LONG list_sub_keys(const KeyRef& base, const KeyPath& path, std::vector<std::string>& names);
   LONG list_values(const KeyRef& base, const KeyPath& path, std::vector<NamedValue>& values);
   LONG count(const KeyRef& base, const KeyPath& path, KeyCounts& counts);
+  // One entry of the listings by its place; ERROR_NO_MORE_ITEMS past the end. A plain tree reads
+  // only that entry, so walking a key with large values stays cheap.
+  LONG sub_key_at(const KeyRef& key, std::size_t index, std::string& name);
+  LONG value_at(const KeyRef& key, std::size_t index, NamedValue& value);
 
   Store& machine() { return machine_; }
   Store& user() { return user_; }
@@ -63,6 +67,7 @@ class RegistryStores {
   LONG place(const std::vector<std::string>& classes_path, Placement& placement);
   LONG place_below(const KeyRef& base, const KeyPath& path, Placement& placement);
   LONG check_alive(const KeyRef& key);
+  LONG merged_value_names(const KeyRef& key, std::vector<std::string>& names);
   static KeyRef merged_key(const Placement& placement);
 
   std::mutex mutex_;

@@ -40,7 +40,8 @@ struct Store::Statements {
   Statement get_value, put_value, delete_value;
   Statement delete_values_of_key, delete_key_row;
   Statement delete_subtree_values, delete_subtree_keys;
-  Statement list_children, list_values, count_children, count_values;
+  Statement list_children, list_values, list_value_names, count_children, count_values;
+  Statement child_at, value_at;
 };
 
 Store::Store(std::string file, std::vector<std::string> roots,
@@ -239,6 +240,11 @@ LONG Store::prepare_statements() {
       {&statements->list_children, "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold"},
       {&statements->list_values,
        "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY rowid"},
+      {&statements->list_value_names, "SELECT name FROM key_values WHERE key = ?1 ORDER BY rowid"},
+      {&statements->child_at,
+       "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2"},
+      {&statements->value_at,
+       "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2"},
       {&statements->count_children,
        "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"},
       {&statements->count_values,
@@ -494,6 +500,52 @@ LONG Store::list_values(KeyId base, const KeyPath& path, std::vector<NamedValue>
                         Value{DWORD(use.number(1)), std::vector<BYTE>(data.begin(), data.end())}});
     }
     return error_of_sqlite(stepped);
+  });
+}
+
+LONG Store::list_value_names(KeyId base, const KeyPath& path, std::vector<std::string>& names) {
+  if (LONG r = open()) return r;
+  names.clear();
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->list_value_names);
+    use.bind(1, key);
+    int stepped = SQLITE_ROW;
+    while ((stepped = use.step()) == SQLITE_ROW) names.emplace_back(use.text(0));
+    return error_of_sqlite(stepped);
+  });
+}
+
+LONG Store::sub_key_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->child_at);
+    const int stepped = use.bind(1, key).bind(2, std::int64_t(index)).step();
+    if (stepped != SQLITE_ROW) {
+      return stepped == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : error_of_sqlite(stepped);
+    }
+    name = use.text(0);
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG Store::value_at(KeyId base, const KeyPath& path, std::size_t index, NamedValue& value) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->value_at);
+    const int stepped = use.bind(1, key).bind(2, std::int64_t(index)).step();
+    if (stepped != SQLITE_ROW) {
+      return stepped == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : error_of_sqlite(stepped);
+    }
+    const std::span<const BYTE> data = use.bytes(2);
+    value = NamedValue{std::string(use.text(0)),
+                       Value{DWORD(use.number(1)), std::vector<BYTE>(data.begin(), data.end())}};
+    return ERROR_SUCCESS;
   });
 }
 

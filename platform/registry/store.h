@@ -68,6 +68,10 @@ class Store {
   LONG delete_tree(KeyId base, const KeyPath& path, bool keep_key);
   LONG list_sub_keys(KeyId base, const KeyPath& path, std::vector<std::string>& names);
   LONG list_values(KeyId base, const KeyPath& path, std::vector<NamedValue>& values);
+  LONG list_value_names(KeyId base, const KeyPath& path, std::vector<std::string>& names);
+  // One entry by its place in the listing order; ERROR_NO_MORE_ITEMS past the end.
+  LONG sub_key_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name);
+  LONG value_at(KeyId base, const KeyPath& path, std::size_t index, NamedValue& value);
   LONG count(KeyId base, const KeyPath& path, KeyCounts& counts);
 
   // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
