@@ -1,6 +1,6 @@
-// Our own code's interface to the registry: whole-path calls on a root key, one transaction each,
-// with the same error codes as the platform-shaped calls in registry_api.h (which sit on top of
-// this class). No call throws.
+// Our own code's interface to the registry: whole-path calls on a root key, one transaction each
+// (one per store for a call on HKEY_CLASSES_ROOT that changes both), with the same error codes as
+// the platform-shaped calls in registry_api.h (which sit on top of this class). No call throws.
 //
 // Where the stores live (StoreLocations::from_environment):
 // - REGISTRY_DIR set: both files in that directory, machine.sqlite and user.sqlite.
@@ -17,6 +17,8 @@
 //
 // Names: key paths split on '\'; components 1 to 255 bytes, at most 512 levels; "." and ".."
 // are ordinary names. Key and value names match ignoring ASCII case and keep their first spelling.
+// Values: any type code with opaque bytes, up to MAX_VALUE_DATA_BYTES (1 MiB); value names up to
+// 16,383 bytes; empty data is a value, distinct from a missing one.
 #pragma once
 
 #include <chrono>
