@@ -10,6 +10,8 @@
 #include "platform/loop/event_loop.h"
 #include "platform/loop/manual_clock.h"
 #include "platform/qt/design_scale.h"
+#include "platform/qt/form_canvas.h"
+#include "platform/qt/printed_layer.h"
 #include "platform/qt/qt_backend.h"
 
 namespace platform::qt {
@@ -114,6 +116,25 @@ TEST_F(BackendTest, TimersTickFromThePump) {
   clock.advance(100);
   backend.pump();
   EXPECT_EQ(ticks, 1);
+}
+
+// A window whose form prints on every tick, as a won board does: each repaint draws the one new
+// text, however many came before (a grab paints the canvas as a repaint does).
+TEST_F(BackendTest, AWindowThatKeepsPrintingRepaintsOnlyTheNewText) {
+  forms::Timer& timer = form.add_timer("Timer5", 50, true);
+  timer.on_tick = [this] {
+    const int number = static_cast<int>(form.printed().size());
+    form.print_text(number * 3701 % 11000 + 1, number * 2903 % 8000 + 1, "BINGO", number % 72 + 1,
+                    0x000000FF, "MS Sans Serif");
+  };
+  const PrintedLayer& layer = static_cast<FormCanvas&>(canvas()).printed_layer();
+  for (std::size_t tick = 1; tick <= 120; ++tick) {
+    clock.advance(50);
+    backend.pump();
+    canvas().grab();
+    ASSERT_EQ(form.printed().size(), tick);
+    EXPECT_EQ(layer.texts_drawn_last(), 1u) << "tick " << tick;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <QImage>
 #include <QSize>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/forms/form.h"
@@ -39,6 +42,25 @@ int printed_pixels(const QImage& image, const forms::Form& form) {
     for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) != back;
   }
   return count;
+}
+
+// The number of pixels where two pictures of the same size differ by more than the smoothing of
+// glyph edges may between two drawings of the same text (it shifts a little as Qt's glyph cache
+// fills); -1 when the sizes differ. The palette's colours and the back colours used here stand
+// at least 127 apart in some channel, so a text missing or out of place counts.
+int pixels_apart(const QImage& one, const QImage& other) {
+  if (one.size() != other.size()) return -1;
+  constexpr int kEdgeSmoothing = 96;
+  int apart = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    for (int x = 0; x < one.width(); ++x) {
+      const QRgb a = one.pixel(x, y);
+      const QRgb b = other.pixel(x, y);
+      apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))}) > kEdgeSmoothing;
+    }
+  }
+  return apart;
 }
 
 class PrintedLayerTest : public ::testing::Test {
@@ -94,7 +116,7 @@ TEST_F(PrintedLayerTest, EarlierTextsStayInTheImageAsMoreArePrinted) {
   }
   const QImage everything = drawing_of_everything();
   EXPECT_GT(printed_pixels(everything, form), first_alone);
-  EXPECT_EQ(layer.image(), everything);
+  EXPECT_EQ(pixels_apart(layer.image(), everything), 0);
 }
 
 // Whatever changes how the image is drawn starts it afresh: it then holds every text printed
@@ -103,6 +125,10 @@ struct Restart {
   std::string name;
   std::function<void(forms::Form&, QSize&)> change;
 };
+
+void PrintTo(const Restart& restart, std::ostream* out) {
+  *out << restart.name;
+}
 
 class PrintedLayerRestartTest : public PrintedLayerTest,
                                 public ::testing::WithParamInterface<Restart> {};
@@ -115,14 +141,14 @@ TEST_P(PrintedLayerRestartTest, StartsAfreshAndMatchesADrawingOfEverythingPrinte
   layer.refresh(form, client);
   EXPECT_TRUE(layer.started_afresh_last());
   EXPECT_EQ(layer.texts_drawn_last(), form.printed().size());
-  EXPECT_EQ(layer.image(), drawing_of_everything());
+  EXPECT_EQ(pixels_apart(layer.image(), drawing_of_everything()), 0);
 
   // And goes on drawing only the new ones.
   print_more(2);
   layer.refresh(form, client);
   EXPECT_FALSE(layer.started_afresh_last());
   EXPECT_EQ(layer.texts_drawn_last(), 2u);
-  EXPECT_EQ(layer.image(), drawing_of_everything());
+  EXPECT_EQ(pixels_apart(layer.image(), drawing_of_everything()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Restart{"SmallerWindow", [](forms::Form&, QSize& client) { client = QSize(300, 210); }},
         Restart{"DesignSize",
                 [](forms::Form& form, QSize&) { form.set_design_size(18000, 13000); }},
-        Restart{"BackColour", [](forms::Form& form, QSize&) { form.set_back_color(0x00C0C0C0); }},
+        Restart{"BackColour", [](forms::Form& form, QSize&) { form.set_back_color(0x00FFFFFF); }},
         Restart{"Cleared", [](forms::Form& form, QSize&) { form.clear_printed(); }}),
     [](const ::testing::TestParamInfo<Restart>& info) { return info.param.name; });
 
@@ -190,7 +216,7 @@ TEST(FormCanvasPrintTest, ARepaintDrawsOnlyTheNewTextUnderTheControls) {
   const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_FALSE(canvas.printed_layer().started_afresh_last());
   EXPECT_EQ(canvas.printed_layer().texts_drawn_last(), 1u);
-  EXPECT_EQ(shown, render_form(form, 609, 426));
+  EXPECT_EQ(pixels_apart(shown, render_form(form, 609, 426)), 0);
 
   canvas.resize(800, 600);
   canvas.grab();
