@@ -14,7 +14,8 @@ namespace platform::qt {
 // text drawn on it at the window's scale, the way the form's print surface keeps it. Each
 // refresh draws only the texts printed since the one before, so a repaint costs the same however
 // much was printed. The image starts afresh when the client size, the pixel ratio, the design
-// size or the back colour changed, or when the form's printed text was cleared.
+// size or the back colour changed, or when the form's printed text was cleared. One layer serves
+// one form (a window's canvas keeps its own).
 class PrintedLayer {
  public:
   // Brings the image in line with the form for a client area of `client` logical pixels and
