@@ -1,0 +1,144 @@
+// CContactraCtrl: the address book control. It keeps no addresses of its own: it binds the
+// outside address book engine library, keeps the engine's request and the Dial and Mail button
+// records in step with its twenty option properties, shows the engine's dialog (Execute) or
+// opens the current address book (OpenDatabase), and hands the rows' fields to its container.
+// It raises Dial and Mail when the engine's buttons are pressed and is invisible at run time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "controls/addressbook/engine_binding.h"
+#include "controls/template/template_control.h"
+
+namespace controls::contactra {
+
+class CContactraCtrl : public control_template::TemplateControl {
+ public:
+  // A new control holding one reference; the container then initialises or loads it.
+  static CContactraCtrl* create();
+
+  // The methods (failures show as FALSE, an empty text or 0, never as an error).
+  bool Execute();
+  bool OpenDatabase();
+  void CloseDatabase();
+  bool GetBoolFieldData(std::int32_t field_tag);
+  std::string GetStringFieldData(std::int32_t field_tag);
+  std::int32_t GetLongFieldData(std::int32_t field_tag);
+  std::int32_t GetAddressCount() const { return m_addressCount; }
+  void SetAddressCount(std::int32_t) {}
+
+  // The state behind the properties, for tests.
+  const ABRequest& request() const { return m_request; }
+  const ABIdent& current_book() const { return m_currentBook; }
+  bool engine_ready() const { return m_bEngineReady; }
+  engine::AccessMode access_mode() const { return m_nAccessMode; }
+  bool book_open() const { return m_hAddressBook != 0; }
+
+  // The engine calls these when the dialog's Dial or Mail button is pressed.
+  static void DialCallback(void* context, std::uint32_t value);
+  static void MailCallback(void* context, std::uint32_t value);
+
+ protected:
+  CContactraCtrl();
+  ~CContactraCtrl() override;
+
+  void DoPropExchange(platform::com::PropExchange& px) override;
+
+ private:
+  void build_dispatch_map();
+  void bind_engine();
+  void look_up_entry_points();
+  bool all_entry_points_found() const;
+  void release_shared_records();
+  void close_open_book();
+  void free_reply();
+  void select_listed_book(std::int32_t index);
+  const ABRow* GetCurrentRow(std::int32_t index);
+  const ABRow* current_field_row();
+  std::string FindStringField(const ABRow& row, std::uint32_t prop_tag) const;
+  bool RefreshAddressBooks();
+  void closing_pair(platform::com::DispId id);
+
+  // Change handlers of the option properties.
+  void OnDefaultListStateChanged();
+  void OnMultipleSelectChanged();
+  void OnDrawBitmapsChanged();
+  void OnEnableListCloseChanged();
+  void OnGenericListChanged();
+  void OnShowCloseButtonChanged();
+  void OnShowExitButtonChanged();
+  void OnStartWithAddDialogChanged();
+  void OnUseSavedPositionChanged();
+  void OnUpdateFrequentlyUsedOnCloseChanged();
+  void OnUpdateFrequentlyUsedOnExitChanged();
+  void OnEnableListOpenChanged();
+  void OnTargetTypeChanged();
+  void OnDialogCaptionChanged();
+  void OnCloseButtonTextChanged();
+  void OnDismissOnMailChanged();
+  void OnDismissOnDialChanged();
+  void OnDialButtonTextChanged();
+  void OnMailButtonTextChanged();
+  void OnExitButtonTextChanged();
+  // Change handlers of the current address and address book.
+  void OnCurrentAddressIndexChanged();
+  void OnAddressBookNameChanged();
+  void OnAddressBookCountChanged();
+  void OnCurrentAddressBookIndexChanged();
+
+  void set_flag(std::uint32_t bit, bool on);
+
+  std::int32_t m_addressCount = 0;
+  engine::AccessMode m_nAccessMode = engine::ACCESS_NONE;
+  ABHandle m_hAddressBook = 0;
+  ABIdent** m_ppAddressBooks = nullptr;
+  PFN_ABDeinitialize m_pfnABDeinitialize = nullptr;
+  PFN_ABInitialize m_pfnABInitialize = nullptr;
+  PFN_ABInvokeAddressBook m_pfnABInvokeAddressBook = nullptr;
+  PFN_ABFreeFullReply m_pfnABFreeFullReply = nullptr;
+  PFN_ABGetABAccess m_pfnABGetABAccess = nullptr;
+  PFN_ABGetRowFirst m_pfnABGetRowFirst = nullptr;
+  PFN_ABGetRowNext m_pfnABGetRowNext = nullptr;
+  PFN_ABGetRowClose m_pfnABGetRowClose = nullptr;
+  PFN_ABFreeABAccess m_pfnABFreeABAccess = nullptr;
+  PFN_ABGetAddrBooks m_pfnABGetAddrBooks = nullptr;
+  PFN_ABFreeABIdentArray m_pfnABFreeABIdentArray = nullptr;
+  bool m_bEngineReady = false;
+  ABRequest m_request{};
+  ABIdent m_currentBook{};
+  ABRowCursor m_rowCursor{};
+  // This control's own load of the engine library, which its destructor releases.
+  EngineModule m_engineLoad = nullptr;
+  // The length of the book list as the engine last wrote it (the list is never indexed beyond
+  // it, whatever the container writes into AddressBookCount).
+  std::int32_t m_listedBookCount = 0;
+
+  // The properties, in dispatch order.
+  std::int32_t m_defaultListState = 0;
+  bool m_multipleSelect = false;
+  bool m_drawBitmaps = false;
+  bool m_enableListClose = false;
+  bool m_genericList = false;
+  bool m_showCloseButton = false;
+  bool m_showExitButton = false;
+  bool m_startWithAddDialog = false;
+  bool m_useSavedPosition = false;
+  bool m_updateFrequentlyUsedOnClose = false;
+  bool m_updateFrequentlyUsedOnExit = false;
+  bool m_enableListOpen = false;
+  std::int32_t m_targetType = 0;
+  std::string m_dialogCaption;
+  std::string m_closeButtonText;
+  bool m_dismissOnMail = false;
+  bool m_dismissOnDial = false;
+  std::string m_dialButtonText;
+  std::string m_mailButtonText;
+  std::string m_exitButtonText;
+  std::int32_t m_currentAddressIndex = 1;
+  std::string m_addressBookName;
+  std::int32_t m_addressBookCount = 0;
+  std::int32_t m_currentAddressBookIndex = 0;
+};
+
+}  // namespace controls::contactra

@@ -1,0 +1,132 @@
+#include "controls/addressbook/contactra_prop_pages.h"
+
+#include "controls/addressbook/contactra_ids.h"
+#include "controls/addressbook/contactra_resources.h"
+#include "controls/addressbook/contactra_tables.h"
+#include "controls/template/module_definition.h"
+
+namespace controls::contactra {
+
+namespace com = platform::com;
+
+namespace {
+
+com::DialogTemplate page_dialog(int id) {
+  return control_template::LoadDialog(id).value_or(com::DialogTemplate{});
+}
+
+}  // namespace
+
+// ---- Options -----------------------------------------------------------------------------------
+
+CContactraPropPage* CContactraPropPage::create() {
+  return new CContactraPropPage();
+}
+
+CContactraPropPage::CContactraPropPage()
+    : PropertyPage(CLSID_ContactraPropPage, page_dialog(kOptionsPageDialog),
+                   control_template::LoadString(kOptionsPageCaptionString)) {
+  on_notification(options_item::DefaultListState, com::Notification::selection_changed,
+                  [this] { OnDefaultListStateSelChange(); });
+  on_notification(options_item::MultipleSelect, com::Notification::clicked,
+                  [this] { OnMultipleSelectClicked(); });
+}
+
+CContactraPropPage::~CContactraPropPage() = default;
+
+void CContactraPropPage::DoDataExchange(com::DataExchange& dx) {
+  com::DDX_Control(dx, options_item::EnableListClose, m_enableListCloseCheck);
+  com::DDX_Control(dx, options_item::EnableListOpen, m_enableListOpenCheck);
+  com::DDX_Control(dx, options_item::MultipleSelect, m_multipleSelectCheck);
+  com::DDX_Control(dx, options_item::DefaultListState, m_defaultListStateList);
+  com::DDP_Check(dx, options_item::DrawBitmaps, m_drawBitmaps, "DrawBitmaps");
+  com::DDX_Check(dx, options_item::DrawBitmaps, m_drawBitmaps);
+  // Bound under this spelling; the control's name lookup ignores case.
+  com::DDP_Check(dx, options_item::UpdateFrequentlyUsedOnClose, m_updateFrequentlyUsedOnClose,
+                 "UpdateFrequentlyUsedOnclose");
+  com::DDX_Check(dx, options_item::UpdateFrequentlyUsedOnClose, m_updateFrequentlyUsedOnClose);
+  com::DDP_Check(dx, options_item::UpdateFrequentlyUsedOnExit, m_updateFrequentlyUsedOnExit,
+                 "UpdateFrequentlyUsedOnExit");
+  com::DDX_Check(dx, options_item::UpdateFrequentlyUsedOnExit, m_updateFrequentlyUsedOnExit);
+  com::DDP_Check(dx, options_item::GenericList, m_genericList, "GenericList");
+  com::DDX_Check(dx, options_item::GenericList, m_genericList);
+  com::DDP_Check(dx, options_item::EnableListClose, m_enableListClose, "EnableListClose");
+  com::DDX_Check(dx, options_item::EnableListClose, m_enableListClose);
+  com::DDP_Check(dx, options_item::EnableListOpen, m_enableListOpen, "EnableListOpen");
+  com::DDX_Check(dx, options_item::EnableListOpen, m_enableListOpen);
+  com::DDP_Check(dx, options_item::MultipleSelect, m_multipleSelect, "MultipleSelect");
+  com::DDX_Check(dx, options_item::MultipleSelect, m_multipleSelect);
+  com::DDP_Check(dx, options_item::StartWithAddDialog, m_startWithAddDialog, "StartWithAddDialog");
+  com::DDX_Check(dx, options_item::StartWithAddDialog, m_startWithAddDialog);
+  com::DDP_Check(dx, options_item::UseSavedPosition, m_useSavedPosition, "UseSavedPosition");
+  com::DDX_Check(dx, options_item::UseSavedPosition, m_useSavedPosition);
+  com::DDP_Text(dx, options_item::DefaultListState, m_defaultListState, "DefaultListState");
+  com::DDX_CBIndex(dx, options_item::DefaultListState, m_defaultListState);
+  com::DDP_Text(dx, options_item::TargetType, m_targetType, "TargetType");
+  com::DDX_CBIndex(dx, options_item::TargetType, m_targetType);
+  com::DDP_PostProcessing(dx);
+}
+
+bool CContactraPropPage::OnInitDialog() {
+  PropertyPage::OnInitDialog();
+  OnMultipleSelectClicked();
+  return false;
+}
+
+void CContactraPropPage::OnDefaultListStateSelChange() {
+  if (m_defaultListStateList.GetCurSel() != DEFAULT_OPEN) return;
+  m_multipleSelectCheck.SetCheck(1);
+  m_enableListOpenCheck.EnableWindow(true);
+  m_enableListCloseCheck.EnableWindow(true);
+}
+
+void CContactraPropPage::OnMultipleSelectClicked() {
+  if (m_multipleSelectCheck.GetCheck()) {
+    m_enableListOpenCheck.EnableWindow(true);
+    m_enableListCloseCheck.EnableWindow(true);
+    return;
+  }
+  m_enableListOpenCheck.SetCheck(0);
+  m_enableListCloseCheck.SetCheck(0);
+  m_enableListOpenCheck.EnableWindow(false);
+  m_enableListCloseCheck.EnableWindow(false);
+  m_defaultListStateList.SetCurSel(DEFAULT_AT_START);
+}
+
+// ---- Settings ----------------------------------------------------------------------------------
+
+OvSettPpg* OvSettPpg::create() {
+  return new OvSettPpg();
+}
+
+OvSettPpg::OvSettPpg()
+    : PropertyPage(CLSID_OvSettPpg, page_dialog(kSettingsPageDialog),
+                   control_template::LoadString(kSettingsPageCaptionString)) {}
+
+OvSettPpg::~OvSettPpg() = default;
+
+void OvSettPpg::DoDataExchange(com::DataExchange& dx) {
+  com::DDP_Text(dx, settings_item::CloseButtonText, m_closeButtonText, "CloseButtonText");
+  com::DDX_Text(dx, settings_item::CloseButtonText, m_closeButtonText);
+  com::DDP_Text(dx, settings_item::DialButtonText, m_dialButtonText, "DialButtonText");
+  com::DDX_Text(dx, settings_item::DialButtonText, m_dialButtonText);
+  com::DDP_Text(dx, settings_item::DialogCaption, m_dialogCaption, "DialogCaption");
+  com::DDX_Text(dx, settings_item::DialogCaption, m_dialogCaption);
+  com::DDP_Check(dx, settings_item::DismissOnDial, m_dismissOnDial, "DismissOnDial");
+  com::DDX_Check(dx, settings_item::DismissOnDial, m_dismissOnDial);
+  com::DDP_Check(dx, settings_item::DismissOnMail, m_dismissOnMail, "DismissOnMail");
+  com::DDX_Check(dx, settings_item::DismissOnMail, m_dismissOnMail);
+  com::DDP_Text(dx, settings_item::ExitButtonText, m_exitButtonText, "ExitButtonText");
+  com::DDX_Text(dx, settings_item::ExitButtonText, m_exitButtonText);
+  com::DDP_Text(dx, settings_item::MailButtonText, m_mailButtonText, "MailButtonText");
+  com::DDX_Text(dx, settings_item::MailButtonText, m_mailButtonText);
+  com::DDP_Check(dx, settings_item::ShowCloseButton, m_showCloseButton, "ShowCloseButton");
+  com::DDX_Check(dx, settings_item::ShowCloseButton, m_showCloseButton);
+  com::DDP_Check(dx, settings_item::ShowExitButton, m_showExitButton, "ShowExitButton");
+  com::DDX_Check(dx, settings_item::ShowExitButton, m_showExitButton);
+  com::DDP_Text(dx, settings_item::AddressBookName, m_addressBookName, "AddressBookName");
+  com::DDX_Text(dx, settings_item::AddressBookName, m_addressBookName);
+  com::DDP_PostProcessing(dx);
+}
+
+}  // namespace controls::contactra
