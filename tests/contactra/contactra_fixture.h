@@ -1,0 +1,117 @@
+// An address book control in a fresh registry whose "File Location" names the stand-in engine,
+// with a sink that records what the control tells its container and the engine's call log.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/addressbook/contactra_ctrl.h"
+#include "tests/com/registry_sandbox.h"
+#include "tests/com/test_control.h"
+
+namespace controls::contactra {
+
+inline const std::string kStandinEngine = STANDIN_ENGINE;
+inline const std::string kPartialEngine = STANDIN_PARTIAL_ENGINE;
+inline constexpr const char* kEngineKeyPath = "Software\\Sylvarin\\Address Book\\7";
+
+// Every switch of the stand-in engine, cleared around each test.
+inline constexpr const char* kEngineSwitches[] = {
+    "ADDRESSBOOK_STANDIN_FAIL", "ADDRESSBOOK_STANDIN_BOOKS", "ADDRESSBOOK_STANDIN_DIALOG",
+    "ADDRESSBOOK_STANDIN_LOG", "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
+
+// Names the engine library in the registry value the control reads.
+inline void set_engine_location(const std::string& path) {
+  namespace reg = platform::registry;
+  reg::HKEY key = nullptr;
+  ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kEngineKeyPath, 0, nullptr, 0,
+                                reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            reg::ERROR_SUCCESS);
+  ASSERT_EQ(reg::RegSetValueEx(key, "File Location", 0, reg::REG_SZ,
+                               reinterpret_cast<const reg::BYTE*>(path.c_str()),
+                               static_cast<reg::DWORD>(path.size() + 1)),
+            reg::ERROR_SUCCESS);
+  reg::RegCloseKey(key);
+}
+
+class ContactraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kEngineSwitches) unsetenv(name);
+    set_engine_location(kStandinEngine);
+    setenv("ADDRESSBOOK_STANDIN_LOG", engine_log_path().c_str(), 1);
+    control_ = create_control();
+  }
+  void TearDown() override {
+    control_.reset();
+    for (const char* name : kEngineSwitches) unsetenv(name);
+  }
+
+  // A new control, initialised as a container initialises a new one, with the sink advised.
+  platform::com::ComPtr<CContactraCtrl> create_control() {
+    auto control = platform::com::ComPtr<CContactraCtrl>::attach(CContactraCtrl::create());
+    std::uint32_t cookie = 0;
+    control->Advise(platform::com::IPropertyNotifySink::iid,
+                    static_cast<platform::com::IPropertyNotifySink*>(&sink_), &cookie);
+    control->Advise(platform::com::IEventSink::iid, static_cast<platform::com::IEventSink*>(&sink_),
+                    &cookie);
+    EXPECT_EQ(control->InitNew(), platform::com::S_OK);
+    sink_.received.clear();
+    return control;
+  }
+  // Replaces the control by a new one made with the current engine switches.
+  void recreate() {
+    control_.reset();
+    control_ = create_control();
+  }
+
+  platform::com::HRESULT put(std::string_view name, platform::com::Variant value) {
+    return put_on(*control_, name, std::move(value));
+  }
+  static platform::com::HRESULT put_on(CContactraCtrl& control, std::string_view name,
+                                       platform::com::Variant value) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::HRESULT status = control.GetIDsOfNames(name, &id);
+    if (platform::com::failed(status)) return status;
+    return control.Invoke(id, platform::com::InvokeKind::property_put, std::span(&value, 1),
+                          nullptr);
+  }
+  platform::com::Variant get(std::string_view name) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::Variant value;
+    control_->GetIDsOfNames(name, &id);
+    control_->Invoke(id, platform::com::InvokeKind::property_get, {}, &value);
+    return value;
+  }
+  platform::com::Variant call(std::string_view name,
+                              std::vector<platform::com::Variant> args = {}) {
+    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
+    platform::com::Variant value;
+    control_->GetIDsOfNames(name, &id);
+    control_->Invoke(id, platform::com::InvokeKind::method, args, &value);
+    return value;
+  }
+  std::int32_t get_long(std::string_view name) { return get(name).integer(); }
+
+  // The engine's entry points called since the last ask, one name each.
+  std::vector<std::string> engine_calls() {
+    std::vector<std::string> calls;
+    std::ifstream log(engine_log_path());
+    for (std::string line; std::getline(log, line);) calls.push_back(line);
+    log.close();
+    std::ofstream(engine_log_path(), std::ios::trunc).close();
+    return calls;
+  }
+  std::string engine_log_path() const { return sandbox_.directory() + "/engine-calls.log"; }
+
+  test_support::RegistrySandbox sandbox_;
+  test_support::RecordingSink sink_;  // outlives the controls
+  platform::com::ComPtr<CContactraCtrl> control_;
+};
+
+}  // namespace controls::contactra
