@@ -1,0 +1,358 @@
+// The address book control driven end to end as a container's user drives it: control-host run
+// with scripts in a temporary registry whose "File Location" names the stand-in engine, with the
+// engine's switches in the host's environment and its call and request logs read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/addressbook/engine/engine_api.h"
+#include "tests/com/registry_sandbox.h"
+
+namespace {
+
+namespace reg = platform::registry;
+
+const std::string kHost = CONTROL_HOST_PROGRAM;
+const std::string kContactra = CONTACTRA_MODULE;
+const std::string kStandin = ADDRESSBOOK_STANDIN_LIBRARY;
+const std::string kPartialStandin = ADDRESSBOOK_STANDIN_PARTIAL_LIBRARY;
+
+struct HostRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of a host's output that report events, without the change notifications.
+std::string events_only(const std::string& out) {
+  std::istringstream lines(out);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("event ", 0) == 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+class ContactraHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { set_engine_location(kStandin); }
+
+  // Writes the registry value that names the engine library.
+  void set_engine_location(const std::string& path) {
+    reg::HKEY key = nullptr;
+    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, contactra::engine::kEngineKey, 0,
+                                  nullptr, 0, reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::RegSetValueEx(key, contactra::engine::kEngineValueName, 0, reg::REG_SZ,
+                                 reinterpret_cast<const reg::BYTE*>(path.c_str()),
+                                 static_cast<reg::DWORD>(path.size() + 1)),
+              reg::ERROR_SUCCESS);
+    reg::RegCloseKey(key);
+  }
+  void remove_engine_location() {
+    reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, "Software\\Sylvarin");
+  }
+
+  // Runs control-host with the arguments and a script on standard input; `switches` are the
+  // stand-in engine's environment settings ("NAME=value ..."), the logs always go to the sandbox.
+  HostRun host(const std::string& arguments, const std::string& input = "",
+               const std::string& switches = "") {
+    std::ofstream(path("stdin.txt"), std::ios::binary) << input;
+    const std::string command = "QT_QPA_PLATFORM=offscreen ADDRESSBOOK_STANDIN_LOG='" +
+                                path("calls") + "' ADDRESSBOOK_STANDIN_REQUEST_LOG='" +
+                                path("requests") + "' " + switches + " '" + kHost + "' " +
+                                arguments + " < '" + path("stdin.txt") + "' > '" +
+                                path("stdout.txt") + "' 2> '" + path("stderr.txt") + "'";
+    const int status = std::system(command.c_str());
+    HostRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read_file(path("stdout.txt"));
+    run.err = read_file(path("stderr.txt"));
+    reg::ReopenProcessRegistry();
+    return run;
+  }
+  HostRun script(const std::string& text, const std::string& switches = "") {
+    std::remove(path("calls").c_str());
+    std::remove(path("requests").c_str());
+    return host("run", text, switches);
+  }
+  void register_contactra() {
+    const HostRun registered = host("register '" + kContactra + "'");
+    ASSERT_EQ(registered.exit_code, 0) << registered.err;
+  }
+  std::string path(const std::string& name) const { return sandbox_.directory() + "/" + name; }
+  std::vector<std::string> calls() const { return read_lines(path("calls")); }
+  std::vector<std::string> requests() const { return read_lines(path("requests")); }
+
+  test_support::RegistrySandbox sandbox_;
+};
+
+TEST_F(ContactraHostTest, TheModuleRefusesToLoadWithoutALoadableEngine) {
+  std::ofstream(path("not-a-library.so")) << "plain text";
+  struct Case {
+    const char* what;
+    std::string location;  // empty: no registry key at all
+  };
+  for (const Case& c : {Case{"no key: the default name, which nothing provides", ""},
+                        Case{"a missing file", path("missing.so")},
+                        Case{"a file that is no library", path("not-a-library.so")}}) {
+    remove_engine_location();
+    if (!c.location.empty()) set_engine_location(c.location);
+    const HostRun run = host("register '" + kContactra + "'");
+    EXPECT_EQ(run.exit_code, 1) << c.what;
+    EXPECT_NE(run.err.find("refused to load"), std::string::npos) << c.what << ": " << run.err;
+  }
+  // No control of the module can be created either.
+  const HostRun run = script("create a Contactra.ContactraCtrl.1\n");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(ContactraHostTest, OpensTheFirstBookAndReadsItsEntriesByPosition) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "get a AddressBookCount\n"
+      "get a CurrentAddressBookIndex\n"
+      "get a AddressBookName\n"
+      "call a OpenDatabase\n"
+      "get a AddressCount\n"
+      "get a CurrentAddressIndex\n"
+      "call a GetStringFieldData 51\n"  // enum_Display_Name
+      "set a CurrentAddressIndex 3\n"
+      "call a GetStringFieldData 51\n"
+      "call a GetStringFieldData 53\n"  // enum_EMail_Address
+      "call a GetLongFieldData 55\n"    // enum_Depth
+      "call a GetBoolFieldData 3\n"     // enum_Conversion_Prohibited
+      "set a CurrentAddressIndex 7\n"
+      "get a CurrentAddressIndex\n"
+      "call a GetStringFieldData 974192670\n"  // 0x3A11001E, the surname, as a raw tag
+      "call a CloseDatabase\n"
+      "get a AddressCount\n"
+      "get a CurrentAddressIndex\n"
+      "call a GetStringFieldData 51\n"
+      "release a\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "3\n1\nPersonal Address Book\n"
+            "true\n4\n1\nAlma Brandt\n"
+            "Clara Dunmore\nclara.dunmore@example.org\n2\nfalse\n"
+            "4\nEkwall\n"
+            "0\n4\n\n");
+}
+
+TEST_F(ContactraHostTest, ReadingAFieldOfAnOpenBookWalksItFromTheFirstRow) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "call a OpenDatabase\n"
+      "set a CurrentAddressIndex 4\n"
+      "call a GetStringFieldData 17\n"  // enum_Surname
+      "release a\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "true\nEkwall\n");
+  // clang-format off
+  const std::vector<std::string> expected = {
+      "ABInitialize", "ABGetAddrBooks",                                    // the constructor
+      "ABGetABAccess", "ABGetRowFirst", "ABGetRowNext", "ABGetRowNext",    // OpenDatabase
+      "ABGetRowNext", "ABGetRowNext",                                      //   counts 4 rows
+      "ABGetRowClose", "ABGetRowFirst", "ABGetRowNext", "ABGetRowNext",    // one field of row 4
+      "ABGetRowNext",
+      "ABGetRowClose", "ABFreeABAccess",           // the destructor closes the book still open,
+      "ABDeinitialize", "ABFreeABIdentArray"};     // then deinitialises and frees the list
+  // clang-format on
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(ContactraHostTest, TheDialogsAddressesBecomeTheRowsAndItsButtonsRaiseDialAndMail) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "set a DismissOnDial false\n"
+      "set a DialogCaption \"Pick a caller\"\n"
+      "set a CurrentAddressBookIndex 2\n"
+      "events a\n"
+      "call a Execute\n"
+      "events a\n"
+      "get a CurrentAddressBookIndex\n"
+      "get a AddressCount\n"
+      "get a CurrentAddressIndex\n"
+      "call a GetStringFieldData 51\n"
+      "set a CurrentAddressIndex 2\n"
+      "call a GetStringFieldData 53\n"
+      "release a\n",
+      "ADDRESSBOOK_STANDIN_DIALOG='press=dial,dial,mail;choose=3,1'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string out = run.out;
+  // After the settings' notifications: Execute's result, the three presses (the Mail button
+  // dismisses the dialog by default, so it is pressed last), and the dialog's
+  // rows: the addresses chosen in the shown book, the Company Directory.
+  const std::size_t result = out.find("true\n");
+  ASSERT_NE(result, std::string::npos) << out;
+  EXPECT_EQ(events_only(out.substr(result)), "event Dial\nevent Dial\nevent Mail\n");
+  EXPECT_NE(out.find("\nchanged CurrentAddressBookIndex\n1\n2\n1\n\n"), std::string::npos)
+      << "after the dialog book 1 is current again; row 1 (a null display name) reads empty: "
+      << out;
+  EXPECT_TRUE(out.ends_with("frontdesk@example.net\n")) << out;
+  // The dialog was shown the Company Directory with the control's texts and buttons.
+  ASSERT_EQ(requests().size(), 4u);
+  EXPECT_EQ(requests()[0],
+            "version=0x0001000E\tflags=0x0001B890\ttarget=3\tcaption=Pick a caller\tclose=Close"
+            "\texit=OK\tbook=102:Company Directory\treserved3=0\tdial=Dial...|0|callback"
+            "\tmail=Mail...|1|callback");
+  EXPECT_EQ(requests()[1], "press Dial");
+}
+
+TEST_F(ContactraHostTest, ADismissingButtonEndsTheDialog) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "events a\n"
+      "call a Execute\n"
+      "events a\n",
+      "ADDRESSBOOK_STANDIN_DIALOG='press=mail,dial'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(events_only(run.out), "event Mail\n") << "Mail dismisses by default";
+}
+
+TEST_F(ContactraHostTest, TheControlCreatedLastReceivesEveryDialAndMail) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "create b Contactra.ContactraCtrl.1\n"
+      "set b DismissOnDial false\n"
+      "set b DialButtonText \"Ring\"\n"
+      "events a\n"
+      "events b\n"
+      "call a Execute\n"
+      "events a\n"
+      "events b\n"
+      "release a\n"
+      "release b\n",
+      "ADDRESSBOOK_STANDIN_DIALOG='press=dial,mail'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::size_t result = run.out.find("true\n");
+  ASSERT_NE(result, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(result),
+            "true\n"
+            "changed CurrentAddressBookIndex\n"  // a's own dialog re-selects book 1
+            "event Dial\n"
+            "event Mail\n")
+      << "both presses in a's dialog fire on b";
+  ASSERT_FALSE(requests().empty());
+  EXPECT_NE(requests()[0].find("\tdial=Ring|0|callback\t"), std::string::npos)
+      << "the button records carry the texts of the control whose handlers ran last";
+}
+
+TEST_F(ContactraHostTest, ADialogResultOtherThanOneFailsButItsRowsAreRead) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "call a Execute\n"
+      "get a AddressCount\n"
+      "call a GetStringFieldData 51\n",
+      "ADDRESSBOOK_STANDIN_DIALOG='result=2;choose=2'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "false\n1\nBruno Castell\n");
+}
+
+TEST_F(ContactraHostTest, FailuresOfTheEngineShowAsFalseAndEmptyValues) {
+  register_contactra();
+  struct Case {
+    const char* switches;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"ADDRESSBOOK_STANDIN_FAIL=ABInitialize", "0\n0\nfalse\nfalse\n0\n\n0\n"},
+      {"ADDRESSBOOK_STANDIN_FAIL=ABGetABAccess", "3\n1\nfalse\ntrue\n1\nAlma Brandt\n0\n"},
+      // No book listed: the book index clamps to 0 and the dialog is shown an ident the engine
+      // does not know, so the address chosen comes back without a row.
+      {"ADDRESSBOOK_STANDIN_FAIL=ABGetAddrBooks", "0\n0\nfalse\ntrue\n1\n\n0\n"},
+      {"ADDRESSBOOK_STANDIN_DIALOG='reply=none'", "3\n1\ntrue\ntrue\n0\n\n0\n"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = script(
+        "create a Contactra.ContactraCtrl.1\n"
+        "get a AddressBookCount\n"
+        "get a CurrentAddressBookIndex\n"
+        "call a OpenDatabase\n"
+        "call a Execute\n"
+        "get a AddressCount\n"
+        "call a GetStringFieldData 51\n"
+        "call a GetLongFieldData 55\n"
+        "release a\n",
+        c.switches);
+    EXPECT_EQ(run.exit_code, 0) << c.switches << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.switches;
+  }
+}
+
+TEST_F(ContactraHostTest, AnEngineLackingAnEntryPointIsNeverInitialisedNorCalled) {
+  set_engine_location(kPartialStandin);
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "get a AddressBookCount\n"
+      "call a Execute\n"
+      "call a OpenDatabase\n"
+      "release a\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "0\nfalse\nfalse\n");
+  EXPECT_TRUE(calls().empty()) << "not even ABInitialize";
+}
+
+TEST_F(ContactraHostTest, ReleasingAReadyControlDeinitialisesAndFreesWhatItHolds) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "call a Execute\n"
+      "release a\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::vector<std::string> log = calls();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+            (std::vector<std::string>{"ABDeinitialize", "ABFreeFullReply", "ABFreeABIdentArray"}));
+}
+
+TEST_F(ContactraHostTest, SavedOptionsReachTheDialogOfALoadedControl) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "set a DefaultListState 1\n"
+      "set a TargetType 2\n"
+      "set a CloseButtonText \"Done\"\n"
+      "save a \"" +
+      path("a.properties") +
+      "\"\n"
+      "release a\n"
+      "load b Contactra.ContactraCtrl.1 \"" +
+      path("a.properties") +
+      "\"\n"
+      "call b Execute\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_FALSE(requests().empty());
+  // 0x0001B890 with DEFAULT_OPEN (0x2) and the multiple select it raises (0x4).
+  EXPECT_EQ(requests()[0],
+            "version=0x0001000E\tflags=0x0001B896\ttarget=2\tcaption=Orvanta Address Book"
+            "\tclose=Done\texit=OK\tbook=101:Personal Address Book\treserved3=0"
+            "\tdial=Dial...|1|callback\tmail=Mail...|1|callback");
+}
+
+}  // namespace
