@@ -52,16 +52,19 @@ class ContactraTest : public ::testing::Test {
     for (const char* name : kEngineSwitches) unsetenv(name);
   }
 
-  // A new control, initialised as a container initialises a new one, with the sink advised.
-  platform::com::ComPtr<CContactraCtrl> create_control() {
+  // A new control, initialised as a container initialises a new one, with a sink (the
+  // fixture's unless given) advised.
+  platform::com::ComPtr<CContactraCtrl> create_control(
+      test_support::RecordingSink* sink = nullptr) {
+    if (!sink) sink = &sink_;
     auto control = platform::com::ComPtr<CContactraCtrl>::attach(CContactraCtrl::create());
     std::uint32_t cookie = 0;
     control->Advise(platform::com::IPropertyNotifySink::iid,
-                    static_cast<platform::com::IPropertyNotifySink*>(&sink_), &cookie);
-    control->Advise(platform::com::IEventSink::iid, static_cast<platform::com::IEventSink*>(&sink_),
+                    static_cast<platform::com::IPropertyNotifySink*>(sink), &cookie);
+    control->Advise(platform::com::IEventSink::iid, static_cast<platform::com::IEventSink*>(sink),
                     &cookie);
     EXPECT_EQ(control->InitNew(), platform::com::S_OK);
-    sink_.received.clear();
+    sink->received.clear();
     return control;
   }
   // Replaces the control by a new one made with the current engine switches.
@@ -90,13 +93,26 @@ class ContactraTest : public ::testing::Test {
   }
   platform::com::Variant call(std::string_view name,
                               std::vector<platform::com::Variant> args = {}) {
+    return call_on(*control_, name, std::move(args));
+  }
+  static platform::com::Variant call_on(CContactraCtrl& control, std::string_view name,
+                                        std::vector<platform::com::Variant> args = {}) {
     platform::com::DispId id = platform::com::DISPID_UNKNOWN;
     platform::com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, platform::com::InvokeKind::method, args, &value);
+    control.GetIDsOfNames(name, &id);
+    control.Invoke(id, platform::com::InvokeKind::method, args, &value);
     return value;
   }
-  std::int32_t get_long(std::string_view name) { return get(name).integer(); }
+  // A field of the current row, by its FieldTag.
+  std::string text_field(std::int32_t field_tag) {
+    return call("GetStringFieldData", {platform::com::Variant(field_tag)}).text();
+  }
+  std::int32_t long_field(std::int32_t field_tag) {
+    return call("GetLongFieldData", {platform::com::Variant(field_tag)}).integer();
+  }
+  bool bool_field(std::int32_t field_tag) {
+    return call("GetBoolFieldData", {platform::com::Variant(field_tag)}).boolean();
+  }
 
   // The engine's entry points called since the last ask, one name each.
   std::vector<std::string> engine_calls() {
