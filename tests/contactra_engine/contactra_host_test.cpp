@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -123,6 +124,22 @@ TEST_F(ContactraHostTest, TheModuleRefusesToLoadWithoutALoadableEngine) {
   // No control of the module can be created either.
   const HostRun run = script("create a Contactra.ContactraCtrl.1\n");
   EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST_F(ContactraHostTest, WithoutTheRegistryValueTheEngineIsFoundByItsDefaultName) {
+  remove_engine_location();
+  std::filesystem::create_directories(path("lib"));
+  std::filesystem::create_symlink(kStandin,
+                                  path("lib") + "/" + contactra::engine::kEngineDefaultFileName);
+  const std::string search = "LD_LIBRARY_PATH='" + path("lib") + "'";
+  const HostRun registered = host("register '" + kContactra + "'", "", search);
+  ASSERT_EQ(registered.exit_code, 0) << registered.err;
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "get a AddressBookName\n",
+      search);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Personal Address Book\n");
 }
 
 TEST_F(ContactraHostTest, OpensTheFirstBookAndReadsItsEntriesByPosition) {
@@ -259,6 +276,26 @@ TEST_F(ContactraHostTest, TheControlCreatedLastReceivesEveryDialAndMail) {
   ASSERT_FALSE(requests().empty());
   EXPECT_NE(requests()[0].find("\tdial=Ring|0|callback\t"), std::string::npos)
       << "the button records carry the texts of the control whose handlers ran last";
+}
+
+TEST_F(ContactraHostTest, OnceTheControlCreatedLastIsGoneThePressesReachNoDestroyedControl) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "create b Contactra.ContactraCtrl.1\n"
+      "release b\n"
+      "events a\n"
+      "call a Execute\n"
+      "events a\n"
+      "release a\n",
+      "ADDRESSBOOK_STANDIN_DIALOG='press=dial,mail'");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::size_t result = run.out.find("true\n");
+  ASSERT_NE(result, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(result), "true\nchanged CurrentAddressBookIndex\n");
+  ASSERT_FALSE(requests().empty());
+  EXPECT_NE(requests()[0].find("\tdial=(null)|"), std::string::npos)
+      << "the records no longer point into the released control's texts: " << requests()[0];
 }
 
 TEST_F(ContactraHostTest, ADialogResultOtherThanOneFailsButItsRowsAreRead) {
