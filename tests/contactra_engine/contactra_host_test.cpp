@@ -323,6 +323,7 @@ TEST_F(ContactraHostTest, FailuresOfTheEngineShowAsFalseAndEmptyValues) {
       // does not know, so the address chosen comes back without a row.
       {"ADDRESSBOOK_STANDIN_FAIL=ABGetAddrBooks", "0\n0\nfalse\ntrue\n1\n\n0\n"},
       {"ADDRESSBOOK_STANDIN_DIALOG='reply=none'", "3\n1\ntrue\ntrue\n0\n\n0\n"},
+      {"ADDRESSBOOK_STANDIN_BOOKS=0", "0\n0\nfalse\ntrue\n1\n\n0\n"},
   };
   for (const Case& c : cases) {
     const HostRun run = script(
@@ -366,6 +367,32 @@ TEST_F(ContactraHostTest, ReleasingAReadyControlDeinitialisesAndFreesWhatItHolds
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
             (std::vector<std::string>{"ABDeinitialize", "ABFreeFullReply", "ABFreeABIdentArray"}));
+}
+
+TEST_F(ContactraHostTest, ANotReadyControlCallsNothingWhenReleased) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "call a Execute\n"
+      "release a\n",
+      "ADDRESSBOOK_STANDIN_FAIL=ABInitialize");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "false\n");
+  EXPECT_EQ(calls(), std::vector<std::string>{"ABInitialize"});
+}
+
+TEST_F(ContactraHostTest, ReleasingOneControlLeavesTheEngineToTheOthers) {
+  register_contactra();
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "create b Contactra.ContactraCtrl.1\n"
+      "release a\n"
+      "call b OpenDatabase\n"
+      "set b CurrentAddressIndex 2\n"
+      "call b GetStringFieldData 51\n"
+      "release b\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "true\nBruno Castell\n");
 }
 
 TEST_F(ContactraHostTest, SavedOptionsReachTheDialogOfALoadedControl) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 
 #include "tools/addressbook-engine/standin_settings.h"
@@ -65,6 +66,27 @@ TEST(StandinSettings, DialogScriptEdges) {
   EXPECT_EQ(script.presses, std::vector<Button>{Button::kMail});
   EXPECT_EQ(script.result, 1u);
   EXPECT_EQ(script.chosen_positions, std::vector<std::int32_t>{1});
+}
+
+bool same_script(const DialogScript& a, const DialogScript& b) {
+  return a.presses == b.presses && a.chosen_positions == b.chosen_positions &&
+         a.result == b.result && a.leave_reply == b.leave_reply;
+}
+
+// A bounded fuzz run: texts made of the script's own words and separators in random order parse
+// without fault, and empty pairs or unknown keys around them change nothing.
+TEST(StandinSettings, RandomScriptsParseAndIgnoreEmptyAndUnknownPairs) {
+  const std::vector<std::string> pieces = {"press", "choose",      "result", "reply", "=", ";",
+                                           ",",     "dial",        "mail",   "none",  "1", "-7",
+                                           "42",    "99999999999", "",       "x"};
+  std::mt19937 generator(20261214);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += pieces[pick(generator)];
+    const DialogScript script = parse_dialog_script(text);
+    EXPECT_TRUE(same_script(script, parse_dialog_script(";" + text + ";;colour=red"))) << text;
+  }
 }
 
 TEST(StandinSettings, LogPathsAndDialogFromTheEnvironment) {
