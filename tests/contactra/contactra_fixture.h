@@ -103,6 +103,8 @@ class ContactraTest : public ::testing::Test {
     control.Invoke(id, platform::com::InvokeKind::method, args, &value);
     return value;
   }
+  std::int32_t get_long(std::string_view name) { return get(name).integer(); }
+
   // A field of the current row, by its FieldTag.
   std::string text_field(std::int32_t field_tag) {
     return call("GetStringFieldData", {platform::com::Variant(field_tag)}).text();
