@@ -76,14 +76,14 @@ bool same_script(const DialogScript& a, const DialogScript& b) {
 // A bounded fuzz run: texts made of the script's own words and separators in random order parse
 // without fault, and empty pairs or unknown keys around them change nothing.
 TEST(StandinSettings, RandomScriptsParseAndIgnoreEmptyAndUnknownPairs) {
-  const std::vector<std::string> pieces = {"press", "choose",      "result", "reply", "=", ";",
-                                           ",",     "dial",        "mail",   "none",  "1", "-7",
-                                           "42",    "99999999999", "",       "x"};
+  const std::vector<std::string> words = {"press", "choose",      "result", "reply", "=", ";",
+                                          ",",     "dial",        "mail",   "none",  "1", "-7",
+                                          "42",    "99999999999", "",       "x"};
   std::mt19937 generator(20261214);
-  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
   for (int round = 0; round < 2000; ++round) {
     std::string text;
-    for (int i = 0; i < 12; ++i) text += pieces[pick(generator)];
+    for (int i = 0; i < 12; ++i) text += words[pick(generator)];
     const DialogScript script = parse_dialog_script(text);
     EXPECT_TRUE(same_script(script, parse_dialog_script(";" + text + ";;colour=red"))) << text;
   }
