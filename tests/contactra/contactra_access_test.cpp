@@ -241,6 +241,7 @@ TEST_F(ContactraAccessTest, ANameSetFromOutsideChangesOnlyTheNameHandedToTheEngi
 }
 
 TEST_F(ContactraAccessTest, AWrittenBookCountBoundsTheIndexButNeverTheList) {
+  EngineWatch watch;
   sink_.received.clear();
   ASSERT_EQ(put("AddressBookCount", com::Variant(std::int32_t{10})), com::S_OK);
   EXPECT_EQ(sink_.received, Lines{"changed 23"});
@@ -252,6 +253,8 @@ TEST_F(ContactraAccessTest, AWrittenBookCountBoundsTheIndexButNeverTheList) {
   control_.reset();
   const Lines calls = engine_calls();
   EXPECT_EQ(calls.back(), "ABFreeABIdentArray");
+  EXPECT_EQ(watch.counts().book_lists, 0);
+  EXPECT_EQ(watch.counts().bad_frees, 0) << "given back with the count the engine wrote";
 }
 
 TEST_F(ContactraAccessTest, NoListedBookSelectsNothing) {

@@ -1,15 +1,12 @@
 // The binding to the engine library: finding it through the registry, the module's refusal to
 // load without it, each control's load, lookup, initialisation and release, the shared button
 // records and the Dial and Mail events.
-#include <dlfcn.h>
-
 #include <memory>
 
 #include "controls/addressbook/contactra_ids.h"
 #include "platform/com/loader.h"
 #include "platform/com/registration.h"
 #include "tests/contactra/contactra_fixture.h"
-#include "tools/addressbook-engine/standin_inspect.h"
 
 namespace controls::contactra {
 namespace {
@@ -17,28 +14,6 @@ namespace {
 namespace com = platform::com;
 namespace reg = platform::registry;
 using Lines = std::vector<std::string>;
-
-// Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
-// control's own load.
-class EngineWatch {
- public:
-  EngineWatch() : handle_(dlopen(kStandinEngine.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~EngineWatch() {
-    if (handle_) dlclose(handle_);
-  }
-  EngineWatch(const EngineWatch&) = delete;
-  EngineWatch& operator=(const EngineWatch&) = delete;
-
-  ABStandinCounts counts() const {
-    ABStandinCounts counts{};
-    auto query = reinterpret_cast<PFN_ABStandinLiveObjects>(dlsym(handle_, "ABStandinLiveObjects"));
-    if (query) query(&counts);
-    return counts;
-  }
-
- private:
-  void* handle_;
-};
 
 // The events a sink heard, without the change notifications.
 Lines events(const test_support::RecordingSink& sink) {
@@ -208,6 +183,24 @@ TEST_F(ContactraTest, EachPressFiresItsEventAtOnceWhileTheDialogIsOpen) {
   sink_.received.clear();
   EXPECT_EQ(call("Execute"), com::Variant(true));
   EXPECT_EQ(events(sink_), (Lines{"event Mail"})) << "a dismissing press ends the dialog";
+}
+
+TEST_F(ContactraTest, DestroyingAControlReleasesItsOwnLoadWhenAnotherLoadedAnotherFile) {
+  // A loads the engine that lacks an entry point; then the registry names the full engine and B
+  // loads that. Releasing the shared handle when A goes would unload B's engine under it.
+  set_engine_location(kPartialEngine);
+  auto first = create_control();
+  EXPECT_FALSE(first->engine_ready());
+  set_engine_location(kStandinEngine);
+  auto second = create_control();
+  ASSERT_TRUE(second->engine_ready());
+  first.reset();
+  control_.reset();
+  EXPECT_EQ(call_on(*second, "OpenDatabase"), com::Variant(true));
+  ASSERT_EQ(put_on(*second, "CurrentAddressIndex", com::Variant(std::int32_t{2})), com::S_OK);
+  EXPECT_EQ(call_on(*second, "GetStringFieldData", {com::Variant(std::int32_t{51})}),
+            com::Variant("Bruno Castell"));
+  EXPECT_EQ(call_on(*second, "Execute"), com::Variant(true));
 }
 
 // ---- The module file ---------------------------------------------------------------------------

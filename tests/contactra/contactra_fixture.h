@@ -2,6 +2,7 @@
 // with a sink that records what the control tells its container and the engine's call log.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "controls/addressbook/contactra_ctrl.h"
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
+#include "tools/addressbook-engine/standin_inspect.h"
 
 namespace controls::contactra {
 
@@ -38,6 +40,28 @@ inline void set_engine_location(const std::string& path) {
             reg::ERROR_SUCCESS);
   reg::RegCloseKey(key);
 }
+
+// Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
+// control's own load.
+class EngineWatch {
+ public:
+  EngineWatch() : handle_(dlopen(kStandinEngine.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
+  ~EngineWatch() {
+    if (handle_) dlclose(handle_);
+  }
+  EngineWatch(const EngineWatch&) = delete;
+  EngineWatch& operator=(const EngineWatch&) = delete;
+
+  ABStandinCounts counts() const {
+    ABStandinCounts counts{};
+    auto query = reinterpret_cast<PFN_ABStandinLiveObjects>(dlsym(handle_, "ABStandinLiveObjects"));
+    if (query) query(&counts);
+    return counts;
+  }
+
+ private:
+  void* handle_;
+};
 
 class ContactraTest : public ::testing::Test {
  protected:

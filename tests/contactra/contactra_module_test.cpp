@@ -75,6 +75,16 @@ TEST_F(ContactraTest, RegistrationWritesExactlyTheControlPagesAndTypeLibraryEntr
   }
 }
 
+TEST_F(ContactraTest, GetTypeInfoFindsTheDispatchInterfaceOnceTheLibraryIsRegistered) {
+  com::ComPtr<com::ITypeInfo> info;
+  EXPECT_EQ(control_->GetTypeInfo(0, 0x0409, info.put()), com::TYPE_E_LIBNOTREGISTERED);
+  ASSERT_EQ(DllRegisterServer(), com::S_OK);
+  ASSERT_EQ(control_->GetTypeInfo(0, 0x0409, info.put()), com::S_OK);
+  EXPECT_EQ(info->Description().name, "_DContactra");
+  info.reset();
+  ASSERT_EQ(DllUnregisterServer(), com::S_OK);
+}
+
 TEST_F(ContactraTest, ARefusedTypeLibraryRegistrationRegistersNoClass) {
   sandbox_.refuse_access();
   EXPECT_EQ(DllRegisterServer(), com::SELFREG_E_TYPELIB);
