@@ -1,5 +1,8 @@
 #include "controls/addressbook/contactra_ctrl.h"
 
+#include <span>
+#include <vector>
+
 #include "controls/addressbook/contactra_ids.h"
 #include "controls/addressbook/contactra_tables.h"
 
@@ -92,9 +95,9 @@ bool CContactraCtrl::all_entry_points_found() const {
 }
 
 CContactraCtrl::~CContactraCtrl() {
-  // A book still open is closed while the engine is still initialised.
-  if (m_bEngineReady) close_open_book();
   if (m_bEngineReady) {
+    // A book still open is closed while the engine is still initialised.
+    close_open_book();
     m_pfnABDeinitialize();
     if (m_request.pReply) m_pfnABFreeFullReply(m_request.pReply);
   }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/addressbook/contactra_ids.h"
+#include "controls/addressbook/contactra_module.h"
 #include "platform/com/loader.h"
 #include "platform/com/registration.h"
 #include "tests/contactra/contactra_fixture.h"
@@ -204,6 +205,16 @@ TEST_F(ContactraTest, DestroyingAControlReleasesItsOwnLoadWhenAnotherLoadedAnoth
 }
 
 // ---- The module file ---------------------------------------------------------------------------
+
+TEST_F(ContactraTest, TheModuleObjectsStartLoadsTheEngineOnlyToProveItCan) {
+  engine_calls();
+  EXPECT_TRUE(contactra_module().InitInstance());
+  EXPECT_EQ(engine_calls(), Lines{}) << "loaded and freed, no entry point called";
+  set_engine_location(sandbox_.directory() + "/missing-engine.so");
+  EXPECT_FALSE(contactra_module().InitInstance()) << "no fallback to the default name";
+  delete_engine_key();
+  EXPECT_FALSE(contactra_module().InitInstance()) << "nothing answers the default name here";
+}
 
 TEST_F(ContactraTest, TheModuleRefusesToLoadWhenTheEngineDoesNotLoad) {
   std::unique_ptr<com::ModuleLibrary> library;
