@@ -110,6 +110,40 @@ TEST_F(ContactraAccessTest, ExecuteShowsTheCurrentBookAndSelectsBookOneAgainAfte
       << "the last reply is given back first";
 }
 
+// The request as the engine's dialog received it, one line per dialog.
+std::string last_request(const std::string& log_path) {
+  std::ifstream log(log_path);
+  std::string line, last;
+  while (std::getline(log, line)) {
+    if (line.rfind("version=", 0) == 0) last = line;
+  }
+  return last;
+}
+
+TEST_F(ContactraAccessTest, TheDialogReceivesTheRequestTheHandlersKept) {
+  const std::string log = sandbox_.directory() + "/requests.log";
+  setenv("ADDRESSBOOK_STANDIN_REQUEST_LOG", log.c_str(), 1);
+  recreate();
+  ASSERT_EQ(call("Execute"), com::Variant(true));
+  EXPECT_EQ(last_request(log),
+            "version=0x0001000E\tflags=0x0001B890\ttarget=3\tcaption=Orvanta Address Book"
+            "\tclose=Close\texit=OK\tbook=101:Personal Address Book\treserved3=0"
+            "\tdial=Dial...|1|callback\tmail=Mail...|1|callback");
+
+  // A second control's handlers decide the shared button records, also for the first's dialog.
+  auto second = create_control();
+  ASSERT_EQ(put_on(*second, "DialButtonText", com::Variant("B dials")), com::S_OK);
+  ASSERT_EQ(put_on(*second, "DismissOnMail", com::Variant(false)), com::S_OK);
+  ASSERT_EQ(put("DialogCaption", com::Variant("A's caption")), com::S_OK);
+  ASSERT_EQ(put("TargetType", com::Variant(std::int32_t{1})), com::S_OK);
+  select_book(2);
+  ASSERT_EQ(call("Execute"), com::Variant(true));
+  EXPECT_EQ(last_request(log),
+            "version=0x0001000E\tflags=0x0001B890\ttarget=1\tcaption=A's caption"
+            "\tclose=Close\texit=OK\tbook=102:Company Directory\treserved3=0"
+            "\tdial=B dials|1|callback\tmail=Mail...|0|callback");
+}
+
 TEST_F(ContactraAccessTest, OpenDatabaseCountsTheRowsAndEachReadWalksFromTheFirst) {
   EXPECT_EQ(call("OpenDatabase"), com::Variant(true));
   EXPECT_EQ(get_long("AddressCount"), 4);
