@@ -110,9 +110,11 @@ void DialogView::build() {
     QRect place = to_pixels(item.place);
     if (item.kind == com::DialogItemKind::combo_box)
       place.setHeight(to_pixels({0, 0, 0, 14}).height());
-    // Our font runs a little wider than the one the places were made for: a static text grows to
-    // the right rather than losing the end of its caption.
-    if (item.kind == com::DialogItemKind::static_text)
+    // Our font runs a little wider than the one the places were made for: a static text, a check
+    // box or a radio button grows to the right rather than losing the end of its caption.
+    if (item.kind == com::DialogItemKind::static_text ||
+        item.kind == com::DialogItemKind::check_box ||
+        item.kind == com::DialogItemKind::radio_button)
       place.setWidth(std::max(place.width(), widget->sizeHint().width()));
     widget->setGeometry(place);
     if (id != com::kNoItemId) widgets_[id] = widget;
