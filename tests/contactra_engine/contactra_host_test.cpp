@@ -19,6 +19,7 @@ namespace reg = platform::registry;
 
 const std::string kHost = CONTROL_HOST_PROGRAM;
 const std::string kContactra = CONTACTRA_MODULE;
+const std::string kHivelor = HIVELOR_MODULE;
 const std::string kStandin = ADDRESSBOOK_STANDIN_LIBRARY;
 const std::string kPartialStandin = ADDRESSBOOK_STANDIN_PARTIAL_LIBRARY;
 
@@ -393,6 +394,34 @@ TEST_F(ContactraHostTest, ReleasingOneControlLeavesTheEngineToTheOthers) {
       "release b\n");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "true\nBruno Castell\n");
+}
+
+TEST_F(ContactraHostTest, AControlKeepsItsEngineWhenTheRegistryNamedAnotherForALaterControl) {
+  set_engine_location(kPartialStandin);
+  register_contactra();
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  // a loads the partial engine (not ready); the registry control then points the value at the
+  // full engine, which b loads; releasing a must leave b's engine loaded.
+  const HostRun run = script(
+      "create a Contactra.ContactraCtrl.1\n"
+      "create r Hivelor.HivelorCtrl.1\n"
+      "set r RootKey 2\n"  // HKEY_LOCAL_MACHINE
+      "set r SubKey \"Software\\\\Sylvarin\\\\Address Book\\\\7\"\n"
+      "set r Item \"File Location\"\n"
+      "set r HivelorDataType 1\n"
+      "set r String \"" +
+      kStandin +
+      "\"\n"
+      "call r PutString\n"
+      "release r\n"
+      "create b Contactra.ContactraCtrl.1\n"
+      "release a\n"
+      "call b OpenDatabase\n"
+      "set b CurrentAddressIndex 3\n"
+      "call b GetStringFieldData 51\n"
+      "release b\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "true\ntrue\nClara Dunmore\n");
 }
 
 TEST_F(ContactraHostTest, SavedOptionsReachTheDialogOfALoadedControl) {
