@@ -11,8 +11,10 @@ function(add_control_objects target)
     ${skeleton}/class_objects.cpp
     ${skeleton}/exports.cpp
     ${skeleton}/help_directory.cpp
+    ${skeleton}/resource_parts.cpp
     ${skeleton}/resources.cpp
-    ${skeleton}/template_control.cpp)
+    ${skeleton}/template_control.cpp
+    ${skeleton}/type_library_parts.cpp)
   target_link_libraries(${target} PUBLIC platform_com platform_registry)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
