@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/addressbook/contactra_ctrl.h"
+#include "tests/com/dispatch_calls.h"
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
 #include "tools/addressbook-engine/standin_inspect.h"
@@ -102,18 +103,10 @@ class ContactraTest : public ::testing::Test {
   }
   static platform::com::HRESULT put_on(CContactraCtrl& control, std::string_view name,
                                        platform::com::Variant value) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::HRESULT status = control.GetIDsOfNames(name, &id);
-    if (platform::com::failed(status)) return status;
-    return control.Invoke(id, platform::com::InvokeKind::property_put, std::span(&value, 1),
-                          nullptr);
+    return test_support::put_property(control, name, std::move(value));
   }
   platform::com::Variant get(std::string_view name) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, platform::com::InvokeKind::property_get, {}, &value);
-    return value;
+    return test_support::get_property(*control_, name);
   }
   platform::com::Variant call(std::string_view name,
                               std::vector<platform::com::Variant> args = {}) {
@@ -121,11 +114,7 @@ class ContactraTest : public ::testing::Test {
   }
   static platform::com::Variant call_on(CContactraCtrl& control, std::string_view name,
                                         std::vector<platform::com::Variant> args = {}) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::Variant value;
-    control.GetIDsOfNames(name, &id);
-    control.Invoke(id, platform::com::InvokeKind::method, args, &value);
-    return value;
+    return test_support::call_method(control, name, std::move(args));
   }
   std::int32_t get_long(std::string_view name) { return get(name).integer(); }
 

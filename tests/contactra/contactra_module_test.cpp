@@ -9,13 +9,9 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/property_page.h"
 #include "platform/com/registration.h"
+#include "tests/com/dialog_site.h"
+#include "tests/com/module_entry_points.h"
 #include "tests/contactra/contactra_fixture.h"
-
-extern "C" platform::com::HRESULT DllRegisterServer() noexcept;
-extern "C" platform::com::HRESULT DllUnregisterServer() noexcept;
-extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::Guid&,
-                                                    const platform::com::Guid&, void**) noexcept;
-extern "C" platform::com::HRESULT DllCanUnloadNow() noexcept;
 
 namespace controls::contactra {
 namespace {
@@ -197,28 +193,8 @@ TEST_F(ContactraTest, TheTypeLibraryDeclaresEveryDispatchMemberAtItsDispIdAndThe
   EXPECT_EQ(coclass->default_source, DIID__DContactraEvents);
 }
 
-class AboutSite final : public com::IControlSite {
- public:
-  std::string shown;
-  std::vector<std::string> texts;
-  com::HRESULT QueryInterface(const com::Guid&, void** object) noexcept override {
-    *object = this;
-    return com::S_OK;
-  }
-  std::uint32_t AddRef() noexcept override { return 2; }
-  std::uint32_t Release() noexcept override { return 1; }
-  com::HRESULT ShowPropertyFrame() noexcept override { return com::S_OK; }
-  com::HRESULT RunModalDialog(com::DialogModel& dialog, int* result) noexcept override {
-    shown = dialog.layout().caption;
-    for (const auto& item : dialog.layout().items) texts.push_back(item.caption);
-    dialog.user_click(com::IDOK);
-    *result = *dialog.result();
-    return com::S_OK;
-  }
-};
-
 TEST_F(ContactraTest, TheAboutBoxNamesTheComponent) {
-  AboutSite site;
+  test_support::DialogSite site;
   control_->SetClientSite(&site);
   EXPECT_EQ(call("AboutBox"), com::Variant());
   control_->SetClientSite(nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/registry/hivelor_ctrl.h"
+#include "tests/com/dispatch_calls.h"
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
 
@@ -20,25 +21,13 @@ class HivelorTest : public ::testing::Test {
   }
 
   platform::com::HRESULT put(std::string_view name, platform::com::Variant value) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::HRESULT status = control_->GetIDsOfNames(name, &id);
-    if (platform::com::failed(status)) return status;
-    return control_->Invoke(id, platform::com::InvokeKind::property_put, std::span(&value, 1),
-                            nullptr);
+    return test_support::put_property(*control_, name, std::move(value));
   }
   platform::com::Variant get(std::string_view name) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, platform::com::InvokeKind::property_get, {}, &value);
-    return value;
+    return test_support::get_property(*control_, name);
   }
   platform::com::Variant call(std::string_view name) {
-    platform::com::DispId id = platform::com::DISPID_UNKNOWN;
-    platform::com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, platform::com::InvokeKind::method, {}, &value);
-    return value;
+    return test_support::call_method(*control_, name);
   }
   void forget_notifications() { sink_.received.clear(); }
 

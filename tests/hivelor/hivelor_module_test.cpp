@@ -10,13 +10,9 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/property_page.h"
 #include "platform/com/registration.h"
+#include "tests/com/dialog_site.h"
+#include "tests/com/module_entry_points.h"
 #include "tests/hivelor/hivelor_fixture.h"
-
-extern "C" platform::com::HRESULT DllRegisterServer() noexcept;
-extern "C" platform::com::HRESULT DllUnregisterServer() noexcept;
-extern "C" platform::com::HRESULT DllGetClassObject(const platform::com::Guid&,
-                                                    const platform::com::Guid&, void**) noexcept;
-extern "C" platform::com::HRESULT DllCanUnloadNow() noexcept;
 
 namespace controls::hivelor {
 namespace {
@@ -188,35 +184,8 @@ TEST_F(HivelorTest, DrawingStretchesTheFaceToTheBounds) {
   EXPECT_EQ(small.pixel(9, 9), face.colour_at(26, 26)) << "shrunk to smaller bounds";
 }
 
-class AboutSite final : public com::IControlSite {
- public:
-  std::string shown;
-  com::Size icon_size;  // of the picture the About box's icon item carries
-  int frames = 0;
-  com::HRESULT QueryInterface(const com::Guid&, void** object) noexcept override {
-    *object = this;
-    return com::S_OK;
-  }
-  std::uint32_t AddRef() noexcept override { return 2; }
-  std::uint32_t Release() noexcept override { return 1; }
-  com::HRESULT ShowPropertyFrame() noexcept override {
-    ++frames;
-    return com::S_OK;
-  }
-  com::HRESULT RunModalDialog(com::DialogModel& dialog, int* result) noexcept override {
-    shown = dialog.layout().caption;
-    const com::DialogItemTemplate& icon = dialog.layout().items.front();
-    if (icon.kind == com::DialogItemKind::icon && icon.picture) {
-      icon_size = com::Size{icon.picture->width, icon.picture->height};
-    }
-    dialog.user_click(com::IDOK);
-    *result = *dialog.result();
-    return com::S_OK;
-  }
-};
-
 TEST_F(HivelorTest, TheAboutBoxAndThePropertiesVerbGoThroughTheSite) {
-  AboutSite site;
+  test_support::DialogSite site;
   control_->SetClientSite(&site);
   EXPECT_EQ(call("AboutBox"), com::Variant());
   EXPECT_EQ(site.shown, "About Registry Control");
