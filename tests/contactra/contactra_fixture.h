@@ -15,32 +15,20 @@
 #include "tests/com/dispatch_calls.h"
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
+#include "tests/contactra/engine_location.h"
 #include "tools/addressbook-engine/standin_inspect.h"
 
 namespace controls::contactra {
 
 inline const std::string kStandinEngine = STANDIN_ENGINE;
 inline const std::string kPartialEngine = STANDIN_PARTIAL_ENGINE;
-inline constexpr const char* kEngineKeyPath = "Software\\Sylvarin\\Address Book\\7";
+using test_support::kEngineKeyPath;
+using test_support::set_engine_location;
 
 // Every switch of the stand-in engine, cleared around each test.
 inline constexpr const char* kEngineSwitches[] = {
     "ADDRESSBOOK_STANDIN_FAIL", "ADDRESSBOOK_STANDIN_BOOKS", "ADDRESSBOOK_STANDIN_DIALOG",
     "ADDRESSBOOK_STANDIN_LOG", "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
-
-// Names the engine library in the registry value the control reads.
-inline void set_engine_location(const std::string& path) {
-  namespace reg = platform::registry;
-  reg::HKEY key = nullptr;
-  ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, kEngineKeyPath, 0, nullptr, 0,
-                                reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            reg::ERROR_SUCCESS);
-  ASSERT_EQ(reg::RegSetValueEx(key, "File Location", 0, reg::REG_SZ,
-                               reinterpret_cast<const reg::BYTE*>(path.c_str()),
-                               static_cast<reg::DWORD>(path.size() + 1)),
-            reg::ERROR_SUCCESS);
-  reg::RegCloseKey(key);
-}
 
 // Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
 // control's own load.

@@ -9,30 +9,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/com/registry_sandbox.h"
+#include "tests/contactra/engine_location.h"
+#include "tests/control_host_support/control_host_fixture.h"
 
 namespace {
 
 namespace reg = platform::registry;
 
-const std::string kHost = CONTROL_HOST_PROGRAM;
 const std::string kContactra = CONTACTRA_MODULE;
 const std::string kStandinEngine = STANDIN_ENGINE;
 
-struct HostRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using test_support::HostRun;
+using test_support::read_file;
+using test_support::set_engine_location;
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-class ContactraHostTest : public ::testing::Test {
+class ContactraHostTest : public test_support::ControlHostFixture {
  protected:
   void SetUp() override {
     unsetenv("ADDRESSBOOK_STANDIN_FAIL");
@@ -41,37 +32,6 @@ class ContactraHostTest : public ::testing::Test {
     set_engine_location(kStandinEngine);
   }
   void TearDown() override { unsetenv("ADDRESSBOOK_STANDIN_DIALOG"); }
-
-  void set_engine_location(const std::string& path) {
-    reg::HKEY key = nullptr;
-    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, "Software\\Sylvarin\\Address Book\\7", 0,
-                                  nullptr, 0, reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              reg::ERROR_SUCCESS);
-    ASSERT_EQ(reg::RegSetValueEx(key, "File Location", 0, reg::REG_SZ,
-                                 reinterpret_cast<const reg::BYTE*>(path.c_str()),
-                                 static_cast<reg::DWORD>(path.size() + 1)),
-              reg::ERROR_SUCCESS);
-    reg::RegCloseKey(key);
-  }
-
-  HostRun host(const std::string& arguments, const std::string& input = "") {
-    const std::string dir = sandbox_.directory();
-    std::ofstream(dir + "/stdin.txt", std::ios::binary) << input;
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" + kHost + "' " + arguments + " < '" +
-                                dir + "/stdin.txt' > '" + dir + "/stdout.txt' 2> '" + dir +
-                                "/stderr.txt'";
-    int status = std::system(command.c_str());
-    HostRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_file(dir + "/stdout.txt");
-    run.err = read_file(dir + "/stderr.txt");
-    reg::ReopenProcessRegistry();
-    return run;
-  }
-  HostRun script(const std::string& text) { return host("run", text); }
-  std::string path(const std::string& name) const { return sandbox_.directory() + "/" + name; }
-
-  test_support::RegistrySandbox sandbox_;
 };
 
 TEST_F(ContactraHostTest, ReadsABookShowsTheDialogAndHearsDialAndMail) {

@@ -11,37 +11,21 @@
 #include <vector>
 
 #include "controls/addressbook/engine/engine_api.h"
-#include "tests/com/registry_sandbox.h"
+#include "tests/contactra/engine_location.h"
+#include "tests/control_host_support/control_host_fixture.h"
 
 namespace {
 
 namespace reg = platform::registry;
 
-const std::string kHost = CONTROL_HOST_PROGRAM;
 const std::string kContactra = CONTACTRA_MODULE;
 const std::string kHivelor = HIVELOR_MODULE;
 const std::string kStandin = ADDRESSBOOK_STANDIN_LIBRARY;
 const std::string kPartialStandin = ADDRESSBOOK_STANDIN_PARTIAL_LIBRARY;
 
-struct HostRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-std::vector<std::string> read_lines(const std::string& path) {
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
+using test_support::HostRun;
+using test_support::read_lines;
+using test_support::set_engine_location;
 
 // The lines of a host's output that report events, without the change notifications.
 std::string events_only(const std::string& out) {
@@ -53,22 +37,10 @@ std::string events_only(const std::string& out) {
   return kept;
 }
 
-class ContactraHostTest : public ::testing::Test {
+class ContactraHostTest : public test_support::ControlHostFixture {
  protected:
   void SetUp() override { set_engine_location(kStandin); }
 
-  // Writes the registry value that names the engine library.
-  void set_engine_location(const std::string& path) {
-    reg::HKEY key = nullptr;
-    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, contactra::engine::kEngineKey, 0,
-                                  nullptr, 0, reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              reg::ERROR_SUCCESS);
-    ASSERT_EQ(reg::RegSetValueEx(key, contactra::engine::kEngineValueName, 0, reg::REG_SZ,
-                                 reinterpret_cast<const reg::BYTE*>(path.c_str()),
-                                 static_cast<reg::DWORD>(path.size() + 1)),
-              reg::ERROR_SUCCESS);
-    reg::RegCloseKey(key);
-  }
   void remove_engine_location() {
     reg::RegDeleteTree(reg::HKEY_LOCAL_MACHINE, "Software\\Sylvarin");
   }
@@ -77,19 +49,10 @@ class ContactraHostTest : public ::testing::Test {
   // stand-in engine's environment settings ("NAME=value ..."), the logs always go to the sandbox.
   HostRun host(const std::string& arguments, const std::string& input = "",
                const std::string& switches = "") {
-    std::ofstream(path("stdin.txt"), std::ios::binary) << input;
-    const std::string command = "QT_QPA_PLATFORM=offscreen ADDRESSBOOK_STANDIN_LOG='" +
-                                path("calls") + "' ADDRESSBOOK_STANDIN_REQUEST_LOG='" +
-                                path("requests") + "' " + switches + " '" + kHost + "' " +
-                                arguments + " < '" + path("stdin.txt") + "' > '" +
-                                path("stdout.txt") + "' 2> '" + path("stderr.txt") + "'";
-    const int status = std::system(command.c_str());
-    HostRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_file(path("stdout.txt"));
-    run.err = read_file(path("stderr.txt"));
-    reg::ReopenProcessRegistry();
-    return run;
+    return ControlHostFixture::host(arguments, input,
+                                    "ADDRESSBOOK_STANDIN_LOG='" + path("calls") +
+                                        "' ADDRESSBOOK_STANDIN_REQUEST_LOG='" + path("requests") +
+                                        "' " + switches);
   }
   HostRun script(const std::string& text, const std::string& switches = "") {
     std::remove(path("calls").c_str());
@@ -100,11 +63,8 @@ class ContactraHostTest : public ::testing::Test {
     const HostRun registered = host("register '" + kContactra + "'");
     ASSERT_EQ(registered.exit_code, 0) << registered.err;
   }
-  std::string path(const std::string& name) const { return sandbox_.directory() + "/" + name; }
   std::vector<std::string> calls() const { return read_lines(path("calls")); }
   std::vector<std::string> requests() const { return read_lines(path("requests")); }
-
-  test_support::RegistrySandbox sandbox_;
 };
 
 TEST_F(ContactraHostTest, TheModuleRefusesToLoadWithoutALoadableEngine) {

@@ -5,53 +5,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/com/registry_sandbox.h"
+#include "tests/control_host_support/control_host_fixture.h"
 
 namespace {
 
 namespace reg = platform::registry;
 
-const std::string kHost = CONTROL_HOST_PROGRAM;
 const std::string kHivelor = HIVELOR_MODULE;
 
-struct HostRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
+using test_support::HostRun;
+using test_support::read_file;
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-class ControlHostTest : public ::testing::Test {
- protected:
-  // Runs control-host with the arguments (quoted for the shell here) and, when given, a script
-  // on standard input.
-  HostRun host(const std::string& arguments, const std::string& input = "") {
-    const std::string dir = sandbox_.directory();
-    std::ofstream(dir + "/stdin.txt", std::ios::binary) << input;
-    // Headless whatever the machine has: no window may wait for a user here.
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" + kHost + "' " + arguments + " < '" +
-                                dir + "/stdin.txt' > '" + dir + "/stdout.txt' 2> '" + dir +
-                                "/stderr.txt'";
-    int status = std::system(command.c_str());
-    HostRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_file(dir + "/stdout.txt");
-    run.err = read_file(dir + "/stderr.txt");
-    // The program wrote the stores behind this process's back: read them afresh.
-    reg::ReopenProcessRegistry();
-    return run;
-  }
-  HostRun script(const std::string& text) { return host("run", text); }
-  std::string path(const std::string& name) const { return sandbox_.directory() + "/" + name; }
-
-  test_support::RegistrySandbox sandbox_;
-};
+class ControlHostTest : public test_support::ControlHostFixture {};
 
 TEST_F(ControlHostTest, RegistersCreatesWritesReadsSavesLoadsAndUnregisters) {
   HostRun registered = host("register '" + kHivelor + "'");
