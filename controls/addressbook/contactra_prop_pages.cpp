@@ -9,14 +9,6 @@ namespace controls::contactra {
 
 namespace com = platform::com;
 
-namespace {
-
-com::DialogTemplate page_dialog(int id) {
-  return control_template::LoadDialog(id).value_or(com::DialogTemplate{});
-}
-
-}  // namespace
-
 // ---- Options -----------------------------------------------------------------------------------
 
 CContactraPropPage* CContactraPropPage::create() {
@@ -24,7 +16,7 @@ CContactraPropPage* CContactraPropPage::create() {
 }
 
 CContactraPropPage::CContactraPropPage()
-    : PropertyPage(CLSID_ContactraPropPage, page_dialog(kOptionsPageDialog),
+    : PropertyPage(CLSID_ContactraPropPage, control_template::LoadPageDialog(kOptionsPageDialog),
                    control_template::LoadString(kOptionsPageCaptionString)) {
   on_notification(options_item::DefaultListState, com::Notification::selection_changed,
                   [this] { OnDefaultListStateSelChange(); });
@@ -100,7 +92,7 @@ OvSettPpg* OvSettPpg::create() {
 }
 
 OvSettPpg::OvSettPpg()
-    : PropertyPage(CLSID_OvSettPpg, page_dialog(kSettingsPageDialog),
+    : PropertyPage(CLSID_OvSettPpg, control_template::LoadPageDialog(kSettingsPageDialog),
                    control_template::LoadString(kSettingsPageCaptionString)) {}
 
 OvSettPpg::~OvSettPpg() = default;

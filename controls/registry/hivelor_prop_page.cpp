@@ -12,8 +12,7 @@ CHivelorPropPage* CHivelorPropPage::create() {
 }
 
 CHivelorPropPage::CHivelorPropPage()
-    : PropertyPage(CLSID_HivelorPropPage,
-                   control_template::LoadDialog(kPageDialog).value_or(com::DialogTemplate{}),
+    : PropertyPage(CLSID_HivelorPropPage, control_template::LoadPageDialog(kPageDialog),
                    control_template::LoadString(kPageCaptionString)) {
   on_notification(page_item::BooleanMode, com::Notification::clicked, [this] { OnBooleanMode(); });
   on_notification(page_item::StringMode, com::Notification::clicked, [this] { OnStringMode(); });

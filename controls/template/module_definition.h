@@ -57,5 +57,7 @@ const ModuleDefinition& module_definition();
 std::optional<platform::com::Bitmap> LoadBitmap(int id);
 std::string LoadString(int id);
 std::optional<platform::com::DialogTemplate> LoadDialog(int id);
+// A property page's dialog: an empty one when the module has no dialog of that id.
+platform::com::DialogTemplate LoadPageDialog(int id);
 
 }  // namespace controls::control_template

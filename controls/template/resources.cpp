@@ -36,4 +36,8 @@ std::optional<platform::com::DialogTemplate> LoadDialog(int id) {
   return dialog;
 }
 
+platform::com::DialogTemplate LoadPageDialog(int id) {
+  return LoadDialog(id).value_or(platform::com::DialogTemplate{});
+}
+
 }  // namespace controls::control_template
