@@ -14,6 +14,8 @@
 #include "controls/template/module_definition.h"
 #include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
+#include "tests/com/dispatch_calls.h"
+#include "tests/com_qt/whole_captions.h"
 
 namespace platform::com_qt {
 namespace {
@@ -38,17 +40,9 @@ class DialogViewTest : public ::testing::Test {
   }
 
   void set(std::string_view name, com::Variant value) {
-    com::DispId id = 0;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, com::InvokeKind::property_put, std::span(&value, 1), nullptr);
+    test_support::put_property(*control_, name, std::move(value));
   }
-  com::Variant get(std::string_view name) {
-    com::DispId id = 0;
-    com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, com::InvokeKind::property_get, {}, &value);
-    return value;
-  }
+  com::Variant get(std::string_view name) { return test_support::get_property(*control_, name); }
   template <typename Widget>
   Widget* widget(int id) {
     return qobject_cast<Widget*>(view_->item_widget(id));
@@ -116,13 +110,7 @@ TEST_F(DialogViewTest, EveryStaticTextShowsItsWholeCaption) {
   DialogView about_view(about_dialog);
   int texts = 0;
   for (DialogView* view : {view_.get(), &about_view}) {
-    for (QObject* child : view->children()) {
-      auto* label = qobject_cast<QLabel*>(child);
-      if (!label || label->text().isEmpty()) continue;
-      ++texts;
-      const int needed = label->fontMetrics().horizontalAdvance(label->text());
-      EXPECT_GE(label->contentsRect().width(), needed) << label->text().toStdString();
-    }
+    texts += test_support::expect_whole_label_captions(*view);
   }
   EXPECT_EQ(texts, 5) << "Root Key, SubKey, Item and the About box's two lines";
 }

@@ -16,7 +16,10 @@
 #include "controls/addressbook/contactra_prop_pages.h"
 #include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
+#include "tests/com/dispatch_calls.h"
 #include "tests/com/registry_sandbox.h"
+#include "tests/com_qt/whole_captions.h"
+#include "tests/contactra/engine_location.h"
 
 namespace controls::contactra {
 namespace {
@@ -29,15 +32,7 @@ namespace settings = settings_item;
 class ContactraPageViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace reg = platform::registry;
-    reg::HKEY key = nullptr;
-    const std::string engine = STANDIN_ENGINE;
-    reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, "Software\\Sylvarin\\Address Book\\7", 0, nullptr,
-                        0, reg::KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    reg::RegSetValueEx(key, "File Location", 0, reg::REG_SZ,
-                       reinterpret_cast<const reg::BYTE*>(engine.c_str()),
-                       static_cast<reg::DWORD>(engine.size() + 1));
-    reg::RegCloseKey(key);
+    test_support::set_engine_location(STANDIN_ENGINE);
     control_ = com::ComPtr<CContactraCtrl>::attach(CContactraCtrl::create());
     ASSERT_EQ(control_->InitNew(), com::S_OK);
     options_ = open(com::ComPtr<com::PropertyPage>::attach(CContactraPropPage::create()));
@@ -60,13 +55,7 @@ class ContactraPageViewTest : public ::testing::Test {
   Widget* widget(int tab, int id) {
     return qobject_cast<Widget*>(view(tab)->item_widget(id));
   }
-  com::Variant get(std::string_view name) {
-    com::DispId id = 0;
-    com::Variant value;
-    control_->GetIDsOfNames(name, &id);
-    control_->Invoke(id, com::InvokeKind::property_get, {}, &value);
-    return value;
-  }
+  com::Variant get(std::string_view name) { return test_support::get_property(*control_, name); }
 
   test_support::RegistrySandbox sandbox_;
   com::ComPtr<CContactraCtrl> control_;
@@ -83,13 +72,7 @@ TEST_F(ContactraPageViewTest, TheFrameShowsOptionsThenSettingsWithEveryCaptionWh
   for (int tab : {0, 1}) {
     ASSERT_NE(view(tab), nullptr);
     EXPECT_EQ(view(tab)->size(), QSize(375, 178)) << "250 x 110 dialog units";
-    for (QObject* child : view(tab)->children()) {
-      auto* label = qobject_cast<QLabel*>(child);
-      if (!label || label->text().isEmpty()) continue;
-      ++labels;
-      const int needed = label->fontMetrics().horizontalAdvance(label->text());
-      EXPECT_GE(label->contentsRect().width(), needed) << label->text().toStdString();
-    }
+    labels += test_support::expect_whole_label_captions(*view(tab));
   }
   EXPECT_EQ(labels, 6) << "two on Options, four on Settings";
   int check_boxes = 0;
