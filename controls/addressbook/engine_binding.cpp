@@ -18,6 +18,12 @@ bool is_text_type(reg::DWORD type) {
   return type == reg::REG_SZ || type == reg::REG_EXPAND_SZ;
 }
 
+// Whether `size` bytes read into the zero-filled `buffer` leave a closed text in it: a writer may
+// store a string without its closing zero, which the rest of the buffer then supplies.
+bool fits_with_its_zero(const char* buffer, std::size_t buffer_size, std::size_t size) {
+  return size < buffer_size || std::memchr(buffer, '\0', size) != nullptr;
+}
+
 }  // namespace
 
 std::string GetEngineLibraryPath() {
@@ -37,7 +43,7 @@ std::string GetEngineLibraryPath() {
                                              reinterpret_cast<reg::BYTE*>(value.data()), &size);
     reg::RegCloseKey(key);
     const bool read = status == reg::ERROR_SUCCESS && size <= value.size();
-    if (read && is_text_type(type) && std::memchr(value.data(), '\0', size) != nullptr) {
+    if (read && is_text_type(type) && fits_with_its_zero(value.data(), value.size(), size)) {
       path = value;
     }
   }

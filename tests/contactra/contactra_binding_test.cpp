@@ -56,6 +56,29 @@ TEST_F(ContactraTest, AValueThatIsNoStringOrTooLongForTheBufferLeavesTheDefaultN
   reg::RegCloseKey(key);
 }
 
+TEST_F(ContactraTest, AStringStoredWithoutItsClosingZeroIsUsedWhenItFitsTheBuffer) {
+  reg::HKEY key = nullptr;
+  ASSERT_EQ(
+      reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, kEngineKeyPath, 0, reg::KEY_ALL_ACCESS, &key),
+      reg::ERROR_SUCCESS);
+  const auto store_unterminated = [key](const std::string& text) {
+    reg::RegSetValueEx(key, "File Location", 0, reg::REG_SZ,
+                       reinterpret_cast<const reg::BYTE*>(text.data()),
+                       static_cast<reg::DWORD>(text.size()));
+  };
+  store_unterminated(kStandinEngine);
+  EXPECT_EQ(GetEngineLibraryPath(), kStandinEngine);
+  auto control = create_control();
+  EXPECT_TRUE(control->engine_ready()) << "the engine the registry names is the one loaded";
+  control.reset();
+  for (std::size_t length : {259u, 260u}) {
+    const std::string path(length, 'p');  // 259 bytes leave room for the zero, 260 do not
+    store_unterminated(path);
+    EXPECT_EQ(GetEngineLibraryPath(), length == 259 ? path : "QUORLIN70.DLL") << length;
+  }
+  reg::RegCloseKey(key);
+}
+
 TEST_F(ContactraTest, AReadyControlInitialisesTheEngineAndSelectsTheFirstBook) {
   control_.reset();
   engine_calls();
