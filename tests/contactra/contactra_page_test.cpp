@@ -2,6 +2,7 @@
 // two rules tying the list-state choices to "Allow &multiple select", and Apply through the
 // control's dispatch interface with the control's own coupling.
 #include "controls/addressbook/contactra_prop_pages.h"
+#include "tests/com/open_page.h"
 #include "tests/contactra/contactra_fixture.h"
 
 namespace controls::contactra {
@@ -16,11 +17,7 @@ class ContactraPageTest : public ContactraTest {
   template <typename Page>
   void open() {
     page_ = com::ComPtr<com::PropertyPage>::attach(Page::create());
-    com::IDispatch* objects[] = {static_cast<com::IDispatch*>(control_.get())};
-    ASSERT_EQ(page_->SetObjects(objects), com::S_OK);
-    std::string message;
-    ASSERT_EQ(page_->Activate(&message), com::S_OK) << message;
-    ASSERT_EQ(page_->GetDialog(&dialog_), com::S_OK);
+    test_support::open_page(*page_, *control_, &dialog_);
   }
   void open_options() { open<CContactraPropPage>(); }
   void open_settings() { open<OvSettPpg>(); }

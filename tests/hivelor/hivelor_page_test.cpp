@@ -1,4 +1,5 @@
 #include "controls/registry/hivelor_prop_page.h"
+#include "tests/com/open_page.h"
 #include "tests/hivelor/hivelor_fixture.h"
 
 namespace controls::hivelor {
@@ -14,11 +15,7 @@ class HivelorPageTest : public HivelorTest {
   // Opens the General page on the control as it is now.
   void open() {
     page_ = com::ComPtr<CHivelorPropPage>::attach(CHivelorPropPage::create());
-    com::IDispatch* objects[] = {static_cast<com::IDispatch*>(control_.get())};
-    ASSERT_EQ(page_->SetObjects(objects), com::S_OK);
-    std::string message;
-    ASSERT_EQ(page_->Activate(&message), com::S_OK) << message;
-    ASSERT_EQ(page_->GetDialog(&dialog_), com::S_OK);
+    test_support::open_page(*page_, *control_, &dialog_);
   }
 
   // Exactly one radio button is checked and only its value item is enabled.
