@@ -227,6 +227,23 @@ TEST_F(ContactraTest, DestroyingAControlReleasesItsOwnLoadWhenAnotherLoadedAnoth
   EXPECT_EQ(call_on(*second, "Execute"), com::Variant(true));
 }
 
+// Whether the library file is loaded in this process, without loading it.
+bool library_loaded(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST_F(ContactraTest, AControlWhoseEngineNeverBecameReadyStillReleasesItsLoad) {
+  ASSERT_FALSE(library_loaded(kPartialEngine));
+  set_engine_location(kPartialEngine);
+  auto not_ready = create_control();
+  ASSERT_FALSE(not_ready->engine_ready());
+  EXPECT_TRUE(library_loaded(kPartialEngine)) << "kept loaded while the control lives";
+  not_ready.reset();
+  EXPECT_FALSE(library_loaded(kPartialEngine));
+}
+
 // ---- The module file ---------------------------------------------------------------------------
 
 TEST_F(ContactraTest, TheModuleObjectsStartLoadsTheEngineOnlyToProveItCan) {
