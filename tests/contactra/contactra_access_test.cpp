@@ -78,6 +78,17 @@ TEST_F(ContactraAccessTest, AnEmptyReplyLeavesNoRowAndPositionZero) {
   EXPECT_EQ(long_field(kDepth), 0);
 }
 
+TEST_F(ContactraAccessTest, AReplyEntryWithoutARowCountsButReadsEmpty) {
+  with_dialog("choose=9,1");  // the book has no ninth address: the engine leaves no row for it
+  EXPECT_EQ(call("Execute"), com::Variant(true));
+  EXPECT_EQ(get_long("AddressCount"), 2);
+  EXPECT_EQ(text_field(kDisplayName), "");
+  EXPECT_FALSE(bool_field(kMailPermission));
+  EXPECT_EQ(long_field(kDepth), 0);
+  go_to(2);
+  EXPECT_EQ(text_field(kDisplayName), "Alma Brandt");
+}
+
 TEST_F(ContactraAccessTest, OnlyADialogResultOfOneIsSuccess) {
   with_dialog("choose=2;result=2");
   EXPECT_EQ(call("Execute"), com::Variant(false));
