@@ -11,6 +11,7 @@
 #include "platform/com/registration.h"
 #include "tests/com/dialog_site.h"
 #include "tests/com/module_entry_points.h"
+#include "tests/com/template_checks.h"
 #include "tests/contactra/contactra_fixture.h"
 
 namespace controls::contactra {
@@ -120,25 +121,11 @@ TEST_F(ContactraTest, ThreeClassObjectsMakeTheControlAndBothPages) {
 }
 
 TEST_F(ContactraTest, TheTemplateAnswersWithTheAddressBookControlsValues) {
-  EXPECT_EQ(control_->GetTypeInfoCountValue(), 1u);
-  EXPECT_EQ(control_->GetUserTypeNameID(), 1);
-  std::uint32_t misc = 0;
-  control_->GetMiscStatus(&misc);
-  EXPECT_EQ(misc, 0x20491u) << "invisible at run time";
-  std::string name;
-  control_->GetUserTypeName(&name);
-  EXPECT_EQ(name, "Orvanta Address Book");
-  com::Guid id;
-  control_->GetClassID(&id);
-  EXPECT_EQ(id, CLSID_ContactraCtrl);
-
-  unsigned count = 0, again = 0;
-  const com::Guid* pages = control_->PropPageIDs(count);
-  EXPECT_EQ(control_->PropPageIDs(again), pages) << "the same array on every call";
-  ASSERT_EQ(count, 2u);
-  EXPECT_EQ(again, 2u);
-  EXPECT_EQ(pages[0], CLSID_ContactraPropPage) << "Options first";
-  EXPECT_EQ(pages[1], CLSID_OvSettPpg);
+  // Invisible at run time; Options first.
+  test_support::expect_template_values(*control_, {CLSID_ContactraCtrl,
+                                                   "Orvanta Address Book",
+                                                   0x20491u,
+                                                   {CLSID_ContactraPropPage, CLSID_OvSettPpg}});
 
   com::Size extent;
   control_->GetExtent(&extent);

@@ -12,6 +12,7 @@
 #include "platform/com/registration.h"
 #include "tests/com/dialog_site.h"
 #include "tests/com/module_entry_points.h"
+#include "tests/com/template_checks.h"
 #include "tests/hivelor/hivelor_fixture.h"
 
 namespace controls::hivelor {
@@ -126,24 +127,8 @@ TEST_F(HivelorTest, ClassObjectsAndTheUnloadTest) {
 }
 
 TEST_F(HivelorTest, TheTemplateAnswersWithTheRegistryControlsValues) {
-  EXPECT_EQ(control_->GetTypeInfoCountValue(), 1u);
-  EXPECT_EQ(control_->GetUserTypeNameID(), 1);
-  std::uint32_t misc = 0;
-  control_->GetMiscStatus(&misc);
-  EXPECT_EQ(misc, 0x20591u);
-  std::string name;
-  control_->GetUserTypeName(&name);
-  EXPECT_EQ(name, "Registry Control");
-  com::Guid id;
-  control_->GetClassID(&id);
-  EXPECT_EQ(id, CLSID_HivelorCtrl);
-
-  unsigned count = 0, again = 0;
-  const com::Guid* pages = control_->PropPageIDs(count);
-  EXPECT_EQ(control_->PropPageIDs(again), pages) << "the same array on every call";
-  ASSERT_EQ(count, 1u);
-  EXPECT_EQ(again, 1u);
-  EXPECT_EQ(pages[0], CLSID_HivelorPropPage);
+  test_support::expect_template_values(
+      *control_, {CLSID_HivelorCtrl, "Registry Control", 0x20591u, {CLSID_HivelorPropPage}});
 
   std::vector<com::Verb> verbs;
   control_->EnumVerbs(&verbs);
