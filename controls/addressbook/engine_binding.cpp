@@ -19,8 +19,10 @@ bool is_text_type(reg::DWORD type) {
 }
 
 // Whether `size` bytes read into the zero-filled `buffer` leave a closed text in it: a writer may
-// store a string without its closing zero, which the rest of the buffer then supplies.
+// store a string without its closing zero, which the rest of the buffer then supplies. A value
+// without a single byte leaves the buffer as it was, naming nothing.
 bool fits_with_its_zero(const char* buffer, std::size_t buffer_size, std::size_t size) {
+  if (size == 0) return false;
   return size < buffer_size || std::memchr(buffer, '\0', size) != nullptr;
 }
 

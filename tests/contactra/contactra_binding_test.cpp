@@ -76,6 +76,8 @@ TEST_F(ContactraTest, AStringStoredWithoutItsClosingZeroIsUsedWhenItFitsTheBuffe
     store_unterminated(path);
     EXPECT_EQ(GetEngineLibraryPath(), length == 259 ? path : "QUORLIN70.DLL") << length;
   }
+  store_unterminated("");
+  EXPECT_EQ(GetEngineLibraryPath(), "QUORLIN70.DLL") << "a value without a byte names nothing";
   reg::RegCloseKey(key);
 }
 
