@@ -19,7 +19,14 @@ constexpr std::uint32_t kContactraMiscStatus =
     com::OLEMISC_CANTLINKINSIDE | com::OLEMISC_RECOMPOSEONRESIZE;
 static_assert(kContactraMiscStatus == 0x20491);
 
-control_template::ControlValues contactra_values() {
+template <typename Entry>
+Entry entry_point(EngineModule module, const char* name) {
+  return reinterpret_cast<Entry>(GetEngineProcAddress(module, name));
+}
+
+}  // namespace
+
+control_template::ControlValues contactra_control_values() {
   control_template::ControlValues values;
   values.class_id = CLSID_ContactraCtrl;
   values.dispatch_interface = DIID__DContactra;
@@ -30,18 +37,11 @@ control_template::ControlValues contactra_values() {
   return values;
 }
 
-template <typename Entry>
-Entry entry_point(EngineModule module, const char* name) {
-  return reinterpret_cast<Entry>(GetEngineProcAddress(module, name));
-}
-
-}  // namespace
-
 CContactraCtrl* CContactraCtrl::create() {
   return new CContactraCtrl();
 }
 
-CContactraCtrl::CContactraCtrl() : TemplateControl(contactra_values()) {
+CContactraCtrl::CContactraCtrl() : TemplateControl(contactra_control_values()) {
   build_dispatch_map();
   SharedEngineState& shared = shared_engine_state();
   m_request = ABRequest{};

@@ -13,6 +13,10 @@
 
 namespace controls::contactra {
 
+// What the address book control gives the control template: its ids, misc status, type library
+// and property pages.
+control_template::ControlValues contactra_control_values();
+
 class CContactraCtrl : public control_template::TemplateControl {
  public:
   // A new control holding one reference; the container then initialises or loads it.

@@ -31,8 +31,7 @@ class CContactraCtrlFactory final : public ControlClassFactory {
       : ControlClassFactory(
             CLSID_ContactraCtrl,
             [] { return static_cast<com::IDispatch*>(CContactraCtrl::create()); }, kContactraProgId,
-            control_template::ControlRegistrationValues{1, kToolboxBitmap, true, 0x20491,
-                                                        LIBID_ContactraLib, 1, 0}) {}
+            control_template::registration_values(contactra_control_values(), kToolboxBitmap)) {}
 };
 
 class CContactraPropPageFactory final : public PropertyPageClassFactory {

@@ -17,7 +17,13 @@ constexpr std::uint32_t kHivelorMiscStatus =
     com::OLEMISC_RECOMPOSEONRESIZE;
 static_assert(kHivelorMiscStatus == 0x20591);
 
-control_template::ControlValues hivelor_values() {
+com::Variant boolean_result(bool result) {
+  return com::Variant(result);
+}
+
+}  // namespace
+
+control_template::ControlValues hivelor_control_values() {
   control_template::ControlValues values;
   values.class_id = CLSID_HivelorCtrl;
   values.dispatch_interface = DIID__DHivelor;
@@ -28,17 +34,11 @@ control_template::ControlValues hivelor_values() {
   return values;
 }
 
-com::Variant boolean_result(bool result) {
-  return com::Variant(result);
-}
-
-}  // namespace
-
 CHivelorCtrl* CHivelorCtrl::create() {
   return new CHivelorCtrl();
 }
 
-CHivelorCtrl::CHivelorCtrl() : TemplateControl(hivelor_values()) {
+CHivelorCtrl::CHivelorCtrl() : TemplateControl(hivelor_control_values()) {
   build_dispatch_map();
 }
 

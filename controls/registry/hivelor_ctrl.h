@@ -12,6 +12,10 @@
 
 namespace controls::hivelor {
 
+// What the registry control gives the control template: its ids, misc status, type library and
+// property page.
+control_template::ControlValues hivelor_control_values();
+
 class CHivelorCtrl : public control_template::TemplateControl {
  public:
   // A new control holding one reference; the container then initialises or loads it.

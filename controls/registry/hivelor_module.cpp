@@ -25,8 +25,7 @@ class CHivelorCtrlFactory final : public ControlClassFactory {
       : ControlClassFactory(
             CLSID_HivelorCtrl, [] { return static_cast<com::IDispatch*>(CHivelorCtrl::create()); },
             kHivelorProgId,
-            control_template::ControlRegistrationValues{1, kToolboxBitmap, true, 0x20591,
-                                                        LIBID_HivelorLib, 1, 0}) {}
+            control_template::registration_values(hivelor_control_values(), kToolboxBitmap)) {}
 };
 
 class CHivelorPropPageFactory final : public PropertyPageClassFactory {

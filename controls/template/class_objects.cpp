@@ -7,6 +7,18 @@ namespace controls::control_template {
 
 namespace com = platform::com;
 
+ControlRegistrationValues registration_values(const ControlValues& control, int toolbox_bitmap) {
+  ControlRegistrationValues values;
+  values.type_name_string = kUserTypeNameString;
+  values.toolbox_bitmap = toolbox_bitmap;
+  values.insertable = true;
+  values.misc_status = control.misc_status;
+  values.type_library = control.type_library;
+  values.major = control.major;
+  values.minor = control.minor;
+  return values;
+}
+
 ControlClassFactory::ControlClassFactory(const com::Guid& class_id, com::CreationRecord creation,
                                          std::string prog_id, ControlRegistrationValues values)
     : ObjectFactory(class_id, std::move(creation), false, std::move(prog_id)), values_(values) {}
