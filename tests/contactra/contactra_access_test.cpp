@@ -89,6 +89,22 @@ TEST_F(ContactraAccessTest, AReplyEntryWithoutARowCountsButReadsEmpty) {
   EXPECT_EQ(text_field(kDisplayName), "Alma Brandt");
 }
 
+TEST_F(ContactraAccessTest, ExecuteClosesAnOpenBookBeforeTheDialog) {
+  with_dialog("choose=1;reply=none");
+  ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
+  ASSERT_EQ(get_long("AddressCount"), 4);
+  engine_calls();
+  EXPECT_EQ(call("Execute"), com::Variant(true));
+  const Lines calls = engine_calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(Lines(calls.begin(), calls.begin() + 3),
+            (Lines{"ABGetRowClose", "ABFreeABAccess", "ABInvokeAddressBook"}));
+  EXPECT_FALSE(control_->book_open());
+  EXPECT_EQ(control_->access_mode(), engine::ACCESS_REPLY);
+  EXPECT_EQ(get_long("AddressCount"), 0) << "the closed book's count is gone, no reply set one";
+  EXPECT_EQ(text_field(kDisplayName), "");
+}
+
 TEST_F(ContactraAccessTest, OnlyADialogResultOfOneIsSuccess) {
   with_dialog("choose=2;result=2");
   EXPECT_EQ(call("Execute"), com::Variant(false));
