@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "platform/forms/menu_item.h"
 #include "platform/qt/design_scale.h"
@@ -93,13 +94,21 @@ void FormWindow::sync() {
   apply_pointer();
   if (!isVisible()) {
     if (form_.maximized()) {
-      showMaximized();
+      show_maximized();
     } else {
       show();
     }
     shown_once_ = true;
   }
   canvas_->update();
+}
+
+void FormWindow::show_maximized() {
+  // Without a window manager nobody answers the request to maximize, and the window would keep
+  // its design size; it takes the screen's free area itself. A window manager's own maximizing
+  // wins over this.
+  if (const QScreen* target = screen()) setGeometry(target->availableGeometry());
+  showMaximized();
 }
 
 void FormWindow::apply_pointer() {

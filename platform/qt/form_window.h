@@ -27,6 +27,8 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Shows the window maximized, covering the screen's free area.
+  void show_maximized();
   void rebuild_menus();
   std::string menu_signature() const;
 

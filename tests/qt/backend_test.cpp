@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/forms/form.h"
@@ -107,6 +108,20 @@ TEST_F(BackendTest, ClosingTheWindowUnloadsTheForm) {
   EXPECT_TRUE(unloaded);
   EXPECT_TRUE(loop.forms().empty());
   EXPECT_EQ(backend.window_of(form), nullptr);
+}
+
+// A maximized form covers the screen's free area even where no window manager answers the
+// request to maximize (the offscreen platform is such a place).
+TEST_F(BackendTest, AMaximizedFormsWindowCoversTheScreensAvailableArea) {
+  forms::Form& board = loop.open<forms::Form>("form2");
+  board.set_design_size(15360, 8880);
+  board.set_maximized(true);
+  board.show();
+  backend.pump();
+  FormWindow& shown = *backend.window_of(board);
+  ASSERT_NE(shown.screen(), nullptr);
+  EXPECT_EQ(shown.size(), shown.screen()->availableGeometry().size());
+  EXPECT_TRUE(shown.isMaximized());
 }
 
 TEST_F(BackendTest, TimersTickFromThePump) {
