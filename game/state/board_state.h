@@ -15,7 +15,7 @@ struct BoardState {
 
   // Results of the last analysis.
   std::int16_t WinnerCount = 0;
-  std::array<std::int16_t, 25> CardsAway{};  // levels 1..24, never cleared when a board opens
+  std::array<std::int16_t, 25> CardsAway{};  // levels 1..24, cleared by each board's set-up
   std::array<std::int16_t, 11> TopCards{};   // display slots 1..10
 
   // Calling.

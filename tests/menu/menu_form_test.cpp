@@ -1,6 +1,8 @@
 // The menu window: its game panels, the marquee on the loop's timer, a game panel's click and Quit.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -303,6 +305,50 @@ TEST_F(MenuTest, QuitEndsTheProgramWithABoardOpen) {
   loop.post_menu_choice(*menu.Quit);
   loop.run_until_idle();
   EXPECT_TRUE(loop.quit_requested());
+}
+
+// Quit ends the program at once: game panel clicks already queued behind it (an impatient
+// operator, or clicks made while an earlier pause blocked) pause nothing, play nothing and open
+// no board, and a board that is open stays as it was.
+class QuitTest : public MenuTest {
+ protected:
+  void QuitWithGamePanelClicksQueuedBehind() {
+    pauses_before = loop.pauses().size();
+    time_before = loop.now_ms();
+    sound.clear();
+    loop.post_menu_choice(*menu.Quit);
+    loop.post_click(*menu.GamePanel("Lucky7"));
+    loop.post_click(*menu.GamePanel("Arrow"));
+    loop.run_until_idle();
+  }
+  void ExpectNothingButTheEnd() {
+    EXPECT_TRUE(loop.quit_requested());
+    EXPECT_EQ(loop.pauses().size(), pauses_before);
+    EXPECT_EQ(loop.now_ms(), time_before);
+    EXPECT_TRUE(sound.requests().empty());
+    EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+  }
+
+  std::size_t pauses_before = 0;
+  std::int64_t time_before = 0;
+};
+
+TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitOpenNoBoard) {
+  QuitWithGamePanelClicksQueuedBehind();
+  ExpectNothingButTheEnd();
+  EXPECT_EQ(boards.board(), nullptr);
+  EXPECT_EQ(program.GameKey, "");
+}
+
+TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitLeaveTheOpenBoardAsItWas) {
+  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.run_until_idle();
+  BoardForm* const open_board = boards.board();
+  ASSERT_NE(open_board, nullptr);
+  QuitWithGamePanelClicksQueuedBehind();
+  ExpectNothingButTheEnd();
+  EXPECT_EQ(boards.board(), open_board);
+  EXPECT_EQ(program.GameKey, "NinePack");
 }
 
 }  // namespace

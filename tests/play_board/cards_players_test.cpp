@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "play_fixture.h"
 
@@ -108,6 +110,42 @@ TEST(Dealing, TheCuesAndThePreviewStandStillWhileDealing) {
   EXPECT_EQ(fixture.state.StatusColorStep, 5);
   EXPECT_EQ(fixture.state.CompGenNoBlink, 1);
   EXPECT_EQ(board.Text2->back_color(), 0xFFFFFFu);
+}
+
+// The choice of players starts the status line's colour cycle; a blink tick that falls due
+// before the first generator tick colours the line, and the end of generation makes it white.
+TEST(Dealing, TheEndOfGenerationMakesTheStatusLineWhiteAgain) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.open("SingleBingo");
+  fixture.click(*board.NumberCards);
+  fixture.choose(*board.NumberofCards, 0);
+  fixture.click(*board.NumberPlayers[1]);
+  fixture.choose(*board.NumberofPlayers, 0);
+  fixture.loop.dispatch(board.Timer2->on_tick);
+  ASSERT_EQ(board.Text2->back_color(), 0xFF80FFu);
+  fixture.generate();
+  EXPECT_EQ(board.Text2->back_color(), 0xFFFFFFu);
+}
+
+// Every generator tick, before its batch, reseeds the generator with the whole part of
+// 1,000,000 r, plus 1, r being the generator's next value.
+TEST(Dealing, EveryTickReseedsFromTheGeneratorsNextValue) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.open("SingleBingo");
+  fixture.click(*board.NumberCards);
+  fixture.choose(*board.NumberofCards, 1);  // 200 cards: four ticks deal, a fifth completes
+  fixture.click(*board.NumberPlayers[1]);
+  fixture.choose(*board.NumberofPlayers, 0);
+  const std::vector<std::pair<double, double>> cases = {
+      {0.0, 1}, {0.25, 250'001}, {0.1234567, 123'457}, {0.5, 500'001}, {0.9999995, 1'000'000}};
+  for (const auto& [value, seed] : cases) {
+    const std::size_t reseeds_before = fixture.random.reseeds().size();
+    fixture.random.push({value});
+    fixture.loop.run_for(15);
+    ASSERT_EQ(fixture.random.reseeds().size(), reseeds_before + 1) << value;
+    EXPECT_EQ(fixture.random.reseeds().back(), seed) << value;
+  }
+  EXPECT_FALSE(board.Timer3->enabled());  // the fifth tick completed the generation
 }
 
 TEST(Dealing, WildGamesArmTheWildDrawInstead) {

@@ -79,6 +79,14 @@ TEST(ComputerDraw, FindsTheOnlyFreeNumber) {
   EXPECT_TRUE(board.BingoNumbers[42]->enabled());
 }
 
+TEST(ComputerDraw, MakesTheStatusLineWhiteWhateverColourItHad) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("SingleBingo", 0, 0);
+  board.Text2->set_back_color(0xFF8080);  // a colour of the status line's cycle
+  fixture.click(*board.CompGenNo);
+  EXPECT_EQ(board.Text2->back_color(), 0xFFFFFFu);
+}
+
 TEST(ComputerDraw, WithNoFreeNumberDoesNothingAndTheProgramGoesOn) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SingleBingo", 0, 0);

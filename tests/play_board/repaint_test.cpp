@@ -116,7 +116,8 @@ TEST_F(Repaint, SixPackHighlightsEachLaterSlotPairFromItsOwnWinnerCount) {
 }
 
 TEST_F(Repaint, ArrowWinnersHaveTheirWholeArrowHighlighted) {
-  // Card 1 holds arrow 1: the rising diagonal with the six squares around its bottom-left end.
+  // Card 1 holds arrow 1: the rising diagonal D2 (5, 9, 13, 17, 21) with its head in the
+  // top-right corner 21, whose arms are 6, 11, 16 along the top row and 22, 23, 24 down column O.
   Deal("Arrow", 1);
   const std::vector<int> arrow = {5, 9, 13, 17, 21, 6, 11, 16, 22, 23, 24};
   SquareMask covered = 0;
@@ -248,6 +249,35 @@ TEST_F(Repaint, KiteWithTailHighlightsTheDiagonalThroughTheCentreItCovers) {
     EXPECT_EQ(fore(1, square), kWhite) << square;
   }
   EXPECT_EQ(back(1, 3), kPaleYellow);
+}
+
+// A slot that shows another card than before keeps none of the old card's blue: every square
+// starts pale yellow again and only the new card's covered squares turn blue. The small picture
+// frame's covered centre is its only blue square here.
+TEST_F(Repaint, EverySquareStartsPaleYellowAgainWhenItsSlotShowsAnotherCard) {
+  for (const std::string game : {"SingleBingo", "SmallPictureFrame"}) {
+    Deal(game, 0);
+    for (int card = 1; card <= 10; ++card) {
+      fixture().program.Cards.set_covered_mask(card, kAllSquares);
+    }
+    RepaintFor(game);
+    ASSERT_EQ(back(1, 7), kBlue) << game;  // the covered cards painted blue first
+    for (int slot = 1; slot <= 10; ++slot) {
+      const int card = 10 + slot;
+      fixture().state.TopCards[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(card);
+      fixture().program.Cards.set_covered_mask(card, 0);
+    }
+    RepaintFor(game);
+    for (int slot = 1; slot <= 10; ++slot) {
+      for (int square = 1; square <= 25; ++square) {
+        const bool shown_covered = game == "SmallPictureFrame" && square == 13;
+        EXPECT_EQ(back(slot, square), shown_covered ? kBlue : kPaleYellow)
+            << game << " slot " << slot << " square " << square;
+        EXPECT_EQ(fore(slot, square), shown_covered ? kWhite : kBlack)
+            << game << " slot " << slot << " square " << square;
+      }
+    }
+  }
 }
 
 TEST_F(Repaint, OwnersOfTheShownCards) {
