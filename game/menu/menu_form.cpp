@@ -80,8 +80,6 @@ void MenuForm::Timer1_Timer() {
 }
 
 void MenuForm::GamePanel_Click(std::string_view key) {
-  // Quit ends the program at once: a click that waited in the queue behind it does nothing.
-  if (services_.loop.quit_requested()) return;
   set_mouse_pointer(MousePointer::kHourglass);
   services_.loop.pause(kGamePanelPauseMs);
   // From here on a step that fails is passed over.

@@ -76,6 +76,11 @@ void EventLoop::run_until_idle() {
   if (in_handler()) return;
   std::vector<forms::Timer*> ticked;
   while (true) {
+    if (quit_requested_) {
+      // The program ends at once: nothing queued behind the request runs any more.
+      input_.clear();
+      break;
+    }
     if (!input_.empty()) {
       const InputEvent input = input_.front();
       input_.pop_front();
@@ -96,7 +101,7 @@ void EventLoop::run_for(std::int64_t ms) {
   while (true) {
     run_until_idle();
     const std::int64_t now = clock_.now_ms();
-    if (now >= end) break;
+    if (now >= end || quit_requested_) break;
     const std::optional<std::int64_t> next = next_due_ms();
     const std::int64_t target = next && *next < end ? std::max(*next, now) : end;
     clock_.sleep_ms(target - now);

@@ -83,7 +83,8 @@ class EventLoop : public forms::FormHost {
   // Runs a handler through the dispatcher (deferred unloads complete when it returns).
   void dispatch(const std::function<void()>& handler);
 
-  // Asks the program to end; the window backend stops when it sees the request.
+  // Asks the program to end: input and ticks still waiting are dropped, nothing more is
+  // delivered, and the window backend stops when it sees the request.
   void quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
 

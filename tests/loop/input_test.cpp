@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/forms/frame.h"
 #include "platform/forms/list_box.h"
@@ -32,6 +34,24 @@ TEST_F(InputTest, AClickRunsTheHandlerWhenDelivered) {
   EXPECT_EQ(panel_clicks, 0);
   loop.run_until_idle();
   EXPECT_EQ(panel_clicks, 1);
+  EXPECT_EQ(loop.queued_input(), 0u);
+}
+
+TEST_F(InputTest, NothingQueuedBehindAQuitRequestIsDelivered) {
+  forms::Panel3D& quit = form.add<forms::Panel3D>("Quit");
+  quit.on_click = [this] { loop.quit(); };
+  std::vector<std::int64_t> ticks;
+  recorded_timer(100, ticks);
+  loop.post_click(quit);
+  loop.post_click(panel);
+  loop.post_list_click(list, 1);
+  clock.advance(500);
+  loop.run_until_idle();
+  loop.run_for(1000);
+  EXPECT_TRUE(loop.quit_requested());
+  EXPECT_EQ(panel_clicks, 0);
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(ticks.empty());
   EXPECT_EQ(loop.queued_input(), 0u);
 }
 
