@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "game/analysis/combination_group.h"
-#include "game/analysis/lines.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 
@@ -110,7 +110,7 @@ constexpr std::array<SquareMask, 70> kDoubleBingoCombinations = [] {
   std::array<SquareMask, 70> masks{};
   for (std::size_t k = 0; k < masks.size(); ++k) {
     const auto& parts = double_bingo_parts::kParts[k];
-    masks[k] = (parts[0] | parts[1]) & ~square_bit(kCentreSquare);
+    masks[k] = (parts[0] | parts[1]) & ~kCentreBit;
   }
   return masks;
 }();

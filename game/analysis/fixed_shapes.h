@@ -2,14 +2,12 @@
 
 #include <bit>
 
-#include "game/analysis/lines.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 
 // The one shape of each fixed-shape game, as it is counted (the centre left out where the game
 // does not count it).
-constexpr SquareMask kCentreBit = square_bit(kCentreSquare);
-constexpr SquareMask kInnerBlock = squares_mask({7, 8, 9, 12, 13, 14, 17, 18, 19});
 
 constexpr SquareMask kOldFashionedBOShape = lines_squares({Line::B, Line::O});
 constexpr SquareMask kLetterXShape = lines_squares({Line::D1, Line::D2}) & ~kCentreBit;

@@ -4,21 +4,11 @@
 #include <bit>
 #include <span>
 
-#include "game/analysis/fixed_shapes.h"
-#include "game/analysis/lines.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 
 // The placements of each placement game, in the order the analysis evaluates them.
-
-// A block of `columns` x `rows` squares whose top-left square is in column `column`, row `row`.
-constexpr SquareMask block_squares(int column, int row, int columns, int rows) {
-  SquareMask mask = 0;
-  for (int c = column; c < column + columns; ++c) {
-    for (int r = row; r < row + rows; ++r) mask |= square_bit(square_at(c, r));
-  }
-  return mask;
-}
 
 constexpr SquareMask union_of(std::span<const SquareMask> masks) {
   SquareMask all = 0;
@@ -61,23 +51,12 @@ constexpr std::array<SquareMask, 4> kLetterLPlacements = masks_of_lines<4, 2>({{
     {Line::R1, Line::B},
 }});
 
-// A diagonal with a head of six squares in one corner.
-constexpr SquareMask kInnerColumnB = squares_mask({2, 3, 4});
-constexpr SquareMask kInnerColumnO = squares_mask({22, 23, 24});
-constexpr SquareMask kInnerRowR1 = squares_mask({6, 11, 16});
-constexpr SquareMask kInnerRowR5 = squares_mask({10, 15, 20});
-constexpr std::array<SquareMask, 4> kArrowPlacements = {
-    kRisingDiagonal | kInnerRowR1 | kInnerColumnO,   // head in square 21
-    kRisingDiagonal | kInnerColumnB | kInnerRowR5,   // head in square 5
-    kFallingDiagonal | kInnerColumnO | kInnerRowR5,  // head in square 25
-    kFallingDiagonal | kInnerColumnB | kInnerRowR1,  // head in square 1
-};
+// A diagonal with a head of six squares in one corner: heads in the squares 21, 5, 25 and 1.
+constexpr std::array<SquareMask, 4> kArrowPlacements = {arrow_squares(21), arrow_squares(5),
+                                                        arrow_squares(25), arrow_squares(1)};
 
-constexpr std::array<SquareMask, 6> kDoublePostageStampPlacements = {
-    kTopLeftStamp | kBottomLeftStamp,     kTopLeftStamp | kTopRightStamp,
-    kTopLeftStamp | kBottomRightStamp,    kBottomLeftStamp | kTopRightStamp,
-    kBottomLeftStamp | kBottomRightStamp, kTopRightStamp | kBottomRightStamp,
-};
+// TL+BL, TL+TR, TL+BR, BL+TR, BL+BR, TR+BR.
+constexpr std::array<SquareMask, 6> kDoublePostageStampPlacements = pairs_of(kCornerStamps);
 
 // Rows R1-R3, then R2-R4, then R3-R5; within each, columns B-I-N, I-N-G, N-G-O.
 constexpr std::array<SquareMask, 9> kNinePackPlacements = [] {
@@ -90,15 +69,7 @@ constexpr std::array<SquareMask, 9> kNinePackPlacements = [] {
 }();
 
 // R1+R2, R1+R3, R1+R4, R1+R5, R2+R3, R2+R4, R2+R5, R3+R4, R3+R5, R4+R5.
-constexpr std::array<SquareMask, 10> kDoubleHorizontalPlacements = [] {
-  std::array<SquareMask, 10> pairs{};
-  std::size_t next = 0;
-  for (int first = 0; first < 5; ++first) {
-    for (int second = first + 1; second < 5; ++second)
-      pairs[next++] = row_squares(first) | row_squares(second);
-  }
-  return pairs;
-}();
+constexpr std::array<SquareMask, 10> kDoubleHorizontalPlacements = pairs_of(kRowSquares);
 
 // First the 12 blocks of three columns by two rows (row pairs R1-R2 to R4-R5, each with the
 // column triples B-I-N, I-N-G, N-G-O), then the 12 of two columns by three rows (column pairs
@@ -133,6 +104,10 @@ static_assert(all_of_size(kSixPackPlacements, 6));
 static_assert(kNinePackPlacements[0] == squares_mask({1, 2, 3, 6, 7, 8, 11, 12, 13}));
 static_assert(kSixPackPlacements[0] == squares_mask({1, 2, 6, 7, 11, 12}));
 static_assert(kSixPackPlacements[12] == squares_mask({1, 2, 3, 6, 7, 8}));
+static_assert(kArrowPlacements[1] == squares_mask({5, 9, 13, 17, 21, 2, 3, 4, 10, 15, 20}));
+static_assert(kDoublePostageStampPlacements[2] == squares_mask({1, 2, 6, 7, 19, 20, 24, 25}));
+static_assert(kDoubleHorizontalPlacements[3] ==
+              squares_mask({1, 6, 11, 16, 21, 5, 10, 15, 20, 25}));
 static_assert(kLetterHClearedSquares == (kAllSquares & ~union_of(kLetterHPlacements)));
 static_assert(kLetterTClearedSquares == (kAllSquares & ~union_of(kLetterTPlacements)));
 static_assert(kLetterLClearedSquares == (kAllSquares & ~union_of(kLetterLPlacements)));

@@ -3,25 +3,12 @@
 #include <array>
 #include <bit>
 
-#include "game/analysis/lines.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 
-// "SingleBingo": any of the twelve lines, in the order B, I, N, G, O, R1 to R5, D1, D2.
-constexpr std::array<SquareMask, 12> kSingleBingoLines = masks_of_lines<12, 1>({{
-    {Line::B},
-    {Line::I},
-    {Line::N},
-    {Line::G},
-    {Line::O},
-    {Line::R1},
-    {Line::R2},
-    {Line::R3},
-    {Line::R4},
-    {Line::R5},
-    {Line::D1},
-    {Line::D2},
-}});
+// "SingleBingo": any of the twelve lines, in line order B, I, N, G, O, R1 to R5, D1, D2.
+constexpr std::array<SquareMask, 12> kSingleBingoLines = kLineSquares;
 
 // "SingleHardway": the eight lines that avoid the free centre.
 constexpr std::array<SquareMask, 8> kSingleHardwayLines = masks_of_lines<8, 1>({{
@@ -40,8 +27,7 @@ constexpr int kSingleLineSize = 5;
 static_assert(kSingleBingoLines.size() == 12 && kSingleHardwayLines.size() == 8);
 static_assert([] {
   for (const SquareMask line : kSingleHardwayLines) {
-    if ((line & square_bit(kCentreSquare)) != 0 || std::popcount(line) != kSingleLineSize)
-      return false;
+    if ((line & kCentreBit) != 0 || std::popcount(line) != kSingleLineSize) return false;
   }
   return true;
 }());

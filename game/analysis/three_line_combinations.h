@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "game/analysis/combination_group.h"
-#include "game/analysis/lines.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 

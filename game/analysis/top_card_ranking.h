@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace callora {
@@ -16,6 +17,7 @@ class TopCardRanking {
   explicit TopCardRanking(int ranked_distances) : ranked_distances_(ranked_distances) {}
 
   void add(int distance, std::int16_t card) {
+    assert(follows_last_added(card));
     if (distance < 0 || distance > ranked_distances_) return;
     auto& count = counts_[static_cast<std::size_t>(distance)];
     if (count < kSlots) cards_[static_cast<std::size_t>(distance)][count++] = card;
@@ -36,6 +38,16 @@ class TopCardRanking {
   }
 
  private:
+#ifndef NDEBUG
+  // Checks the order cards are added in; debug builds only.
+  bool follows_last_added(std::int16_t card) {
+    const bool ascending = card > last_added_;
+    last_added_ = card;
+    return ascending;
+  }
+  std::int16_t last_added_ = 0;
+#endif
+
   int ranked_distances_;
   std::array<int, kMaxDistance + 1> counts_{};
   std::array<std::array<std::int16_t, kSlots>, kMaxDistance + 1> cards_{};

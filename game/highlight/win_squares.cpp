@@ -29,10 +29,10 @@ bool is_stamp_game(std::string_view game_key) {
 SquareMask LineWinSquares(std::string_view game_key, SquareMask covered) {
   if (game_key == "DoublePostageStamp") return 0;
   // The double horizontal game counts the five rows alone: no other shape can complete.
-  if (game_key == "DoubleHorizontal") return complete_shapes(kRows, covered);
-  SquareMask squares = complete_shapes(kLines, covered);
-  if (game_key == "DoubleBingo" && is_complete(shapes::kFourCorners, covered)) {
-    squares |= shapes::kFourCorners;
+  if (game_key == "DoubleHorizontal") return complete_shapes(kRowSquares, covered);
+  SquareMask squares = complete_shapes(kLineSquares, covered);
+  if (game_key == "DoubleBingo" && is_complete(kFourCorners, covered)) {
+    squares |= kFourCorners;
   }
   return squares;
 }

@@ -50,11 +50,11 @@ int DoubleBingoPreviewNext(int step, bool reno) {
 }
 
 SquareMask LasVegasPreviewShape(int step, int stamp) {
-  return shape_at(kCornerStamps, stamp) | shape_at(kLines, step);
+  return shape_at(kCornerStamps, stamp) | shape_at(kLineSquares, step);
 }
 
 LasVegasStep LasVegasPreviewNext(int step, int stamp) {
-  const int lines = static_cast<int>(kLines.size());
+  const int lines = static_cast<int>(kLineSquares.size());
   if (step + 1 <= lines) return {step + 1, stamp};
   return {1, next_in_cycle(stamp, kStamps, 1)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace callora {
@@ -13,12 +14,26 @@ constexpr int kSquares = 25;
 constexpr int kCentreSquare = 13;
 constexpr SquareMask kAllSquares = (1u << kSquares) - 1;
 
-constexpr SquareMask square_bit(int square) { return 1u << (square - 1); }
-constexpr int column_of(int square) { return (square - 1) / 5; }  // 0 = B ... 4 = O
-constexpr int row_of(int square) { return (square - 1) % 5; }     // 0 = top ... 4 = bottom
-constexpr int square_at(int column, int row) { return column * 5 + row + 1; }
+// `square` is 1 to 25; a debug build stops on any other.
+constexpr SquareMask square_bit(int square) {
+  assert(square >= 1 && square <= kSquares);
+  return 1u << (square - 1);
+}
+
+// Columns count from 0 = B to 4 = O, rows from 0 = top to 4 = bottom.
+constexpr int column_of(int square) {
+  return (square - 1) / 5;
+}
+constexpr int row_of(int square) {
+  return (square - 1) % 5;
+}
+constexpr int square_at(int column, int row) {
+  return column * 5 + row + 1;
+}
 
 // Column c (0 = B) holds the numbers 15c+1 to 15c+15.
-constexpr int column_of_number(int number) { return (number - 1) / 15; }
+constexpr int column_of_number(int number) {
+  return (number - 1) / 15;
+}
 
 }  // namespace callora
