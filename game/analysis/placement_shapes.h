@@ -59,14 +59,7 @@ constexpr std::array<SquareMask, 4> kArrowPlacements = {arrow_squares(21), arrow
 constexpr std::array<SquareMask, 6> kDoublePostageStampPlacements = pairs_of(kCornerStamps);
 
 // Rows R1-R3, then R2-R4, then R3-R5; within each, columns B-I-N, I-N-G, N-G-O.
-constexpr std::array<SquareMask, 9> kNinePackPlacements = [] {
-  std::array<SquareMask, 9> blocks{};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column)
-      blocks[row * 3 + column] = block_squares(column, row, 3, 3);
-  }
-  return blocks;
-}();
+constexpr std::array<SquareMask, 9> kNinePackPlacements = kThreeByThreeBlocks;
 
 // R1+R2, R1+R3, R1+R4, R1+R5, R2+R3, R2+R4, R2+R5, R3+R4, R3+R5, R4+R5.
 constexpr std::array<SquareMask, 10> kDoubleHorizontalPlacements = pairs_of(kRowSquares);

@@ -33,14 +33,7 @@ static_assert(kSixPackBlocks[11] == squares_mask({18, 19, 20, 23, 24, 25}));
 static_assert(kSixPackBlocks[12] == squares_mask({1, 2, 6, 7, 11, 12}));
 
 // `NinePackBlock` 1 to 9: the 3 x 3 blocks, columns changing fastest.
-constexpr std::array<SquareMask, 9> kNinePackBlocks = [] {
-  std::array<SquareMask, 9> blocks{};
-  std::size_t next = 0;
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) blocks[next++] = block_squares(column, row, 3, 3);
-  }
-  return blocks;
-}();
+constexpr std::array<SquareMask, 9> kNinePackBlocks = kThreeByThreeBlocks;
 static_assert(kNinePackBlocks.size() == 9);
 static_assert(kNinePackBlocks[4] == kInnerBlock);
 

@@ -6,6 +6,7 @@
 #include "game/board/board_layout.h"
 #include "game/play/board_play.h"
 #include "game/play/play_texts.h"
+#include "game/state/card_shapes.h"
 
 namespace callora {
 
@@ -14,10 +15,6 @@ using platform::forms::MousePointer;
 namespace {
 
 constexpr SquareMask kAllCardSquares = kAllSquares;
-// The inner block of a slot, the only squares the small picture frame repaint paints.
-constexpr SquareMask kInnerBlock = square_bit(7) | square_bit(8) | square_bit(9) | square_bit(12) |
-                                   square_bit(13) | square_bit(14) | square_bit(17) |
-                                   square_bit(18) | square_bit(19);
 
 // The games whose marking never covers the centre: the repaint covers the shown cards'
 // centres while it paints them.

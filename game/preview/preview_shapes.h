@@ -110,14 +110,7 @@ constexpr std::array<SquareMask, 10> kDoubleHorizontalShapes = pairs_of(kRowSqua
 static_assert(kDoubleHorizontalShapes.size() == 10);
 
 // The 3 x 3 blocks, columns changing fastest.
-constexpr std::array<SquareMask, 9> kNinePackShapes = [] {
-  std::array<SquareMask, 9> blocks{};
-  std::size_t next = 0;
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) blocks[next++] = block_squares(column, row, 3, 3);
-  }
-  return blocks;
-}();
+constexpr std::array<SquareMask, 9> kNinePackShapes = kThreeByThreeBlocks;
 static_assert(kNinePackShapes.size() == 9);
 
 // First the three-column by two-row blocks with the columns changing fastest, then the

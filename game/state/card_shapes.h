@@ -44,6 +44,16 @@ constexpr SquareMask row_squares(int row) {
 // The 3 x 3 block around the centre.
 constexpr SquareMask kInnerBlock = block_squares(1, 1, 3, 3);
 
+// The nine 3 x 3 blocks of a card, top rows first and within them columns changing fastest.
+constexpr std::array<SquareMask, 9> kThreeByThreeBlocks = [] {
+  std::array<SquareMask, 9> blocks{};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column)
+      blocks[row * 3 + column] = block_squares(column, row, 3, 3);
+  }
+  return blocks;
+}();
+
 // ---- Lines
 
 // The twelve lines in line order: the columns, the rows, then the falling diagonal D1 (top
@@ -156,6 +166,10 @@ static_assert(squares_mask({1, 2, 25}) == 0x1000003u);
 static_assert(kCentreBit == 0x1000u);
 static_assert(block_squares(2, 1, 2, 3) == squares_mask({12, 13, 14, 17, 18, 19}));
 static_assert(kInnerBlock == squares_mask({7, 8, 9, 12, 13, 14, 17, 18, 19}));
+static_assert(kThreeByThreeBlocks[0] == squares_mask({1, 2, 3, 6, 7, 8, 11, 12, 13}));
+static_assert(kThreeByThreeBlocks[2] == squares_mask({11, 12, 13, 16, 17, 18, 21, 22, 23}));
+static_assert(kThreeByThreeBlocks[4] == kInnerBlock);
+static_assert(kThreeByThreeBlocks[8] == squares_mask({13, 14, 15, 18, 19, 20, 23, 24, 25}));
 static_assert(kLineSquares ==
               std::array<SquareMask, kLineCount>{squares_mask({1, 2, 3, 4, 5}),       // B
                                                  squares_mask({6, 7, 8, 9, 10}),      // I
