@@ -30,21 +30,25 @@ std::string describe_control(const forms::Control& control) {
 }
 
 // One line on standard error for a handler that ended with an exception; nothing else reads it.
+// The report itself never throws: the loop goes on whatever happens here.
 void report_handler_failure(std::string_view control, std::string_view event,
-                            std::string_view what) {
-  std::string line = "event loop: ";
-  if (control.empty()) {
-    line += "a handler";
-  } else {
-    line += "the ";
-    line += event;
-    line += " handler of ";
-    line += control;
+                            std::string_view what) noexcept {
+  try {
+    std::string line = "event loop: ";
+    if (control.empty()) {
+      line += "a handler";
+    } else {
+      line += "the ";
+      line += event;
+      line += " handler of ";
+      line += control;
+    }
+    line += " ended with an exception: ";
+    line += what;
+    line += '\n';
+    std::cerr << line << std::flush;
+  } catch (...) {
   }
-  line += " ended with an exception: ";
-  line += what;
-  line += '\n';
-  std::cerr << line << std::flush;
 }
 
 }  // namespace
