@@ -45,6 +45,8 @@ class CHivelorCtrl : public control_template::TemplateControl {
 
   void build_dispatch_map();
   bool PutValue(PutKind kind);
+  // False when SubKey or Item holds a NUL byte, which no registry name can.
+  bool SubKeyAndItemAreWhole() const;
 
   // Change handlers.
   void OnStringChanged();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string>
 
 #include "controls/registry/hivelor_ctrl.h"
 #include "controls/registry/value_codec.h"
@@ -19,9 +20,20 @@ std::unique_ptr<reg::BYTE[]> allocate_zeroed(reg::DWORD size) {
   return std::unique_ptr<reg::BYTE[]>(new (std::nothrow) reg::BYTE[size == 0 ? 1 : size]());
 }
 
+// A registry name ends at its first NUL byte: a SubKey or Item holding one would name another
+// key or value than the one the container gave, so such a name is refused whole.
+bool holds_nul(const std::string& name) {
+  return name.find('\0') != std::string::npos;
+}
+
 }  // namespace
 
+bool CHivelorCtrl::SubKeyAndItemAreWhole() const {
+  return !holds_nul(m_subKey) && !holds_nul(m_item);
+}
+
 bool CHivelorCtrl::Read() {
+  if (!SubKeyAndItemAreWhole()) return false;
   bool result = false;
   if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_READ, &m_hKey) !=
       reg::ERROR_SUCCESS) {
@@ -72,6 +84,7 @@ bool CHivelorCtrl::PutValue(PutKind kind) {
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (!SubKeyAndItemAreWhole()) return false;
   bool result = false;
   if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) ==
       reg::ERROR_SUCCESS) {
@@ -95,6 +108,7 @@ bool CHivelorCtrl::PutBoolean() {
 }
 
 bool CHivelorCtrl::CreateKey() {
+  if (holds_nul(m_subKey)) return false;
   reg::DWORD disposition = 0;
   if (reg::RegCreateKeyExA(m_hRootKey, m_subKey.c_str(), 0, nullptr, reg::REG_OPTION_NON_VOLATILE,
                            reg::KEY_ALL_ACCESS, nullptr, &m_hKey,
@@ -108,11 +122,12 @@ bool CHivelorCtrl::CreateKey() {
 bool CHivelorCtrl::DeleteKey() {
   // An empty SubKey would name the root itself: never deleted. A key with sub keys is refused by
   // the registry; only unregistration deletes whole trees.
-  if (m_subKey.empty()) return false;
+  if (m_subKey.empty() || holds_nul(m_subKey)) return false;
   return reg::RegDeleteKeyA(m_hRootKey, m_subKey.c_str()) == reg::ERROR_SUCCESS;
 }
 
 bool CHivelorCtrl::DeleteValue() {
+  if (!SubKeyAndItemAreWhole()) return false;
   if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) !=
       reg::ERROR_SUCCESS) {
     return false;

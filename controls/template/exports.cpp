@@ -39,24 +39,21 @@ const com::TypeLibraryDescription& own_type_library() {
 
 }  // namespace
 
+// Registration answers S_OK, SELFREG_E_TYPELIB or SELFREG_E_CLASS only: a step that runs out
+// of memory has failed like any other.
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer() noexcept {
-  return com::guarded(com::SELFREG_E_CLASS, [] {
-    std::string help =
-        skeleton::help_directory(skeleton::GetSystemDirectory(), skeleton::GetFileAttributes);
-    if (!com::RegisterTypeLib(own_type_library(), com::this_module().module_path(), help)) {
-      return skeleton::registration_result(false, false);
-    }
-    return skeleton::registration_result(true, com::UpdateRegistryAll(true));
-  });
+  return skeleton::run_registration(
+      [] {
+        std::string help =
+            skeleton::help_directory(skeleton::GetSystemDirectory(), skeleton::GetFileAttributes);
+        return com::RegisterTypeLib(own_type_library(), com::this_module().module_path(), help);
+      },
+      [] { return com::UpdateRegistryAll(true); });
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer() noexcept {
-  return com::guarded(com::SELFREG_E_CLASS, [] {
-    if (!com::UnregisterTypeLib(own_type_library())) {
-      return skeleton::registration_result(false, false);
-    }
-    return skeleton::registration_result(true, com::UpdateRegistryAll(false));
-  });
+  return skeleton::run_registration([] { return com::UnregisterTypeLib(own_type_library()); },
+                                    [] { return com::UpdateRegistryAll(false); });
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(

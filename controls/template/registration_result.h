@@ -12,4 +12,24 @@ constexpr platform::com::HRESULT registration_result(bool type_library_done, boo
   return platform::com::S_OK;
 }
 
+// Runs one step; a step that throws (running out of memory too) has failed.
+template <typename Step>
+bool step_succeeded(Step& step) noexcept {
+  try {
+    return step();
+  } catch (...) {
+    return false;
+  }
+}
+
+// Runs the two steps in order, the classes only after the type library succeeded, and answers
+// one of the three codes the exports give: whatever goes wrong inside a step is that step's
+// failure.
+template <typename TypeLibraryStep, typename ClassesStep>
+platform::com::HRESULT run_registration(TypeLibraryStep type_library_step,
+                                        ClassesStep classes_step) noexcept {
+  if (!step_succeeded(type_library_step)) return registration_result(false, false);
+  return registration_result(true, step_succeeded(classes_step));
+}
+
 }  // namespace controls::control_template

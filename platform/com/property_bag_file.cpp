@@ -7,25 +7,23 @@
 #include <new>
 #include <sstream>
 
+#include "platform/com/file_replace.h"
 #include "platform/com/guarded.h"
 
 namespace platform::com {
 
 void PropertyBagData::set(std::string_view name, Variant value) {
-  for (auto& [existing, stored] : entries_) {
-    if (existing == name) {
-      stored = std::move(value);
-      return;
-    }
+  if (auto found = positions_.find(name); found != positions_.end()) {
+    entries_[found->second].second = std::move(value);
+    return;
   }
+  positions_.emplace(std::string(name), entries_.size());
   entries_.emplace_back(std::string(name), std::move(value));
 }
 
 const Variant* PropertyBagData::find(std::string_view name) const {
-  for (const auto& [existing, stored] : entries_) {
-    if (existing == name) return &stored;
-  }
-  return nullptr;
+  auto found = positions_.find(name);
+  return found == positions_.end() ? nullptr : &entries_[found->second].second;
 }
 
 namespace {
@@ -301,18 +299,7 @@ PropertyBagParse parse_property_bag(std::string_view text) {
 
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  file << serialize_property_bag(data);
-  file.flush();
-  if (!file) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return replace_file(path, serialize_property_bag(data), error);
 }
 
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {

@@ -12,8 +12,10 @@
 // are allowed; a name may appear once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,7 @@ namespace platform::com {
 inline constexpr std::string_view kPropertyBagHeader = "callora-properties 1";
 
 // Properties in the order they were first written; writing a name again replaces its value.
+// Names are found through a hash index, so a bag of n properties is filled in O(n).
 class PropertyBagData {
  public:
   void set(std::string_view name, Variant value);
@@ -33,7 +36,16 @@ class PropertyBagData {
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
   std::vector<std::pair<std::string, Variant>> entries_;
+  // Each name's position in entries_.
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
 };
 
 std::string serialize_property_bag(const PropertyBagData& data);
@@ -46,6 +58,10 @@ struct PropertyBagParse {
 PropertyBagParse parse_property_bag(std::string_view text);
 
 // File helpers; on failure `error` says what went wrong.
+// Saving to a regular file (or to a link to one) writes a temporary file beside it, syncs it and
+// renames it over the target, so a save that fails half-way leaves the old file whole; the
+// target keeps its permission bits, and a new file gets 0666 less the umask. Any other target
+// (a pipe, a device) is written in place.
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);

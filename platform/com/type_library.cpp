@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "platform/com/com_object.h"
 #include "platform/com/exports.h"
+#include "platform/com/guarded.h"
 #include "platform/com/module_state.h"
 #include "platform/com/registry_helpers.h"
 
@@ -84,15 +86,79 @@ std::string interface_key(const Guid& id) {
   return "Interface\\" + to_string(id);
 }
 
+// A module file opened for its type library alone, closed when the last object that came from
+// it is released. Its start hook does not run: the library is the module's static data, and
+// nothing else of the module is reached through it. A container that uses the module's classes
+// loads it through the class loader, which runs the hook.
+class ModuleFile {
+ public:
+  explicit ModuleFile(void* handle) : handle_(handle) {}
+  ~ModuleFile() { dlclose(handle_); }
+  ModuleFile(const ModuleFile&) = delete;
+  ModuleFile& operator=(const ModuleFile&) = delete;
+
+ private:
+  void* handle_;
+};
+
+// Another module's type information, holding that module's file open while it lives.
+class ForeignTypeInfo final : public ComObject<ForeignTypeInfo, ITypeInfo>,
+                              private ModuleObjectCount {
+ public:
+  ForeignTypeInfo(std::shared_ptr<ModuleFile> file, ComPtr<ITypeInfo> inner)
+      : file_(std::move(file)), inner_(std::move(inner)) {}
+
+  const TypeDescription& Description() noexcept override { return inner_->Description(); }
+
+ private:
+  std::shared_ptr<ModuleFile> file_;  // released after the object that lives in it
+  ComPtr<ITypeInfo> inner_;
+};
+
+// Another module's type library, holding that module's file open while it or any of its type
+// information lives.
+class ForeignTypeLib final : public ComObject<ForeignTypeLib, ITypeLib>, private ModuleObjectCount {
+ public:
+  ForeignTypeLib(std::shared_ptr<ModuleFile> file, ComPtr<ITypeLib> inner)
+      : file_(std::move(file)), inner_(std::move(inner)) {}
+
+  const TypeLibraryDescription& Description() noexcept override { return inner_->Description(); }
+  HRESULT GetTypeInfoOfGuid(const Guid& type_id, ITypeInfo** info) noexcept override {
+    if (!info) return E_POINTER;
+    *info = nullptr;
+    ComPtr<ITypeInfo> inner;
+    if (HRESULT status = inner_->GetTypeInfoOfGuid(type_id, inner.put()); failed(status)) {
+      return status;
+    }
+    *info = new (std::nothrow) ForeignTypeInfo(file_, std::move(inner));
+    return *info ? S_OK : E_OUTOFMEMORY;
+  }
+
+ private:
+  std::shared_ptr<ModuleFile> file_;  // released after the object that lives in it
+  ComPtr<ITypeLib> inner_;
+};
+
 HRESULT load_from_module_file(const std::string& path, const Guid& id, ITypeLib** library) {
-  // The module stays loaded for the life of the process: the library's data lives in it.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) return TYPE_E_CANTLOADLIBRARY;
-  auto get_class_object =
-      reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectExport));
-  if (!get_class_object) return TYPE_E_CANTLOADLIBRARY;
-  HRESULT status = get_class_object(id, ITypeLib::iid, reinterpret_cast<void**>(library));
-  return succeeded(status) ? S_OK : TYPE_E_CANTLOADLIBRARY;
+  std::shared_ptr<ModuleFile> file;
+  try {
+    file = std::make_shared<ModuleFile>(handle);
+  } catch (const std::bad_alloc&) {
+    dlclose(handle);
+    return E_OUTOFMEMORY;
+  }
+  return guarded([&] {
+    auto get_class_object =
+        reinterpret_cast<GetClassObjectEntry>(dlsym(handle, kGetClassObjectExport));
+    ComPtr<ITypeLib> inner;
+    if (!get_class_object || failed(get_class_object(id, ITypeLib::iid, inner.put_void()))) {
+      return TYPE_E_CANTLOADLIBRARY;
+    }
+    *library = new (std::nothrow) ForeignTypeLib(std::move(file), std::move(inner));
+    return *library ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 }  // namespace

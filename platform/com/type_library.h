@@ -115,7 +115,9 @@ bool UnregisterTypeLib(const TypeLibraryDescription& library);
 
 // Loads a registered library by id and version: from the module file that the registration
 // names (locale `locale`, else locale 0). TYPE_E_LIBNOTREGISTERED when no such registration
-// exists, TYPE_E_CANTLOADLIBRARY when the file does not load or holds no such library.
+// exists, TYPE_E_CANTLOADLIBRARY when the file does not load or holds no such library. Another
+// module's file is opened without its start hook (only its static type library is used) and
+// closed again once the library and every type information taken from it are released.
 HRESULT LoadRegTypeLib(const Guid& id, std::uint16_t major, std::uint16_t minor,
                        std::uint32_t locale, ITypeLib** library);
 

@@ -1,6 +1,8 @@
 #include "platform/loop/event_loop.h"
 
 #include <algorithm>
+#include <exception>
+#include <iostream>
 
 namespace platform::loop {
 
@@ -18,6 +20,35 @@ std::shared_ptr<forms::Control> reachable_target(const InputEvent& input) {
 std::int64_t next_grid_point(std::int64_t due, std::int64_t interval, std::int64_t now) {
   if (now < due) return due;
   return due + interval * ((now - due) / interval + 1);
+}
+
+// "form.Command1", or "form.Command1(3)" for an element of a control array.
+std::string describe_control(const forms::Control& control) {
+  std::string name = control.form().name() + "." + control.name();
+  if (control.index() != forms::kNoIndex) name += "(" + std::to_string(control.index()) + ")";
+  return name;
+}
+
+// One line on standard error for a handler that ended with an exception; nothing else reads it.
+// The report itself never throws: the loop goes on whatever happens here.
+void report_handler_failure(std::string_view control, std::string_view event,
+                            std::string_view what) noexcept {
+  try {
+    std::string line = "event loop: ";
+    if (control.empty()) {
+      line += "a handler";
+    } else {
+      line += "the ";
+      line += event;
+      line += " handler of ";
+      line += control;
+    }
+    line += " ended with an exception: ";
+    line += what;
+    line += '\n';
+    std::cerr << line << std::flush;
+  } catch (...) {
+  }
 }
 
 }  // namespace
@@ -116,14 +147,19 @@ std::optional<std::int64_t> EventLoop::next_due_ms() const {
   return next;
 }
 
-void EventLoop::dispatch(const std::function<void()>& handler) {
+void EventLoop::dispatch(const std::function<void()>& handler, std::string_view control,
+                         std::string_view event) {
   if (!handler) return;
   const std::function<void()> running = handler;  // the handler may replace itself
   ++handler_depth_;
   try {
     running();
+  } catch (const std::exception& error) {
+    ++handler_failures_;
+    report_handler_failure(control, event, error.what());
   } catch (...) {
     ++handler_failures_;
+    report_handler_failure(control, event, "an exception of no standard type");
   }
   --handler_depth_;
   if (handler_depth_ == 0) destroy_unloaded_forms();
@@ -170,7 +206,7 @@ void EventLoop::deliver(const InputEvent& input) {
     if (input.entry < 0 || input.entry >= list.item_count()) return;
     list.set_list_index(input.entry);
   }
-  dispatch(target->on_click);
+  dispatch(target->on_click, describe_control(*target), "Click");
 }
 
 forms::Timer* EventLoop::earliest_due(std::int64_t limit,
@@ -190,7 +226,7 @@ void EventLoop::tick(forms::Timer& timer) {
   const std::int64_t interval = effective_interval_ms(timer.interval_ms());
   due_ms_[&timer] = next_grid_point(due_ms_.at(&timer), interval, clock_.now_ms());
   if (recording_ticks_) ticks_.push_back(TickRecord{timer.form().name(), timer.name(), now_ms()});
-  dispatch(timer.on_tick);
+  dispatch(timer.on_tick, timer.form().name() + "." + timer.name(), "Timer");
 }
 
 void EventLoop::destroy_unloaded_forms() {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -80,8 +82,12 @@ class EventLoop : public forms::FormHost {
   // The clock time of the next due tick, if any timer runs.
   std::optional<std::int64_t> next_due_ms() const;
   bool in_handler() const { return handler_depth_ > 0; }
-  // Runs a handler through the dispatcher (deferred unloads complete when it returns).
-  void dispatch(const std::function<void()>& handler);
+  // Runs a handler through the dispatcher (deferred unloads complete when it returns). An
+  // exception that escapes the handler ends it: the loop writes one line to standard error that
+  // names the handler's control ("form.Command1(3)") and event ("Click") when given, and what the
+  // exception says, and goes on.
+  void dispatch(const std::function<void()>& handler, std::string_view control = {},
+                std::string_view event = {});
 
   // Asks the program to end: input and ticks still waiting are dropped, nothing more is
   // delivered, and the window backend stops when it sees the request.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
 
 #include "controls/template/help_directory.h"
 #include "controls/template/registration_result.h"
@@ -54,6 +55,24 @@ TEST(RegistrationResult, TypeLibraryFailureComesFirstThenClasses) {
   EXPECT_EQ(registration_result(false, true), platform::com::SELFREG_E_TYPELIB);
   EXPECT_EQ(registration_result(false, false), platform::com::SELFREG_E_TYPELIB);
   EXPECT_EQ(registration_result(true, false), platform::com::SELFREG_E_CLASS);
+}
+
+TEST(RegistrationResult, AStepThatThrowsFailsAsThatStepNeverWithAnotherCode) {
+  int classes_runs = 0;
+  auto out_of_memory = []() -> bool { throw std::bad_alloc(); };
+  auto classes = [&] {
+    ++classes_runs;
+    return true;
+  };
+  EXPECT_EQ(run_registration(out_of_memory, classes), platform::com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(classes_runs, 0) << "no class is touched after the type library failed";
+  EXPECT_EQ(run_registration([] { return true; }, out_of_memory), platform::com::SELFREG_E_CLASS);
+  EXPECT_EQ(run_registration([]() -> bool { throw 1; }, classes), platform::com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(run_registration([] { return false; }, classes), platform::com::SELFREG_E_TYPELIB);
+  EXPECT_EQ(run_registration([] { return true; }, [] { return false; }),
+            platform::com::SELFREG_E_CLASS);
+  EXPECT_EQ(run_registration([] { return true; }, classes), platform::com::S_OK);
+  EXPECT_EQ(classes_runs, 1);
 }
 
 }  // namespace

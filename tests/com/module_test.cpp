@@ -53,6 +53,7 @@ class ModuleTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("SAMPLE_CONTROL_REFUSE");
     unsetenv("SAMPLE_CONTROL_FAIL_PAGE_REGISTRATION");
+    unsetenv("SAMPLE_CONTROL_OUT_OF_MEMORY");
   }
 
   static HRESULT update(const std::string& path, bool register_module) {
@@ -112,6 +113,24 @@ TEST_F(ModuleTest, AClassThatFailsToRegisterKeepsTheTypeLibrary) {
       << "the other classes are still registered";
   unsetenv("SAMPLE_CONTROL_FAIL_PAGE_REGISTRATION");
   EXPECT_EQ(update(kModule2, false), S_OK);
+}
+
+TEST_F(ModuleTest, RunningOutOfMemoryInTheTypeLibraryStepAnswersTheTypeLibraryCode) {
+  std::unique_ptr<ModuleLibrary> library;
+  ASSERT_EQ(ModuleLibrary::load(kModule2, &library, nullptr), S_OK);
+  setenv("SAMPLE_CONTROL_OUT_OF_MEMORY", "1", 1);
+  EXPECT_EQ(library->RegisterServer(), SELFREG_E_TYPELIB);
+  EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, class_key(control_of(2))))
+      << "no class is registered";
+  EXPECT_EQ(library->UnregisterServer(), SELFREG_E_TYPELIB);
+  unsetenv("SAMPLE_CONTROL_OUT_OF_MEMORY");
+  EXPECT_EQ(library->RegisterServer(), S_OK);
+  setenv("SAMPLE_CONTROL_OUT_OF_MEMORY", "1", 1);
+  EXPECT_EQ(library->UnregisterServer(), SELFREG_E_TYPELIB);
+  EXPECT_TRUE(key_exists(reg::HKEY_CLASSES_ROOT, class_key(control_of(2))))
+      << "the classes stay registered";
+  unsetenv("SAMPLE_CONTROL_OUT_OF_MEMORY");
+  EXPECT_EQ(library->UnregisterServer(), S_OK);
 }
 
 TEST_F(ModuleTest, UnregisteringWithoutARegisteredTypeLibraryLeavesTheClasses) {
@@ -238,6 +257,57 @@ TEST_F(ModuleTest, TheModulesEndRunsWhenItIsUnloaded) {
   }
   unsetenv("SAMPLE_CONTROL_EXIT_MARK");
   EXPECT_TRUE(std::filesystem::exists(mark));
+}
+
+bool is_loaded(const std::string& path) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST_F(ModuleTest, AnotherModulesTypeLibraryKeepsItsFileOpenOnlyWhileItIsUsed) {
+  ASSERT_EQ(update(kModule2, true), S_OK);
+  ASSERT_FALSE(is_loaded(kModule2));
+  {
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(library_of(2), 1, 0, 0x0409, library.put()), S_OK);
+    EXPECT_TRUE(is_loaded(kModule2));
+    EXPECT_EQ(library->Description().name, "SampleLib");
+    ComPtr<ITypeInfo> info;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(dispatch_of(2), info.put()), S_OK);
+    EXPECT_EQ(library->GetTypeInfoOfGuid(sample_id(0x77, 2), info.put()), TYPE_E_ELEMENTNOTFOUND);
+    ASSERT_EQ(library->GetTypeInfoOfGuid(dispatch_of(2), info.put()), S_OK);
+    library.reset();
+    EXPECT_TRUE(is_loaded(kModule2)) << "its type information is still in use";
+    EXPECT_EQ(info->Description().name, "_DSample");
+  }
+  EXPECT_FALSE(is_loaded(kModule2)) << "closed once nothing of it is used";
+  EXPECT_EQ(update(kModule2, false), S_OK);
+}
+
+TEST_F(ModuleTest, TheStartHookRunsWhenAClassIsUsedBesideTheTypeLibraryAndTheEndWhenAllIsDone) {
+  ASSERT_EQ(update(kModule2, true), S_OK);
+  const std::string mark = sandbox_->directory() + "/exit-mark-2";
+  setenv("SAMPLE_CONTROL_EXIT_MARK", mark.c_str(), 1);
+  setenv("SAMPLE_CONTROL_REFUSE", "1", 1);
+  ComPtr<ITypeLib> library;
+  ASSERT_EQ(LoadRegTypeLib(library_of(2), 1, 0, 0x0409, library.put()), S_OK)
+      << "the type library alone needs no start";
+  ClassLoader loader;
+  ComPtr<IDispatch> control;
+  EXPECT_EQ(loader.create_instance(control_of(2), IDispatch::iid, control.put_void()), E_FAIL)
+      << "a class is more than the type library: the start hook runs and refuses";
+  unsetenv("SAMPLE_CONTROL_REFUSE");
+  ASSERT_EQ(loader.create_instance(control_of(2), IDispatch::iid, control.put_void()), S_OK);
+  control.reset();
+  EXPECT_EQ(loader.free_unused_libraries(), 0) << "the type library is an object of the module";
+  library.reset();
+  EXPECT_TRUE(is_loaded(kModule2)) << "the loader still holds it";
+  EXPECT_EQ(loader.free_unused_libraries(), 1);
+  EXPECT_TRUE(std::filesystem::exists(mark)) << "the module's end ran when it was unloaded";
+  EXPECT_FALSE(is_loaded(kModule2));
+  unsetenv("SAMPLE_CONTROL_EXIT_MARK");
+  EXPECT_EQ(update(kModule2, false), S_OK);
 }
 
 TEST_F(ModuleTest, AControlFromAModuleNotifiesDescribesItselfAndOffersTwoPages) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "platform/com/property_bag_file.h"
 
@@ -164,6 +171,146 @@ TEST(PropertyBagFile, FilesRoundTripAndReportUnreadableOnes) {
   EXPECT_FALSE(read_property_bag_file(path, &read, &error));
   EXPECT_EQ(error, "cannot read " + path);
   EXPECT_FALSE(write_property_bag_file("/nonexistent-dir/x.txt", sample_data(), &error));
+}
+
+// A fresh directory per test, removed with everything in it.
+class PropertyFileTest : public ::testing::Test {
+ protected:
+  PropertyFileTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "com-files-XXXXXX").string();
+    directory_ = mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~PropertyFileTest() override { std::filesystem::remove_all(directory_); }
+
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  std::vector<std::string> names_in_directory() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  static std::string content_of(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+  }
+  static mode_t mode_of(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+  }
+
+  std::string directory_;
+};
+
+PropertyBagData large_data() {
+  PropertyBagData data;
+  for (int i = 0; i < 2000; ++i) data.set("p" + std::to_string(i), Variant("value of some length"));
+  return data;
+}
+
+// Lets this process write files no larger than `bytes` for its lifetime; a write beyond fails
+// (EFBIG) as on a full disk, instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(PropertyFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
+  const std::string target = path("control.txt");
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
+  const std::string old_content = content_of(target);
+  {
+    FileSizeLimit limit(old_content.size() + 100);  // the new content is far longer
+    EXPECT_FALSE(write_property_bag_file(target, large_data(), &error));
+  }
+  EXPECT_NE(error.find("cannot write " + target), std::string::npos) << error;
+  EXPECT_EQ(content_of(target), old_content);
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"control.txt"})
+      << "no temporary file is left behind";
+  ASSERT_TRUE(write_property_bag_file(target, large_data(), &error)) << error;
+  PropertyBagData read;
+  ASSERT_TRUE(read_property_bag_file(target, &read, &error)) << error;
+  expect_same(read, large_data());
+}
+
+TEST_F(PropertyFileTest, ASavedFileKeepsItsModeAndANewOneGetsTheUsualMode) {
+  const std::string target = path("control.txt");
+  std::string error;
+  const mode_t mask = umask(022);
+  ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
+  EXPECT_EQ(mode_of(target), 0644u) << "0666 less the umask";
+  for (mode_t mode : {0600u, 0640u, 0604u}) {
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(write_property_bag_file(target, large_data(), &error)) << error;
+    EXPECT_EQ(mode_of(target), mode);
+  }
+  umask(mask);
+}
+
+TEST_F(PropertyFileTest, SavingThroughALinkReplacesTheFileItNamesAndKeepsTheLink) {
+  const std::string target = path("control.txt");
+  const std::string link = path("link.txt");
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(write_property_bag_file(link, large_data(), &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(content_of(target), serialize_property_bag(large_data()));
+}
+
+TEST_F(PropertyFileTest, APipeOrADeviceIsWrittenInPlace) {
+  std::string error;
+  EXPECT_TRUE(write_property_bag_file("/dev/null", sample_data(), &error)) << error;
+
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = content_of(pipe); });
+  EXPECT_TRUE(write_property_bag_file(pipe, sample_data(), &error)) << error;
+  reader.join();
+  EXPECT_EQ(received, serialize_property_bag(sample_data()));
+  struct stat status {};
+  ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is still a pipe";
+}
+
+TEST_F(PropertyFileTest, ASaveIntoADirectoryThatCannotTakeItFails) {
+  std::string error;
+  EXPECT_FALSE(write_property_bag_file(path("missing/x.txt"), sample_data(), &error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos);
+  EXPECT_FALSE(write_property_bag_file(directory_, sample_data(), &error)) << "a directory";
+}
+
+TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
+  PropertyBagData data;
+  for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
+  data.set("n500", Variant("replaced"));
+  ASSERT_EQ(data.entries().size(), 1000u);
+  EXPECT_EQ(data.entries()[500].second, Variant("replaced")) << "the place stays";
+  EXPECT_EQ(*data.find("n999"), Variant(std::int32_t{999}));
+  EXPECT_EQ(data.find("n1000"), nullptr);
+  PropertyBagData copy = data;
+  copy.set("n0", Variant(false));
+  EXPECT_EQ(*copy.find("n0"), Variant(false));
+  EXPECT_EQ(*data.find("n0"), Variant(std::int32_t{0})) << "a copy has its own index";
 }
 
 TEST(MemoryPropertyBag, ReadsWhatWasWrittenAndRefusesMissingNames) {

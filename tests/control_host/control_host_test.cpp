@@ -12,6 +12,7 @@ namespace {
 namespace reg = platform::registry;
 
 const std::string kHivelor = HIVELOR_MODULE;
+const std::string kSampleModule = SAMPLE_MODULE_2;
 
 using test_support::HostRun;
 using test_support::read_file;
@@ -230,6 +231,31 @@ TEST_F(ControlHostTest, AScriptFileRunsLikeStandardInput) {
   HostRun unreadable = host("run '" + sandbox_.directory() + "'");
   EXPECT_EQ(unreadable.exit_code, 1) << "a directory is no script";
   EXPECT_EQ(unreadable.err, "control-host: the script could not be read to its end\n");
+}
+
+TEST_F(ControlHostTest, ADashNamesStandardInputAsTheScript) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = host("run -", "create r Hivelor.HivelorCtrl.1\nget r RootKey\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "0\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ControlHostTest, APageThatGivesNoDialogIsAClearError) {
+  ASSERT_EQ(host("register '" + kSampleModule + "'").exit_code, 0);
+  HostRun run = host("run",
+                     "create s Sample.SampleCtrl.2\n"
+                     "page s 2\n"
+                     "field 10 text\n"
+                     "page s 0\n"
+                     "field 10 typed\n"
+                     "apply\n"
+                     "get s Caption\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "control-host: line 3: the open page of s gives no dialog to enter values in\n");
+  EXPECT_EQ(run.out, "typed\n") << "the run goes on";
+  EXPECT_EQ(host("unregister '" + kSampleModule + "'").exit_code, 0);
 }
 
 }  // namespace

@@ -217,6 +217,75 @@ TEST_F(HivelorOperationsTest, RefusedAccessMakesEveryMethodReturnFalse) {
   }
 }
 
+// What a NUL byte in a name could change: the keys below the test key, the leaf's value and the
+// control's three value properties.
+struct RegistryAndControl {
+  std::vector<std::string> keys;
+  std::vector<std::string> leaf_keys;
+  std::optional<test_support::RawValue> leaf_value;
+  com::Variant text, word, flag;
+
+  bool operator==(const RegistryAndControl& other) const {
+    auto same_value = [](const auto& a, const auto& b) {
+      return a.has_value() == b.has_value() && (!a || (a->type == b->type && a->data == b->data));
+    };
+    return keys == other.keys && leaf_keys == other.leaf_keys &&
+           same_value(leaf_value, other.leaf_value) && text == other.text && word == other.word &&
+           flag == other.flag;
+  }
+};
+
+struct NulNameCase {
+  const char* method;
+  std::string sub_key;
+  std::string item;
+};
+
+TEST_F(HivelorOperationsTest, ASubKeyOrItemHoldingANulByteIsRefusedAndChangesNothing) {
+  const std::string leaf = "Software\\HivelorTest\\Leaf";
+  const std::string leaf_with_nul = leaf + std::string("\0junk", 5);
+  const std::string fresh_with_nul = "Software\\HivelorTest\\Fresh" + std::string("\0junk", 5);
+  const std::string item_with_nul = "Value" + std::string("\0junk", 5);
+  const NulNameCase cases[] = {
+      {"Read", leaf_with_nul, "Value"},        {"Read", leaf, item_with_nul},
+      {"PutString", leaf_with_nul, "Value"},   {"PutString", leaf, item_with_nul},
+      {"PutWord", leaf_with_nul, "Value"},     {"PutWord", leaf, item_with_nul},
+      {"PutBoolean", leaf_with_nul, "Value"},  {"PutBoolean", leaf, item_with_nul},
+      {"CreateKey", fresh_with_nul, "Value"},  {"DeleteKey", leaf_with_nul, "Value"},
+      {"DeleteValue", leaf_with_nul, "Value"}, {"DeleteValue", leaf, item_with_nul},
+  };
+  put("SubKey", com::Variant(leaf));
+  ASSERT_EQ(call("CreateKey"), com::Variant(true));
+  put("String", com::Variant("old"));
+  ASSERT_EQ(call("PutString"), com::Variant(true));
+  put("String", com::Variant("new"));
+  put("Word", com::Variant(std::int32_t{7}));
+  put("Boolean", com::Variant(true));
+  auto snapshot = [&] {
+    return RegistryAndControl{test_support::sub_keys(reg::HKEY_CURRENT_USER, kKey),
+                              test_support::sub_keys(reg::HKEY_CURRENT_USER, leaf),
+                              test_support::read_value(reg::HKEY_CURRENT_USER, leaf, "Value"),
+                              get("String"),
+                              get("Word"),
+                              get("Boolean")};
+  };
+  const RegistryAndControl before = snapshot();
+  ASSERT_EQ(before.keys, std::vector<std::string>{"Leaf"});
+  for (const NulNameCase& c : cases) {
+    put("SubKey", com::Variant(c.sub_key));
+    put("Item", com::Variant(c.item));
+    EXPECT_EQ(call(c.method), com::Variant(false)) << c.method << " " << c.sub_key.size();
+    EXPECT_TRUE(snapshot() == before) << c.method << " changed something";
+  }
+  // The same names without the NUL byte work.
+  put("SubKey", com::Variant(leaf));
+  put("Item", com::Variant("Value"));
+  EXPECT_EQ(call("Read"), com::Variant(true));
+  EXPECT_EQ(get("String"), com::Variant("old"));
+  EXPECT_EQ(call("DeleteValue"), com::Variant(true));
+  EXPECT_EQ(call("DeleteKey"), com::Variant(true));
+}
+
 TEST_F(HivelorOperationsTest, TheRootKeyChoosesWhereEveryOperationActs) {
   put("RootKey", com::Variant(std::int32_t{2}));
   ASSERT_EQ(call("CreateKey"), com::Variant(true));

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,20 @@ TEST_F(InputTest, NothingQueuedBehindAQuitRequestIsDelivered) {
   EXPECT_TRUE(chosen.empty());
   EXPECT_TRUE(ticks.empty());
   EXPECT_EQ(loop.queued_input(), 0u);
+}
+
+TEST_F(InputTest, AClickHandlerThatThrowsIsReportedWithItsControlAndTheNextInputStillRuns) {
+  forms::Panel3D& square = form.add_element<forms::Panel3D>("BingoCard1", 7);
+  square.on_click = [] { throw std::runtime_error("square 7 is not on the card"); };
+  loop.post_click(square);
+  loop.post_click(panel);
+  testing::internal::CaptureStderr();
+  loop.run_until_idle();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "event loop: the Click handler of form.BingoCard1(7) ended with an exception: square "
+            "7 is not on the card\n");
+  EXPECT_EQ(panel_clicks, 1);
+  EXPECT_EQ(loop.handler_failures(), 1);
 }
 
 struct BlockerCase {

@@ -174,14 +174,20 @@ TEST_F(LoopTest, TimersOfAFormCountFromItsLoad) {
   EXPECT_EQ(ticks, (Ticks{3014}));
 }
 
-TEST_F(LoopTest, AThrowingHandlerIsCountedAndTheLoopGoesOn) {
+TEST_F(LoopTest, AThrowingHandlerIsReportedOnStandardErrorAndTheLoopGoesOn) {
   Ticks ticks;
   recorded_timer(100, ticks);
   forms::Timer& faulty = form.add_timer("Faulty", 100, true);
   faulty.on_tick = [] { throw 1; };
+  testing::internal::CaptureStderr();
   loop.run_for(200);
+  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ticks.size(), 2u);
   EXPECT_EQ(loop.handler_failures(), 2);
+  const std::string line =
+      "event loop: the Timer handler of form.Faulty ended with an exception: an exception of no "
+      "standard type\n";
+  EXPECT_EQ(err, line + line);
 }
 
 }  // namespace

@@ -338,7 +338,9 @@ bool HostSession::field(const Words& words) {
   if (!expect_words(words, 3, 3, "field ID VALUE")) return false;
   if (!page_) return fail("no page is open");
   com::DialogModel* dialog = nullptr;
-  page_->GetDialog(&dialog);
+  if (com::failed(page_->GetDialog(&dialog)) || !dialog) {
+    return fail("the open page of " + page_control_ + " gives no dialog to enter values in");
+  }
   std::int32_t id = 0;
   if (com::failed(com::to_integer(com::Variant(words[1].text), &id))) {
     return fail("\"" + words[1].text + "\" is no item id");

@@ -1,7 +1,8 @@
 // control-host: a command-line control container.
 //   control-host register MODULE     registers a control module (exit 0 on success, 1 on failure)
 //   control-host unregister MODULE   removes its registration
-//   control-host run [SCRIPT]        runs a script from the file or standard input
+//   control-host run [SCRIPT]        runs a script from the file, or from standard input when
+//                                    no file or "-" is given
 // Script commands, one a line ("#" starts a comment line; VALUE is an integer, true/false or a
 // double-quoted text with backslash escapes):
 //   create NAME PROGID-OR-CLSID      set NAME PROPERTY VALUE       get NAME PROPERTY
@@ -27,7 +28,7 @@ namespace {
 namespace com = platform::com;
 
 constexpr const char* kUsage =
-    "usage: control-host register MODULE | unregister MODULE | run [SCRIPT]\n";
+    "usage: control-host register MODULE | unregister MODULE | run [SCRIPT | -]\n";
 
 int update_registration(const std::string& path, bool register_module) {
   std::unique_ptr<com::ModuleLibrary> library;
@@ -55,7 +56,7 @@ int run(int argc, char** argv) {
     presenter = std::make_unique<tools::control_host::QtPresenter>();
   }
   tools::control_host::HostSession session(std::cout, std::cerr, presenter.get());
-  if (argc == 2) return session.run_script(std::cin) ? 0 : 1;
+  if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {
     std::cerr << "control-host: cannot read " << argv[2] << '\n';

@@ -4,12 +4,17 @@
 // each build its own ids, so that two copies can be registered and loaded side by side.
 // SAMPLE_CONTROL_FAIL_PAGE_REGISTRATION makes the second page's registration fail.
 // SAMPLE_CONTROL_EXIT_MARK names a file that the module's end creates.
+// The second build has a third page that gives no dialog, as a page of another maker may.
+// SAMPLE_CONTROL_OUT_OF_MEMORY makes the module's definition (its type library, its resources)
+// unobtainable, as when memory runs out.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "controls/template/class_objects.h"
 #include "controls/template/module_definition.h"
 #include "controls/template/template_control.h"
+#include "platform/com/guarded.h"
 #include "platform/com/property_page.h"
 
 namespace sample {
@@ -29,6 +34,12 @@ constexpr com::Guid kEvents = id_with(0x51000003);
 constexpr com::Guid kControl = id_with(0x51000004);
 constexpr com::Guid kFirstPage = id_with(0x51000005);
 constexpr com::Guid kSecondPage = id_with(0x51000006);
+constexpr com::Guid kDialoglessPage = id_with(0x51000007);
+
+std::vector<com::Guid> page_ids() {
+  if (kVariant == 2) return {kFirstPage, kSecondPage, kDialoglessPage};
+  return {kFirstPage, kSecondPage};
+}
 
 std::string prog_id() {
   return "Sample.SampleCtrl." + std::to_string(kVariant);
@@ -45,8 +56,8 @@ class SampleCtrl final : public skeleton::TemplateControl {
 
  private:
   SampleCtrl()
-      : TemplateControl(skeleton::ControlValues{
-            kControl, kDispatch, kEvents, 0x20491, kLibrary, 1, 0, {kFirstPage, kSecondPage}}) {
+      : TemplateControl(skeleton::ControlValues{kControl, kDispatch, kEvents, 0x20491, kLibrary, 1,
+                                                0, page_ids()}) {
     com::DispatchTable& map = dispatch_map();
     map.add(com::member_property(1, "Caption", caption_, [this] { changed(1); }));
     map.add(com::member_property(2, "Count", count_, [this] { changed(2); }));
@@ -114,6 +125,36 @@ class CountPage final : public com::PropertyPage {
     com::DDP_PostProcessing(dx);
   }
   std::int32_t count_ = 0;
+};
+
+// A page that opens and applies but has no dialog to show or drive.
+class DialoglessPage final : public com::ComObject<DialoglessPage, com::IPropertyPage>,
+                             private com::ModuleObjectCount {
+ public:
+  static DialoglessPage* create() { return new DialoglessPage(); }
+
+  com::HRESULT GetPageInfo(com::PageInfo* info) noexcept override {
+    if (!info) return com::E_POINTER;
+    return com::guarded([&] {
+      info->caption = "Nothing";
+      return com::S_OK;
+    });
+  }
+  com::HRESULT SetObjects(std::span<com::IDispatch* const>) noexcept override { return com::S_OK; }
+  com::HRESULT Activate(std::string*) noexcept override { return com::S_OK; }
+  com::HRESULT Deactivate() noexcept override { return com::S_OK; }
+  com::HRESULT GetDialog(com::DialogModel** dialog) noexcept override {
+    if (!dialog) return com::E_POINTER;
+    *dialog = nullptr;
+    return com::E_NOTIMPL;
+  }
+  com::HRESULT IsPageDirty() noexcept override { return com::S_FALSE; }
+  com::HRESULT Apply(std::string*) noexcept override { return com::S_OK; }
+
+ private:
+  DialoglessPage() = default;
+  ~DialoglessPage() = default;
+  friend ComObject;
 };
 
 class SampleApp final : public skeleton::ControlModule {
@@ -214,12 +255,18 @@ skeleton::PropertyPageClassFactory first_page_factory(
     kFirstPage, [] { return static_cast<com::IPropertyPage*>(CaptionPage::create()); },
     "Sample.CaptionPage", 2);
 FailingPageFactory second_page_factory;
+#if SAMPLE_VARIANT == 2
+skeleton::PropertyPageClassFactory dialogless_page_factory(
+    kDialoglessPage, [] { return static_cast<com::IPropertyPage*>(DialoglessPage::create()); },
+    "Sample.DialoglessPage", 2);
+#endif
 
 }  // namespace sample
 
 namespace controls::control_template {
 
 const ModuleDefinition& module_definition() {
+  if (sample::environment_set("SAMPLE_CONTROL_OUT_OF_MEMORY")) throw std::bad_alloc();
   static const ModuleResources resources = sample::make_resources();
   static const platform::com::TypeLibraryDescription library = sample::make_library();
   static const ModuleDefinition definition{&library, &resources, &sample::the_module};
