@@ -31,17 +31,17 @@ std::string describe_control(const forms::Control& control) {
 
 // One line on standard error for a handler that ended with an exception; nothing else reads it.
 // The report itself never throws: the loop goes on whatever happens here.
-void report_handler_failure(std::string_view control, std::string_view event,
+void report_handler_failure(std::string_view event, const std::function<std::string()>& source,
                             std::string_view what) noexcept {
   try {
     std::string line = "event loop: ";
-    if (control.empty()) {
+    if (!source) {
       line += "a handler";
     } else {
       line += "the ";
       line += event;
       line += " handler of ";
-      line += control;
+      line += source();
     }
     line += " ended with an exception: ";
     line += what;
@@ -147,8 +147,8 @@ std::optional<std::int64_t> EventLoop::next_due_ms() const {
   return next;
 }
 
-void EventLoop::dispatch(const std::function<void()>& handler, std::string_view control,
-                         std::string_view event) {
+void EventLoop::dispatch(const std::function<void()>& handler, std::string_view event,
+                         const std::function<std::string()>& source) {
   if (!handler) return;
   const std::function<void()> running = handler;  // the handler may replace itself
   ++handler_depth_;
@@ -156,10 +156,10 @@ void EventLoop::dispatch(const std::function<void()>& handler, std::string_view 
     running();
   } catch (const std::exception& error) {
     ++handler_failures_;
-    report_handler_failure(control, event, error.what());
+    report_handler_failure(event, source, error.what());
   } catch (...) {
     ++handler_failures_;
-    report_handler_failure(control, event, "an exception of no standard type");
+    report_handler_failure(event, source, "an exception of no standard type");
   }
   --handler_depth_;
   if (handler_depth_ == 0) destroy_unloaded_forms();
@@ -206,7 +206,7 @@ void EventLoop::deliver(const InputEvent& input) {
     if (input.entry < 0 || input.entry >= list.item_count()) return;
     list.set_list_index(input.entry);
   }
-  dispatch(target->on_click, describe_control(*target), "Click");
+  dispatch(target->on_click, "Click", [target] { return describe_control(*target); });
 }
 
 forms::Timer* EventLoop::earliest_due(std::int64_t limit,
@@ -226,7 +226,7 @@ void EventLoop::tick(forms::Timer& timer) {
   const std::int64_t interval = effective_interval_ms(timer.interval_ms());
   due_ms_[&timer] = next_grid_point(due_ms_.at(&timer), interval, clock_.now_ms());
   if (recording_ticks_) ticks_.push_back(TickRecord{timer.form().name(), timer.name(), now_ms()});
-  dispatch(timer.on_tick, timer.form().name() + "." + timer.name(), "Timer");
+  dispatch(timer.on_tick, "Timer", [&timer] { return timer.form().name() + "." + timer.name(); });
 }
 
 void EventLoop::destroy_unloaded_forms() {

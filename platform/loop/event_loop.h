@@ -84,10 +84,10 @@ class EventLoop : public forms::FormHost {
   bool in_handler() const { return handler_depth_ > 0; }
   // Runs a handler through the dispatcher (deferred unloads complete when it returns). An
   // exception that escapes the handler ends it: the loop writes one line to standard error that
-  // names the handler's control ("form.Command1(3)") and event ("Click") when given, and what the
-  // exception says, and goes on.
-  void dispatch(const std::function<void()>& handler, std::string_view control = {},
-                std::string_view event = {});
+  // names the handler's event ("Click") and its control ("form.Command1(3)", from `source`, asked
+  // only then) when given, and what the exception says, and goes on.
+  void dispatch(const std::function<void()>& handler, std::string_view event = {},
+                const std::function<std::string()>& source = {});
 
   // Asks the program to end: input and ticks still waiting are dropped, nothing more is
   // delivered, and the window backend stops when it sees the request.
