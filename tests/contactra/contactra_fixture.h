@@ -1,5 +1,7 @@
 // An address book control in a fresh registry whose "File Location" names the stand-in engine,
-// with a sink that records what the control tells its container and the engine's call log.
+// with a sink that records what the control tells its container and the engine's call log. After
+// every test, once its controls are gone, the stand-in must hold nothing it handed out and must
+// have seen no misuse during the test.
 #pragma once
 
 #include <dlfcn.h>
@@ -7,8 +9,10 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/addressbook/contactra_ctrl.h"
@@ -27,8 +31,9 @@ using test_support::set_engine_location;
 
 // Every switch of the stand-in engine, cleared around each test.
 inline constexpr const char* kEngineSwitches[] = {
-    "ADDRESSBOOK_STANDIN_FAIL", "ADDRESSBOOK_STANDIN_BOOKS", "ADDRESSBOOK_STANDIN_DIALOG",
-    "ADDRESSBOOK_STANDIN_LOG", "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
+    "ADDRESSBOOK_STANDIN_FAIL",   "ADDRESSBOOK_STANDIN_BOOKS",
+    "ADDRESSBOOK_STANDIN_DIALOG", "ADDRESSBOOK_STANDIN_ROWS_NEVER_END",
+    "ADDRESSBOOK_STANDIN_LOG",    "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
 
 // Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
 // control's own load.
@@ -52,17 +57,66 @@ class EngineWatch {
   void* handle_;
 };
 
+// Runs a function of the test for every event the control fires (a container's handler).
+class EventHandler final : public platform::com::IEventSink {
+ public:
+  explicit EventHandler(std::function<void(std::string_view)> on_event)
+      : on_event_(std::move(on_event)) {}
+
+  platform::com::HRESULT QueryInterface(const platform::com::Guid& id,
+                                        void** object) noexcept override {
+    using namespace platform::com;
+    *object = id == IEventSink::iid || id == IUnknown::iid ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  std::uint32_t AddRef() noexcept override { return 2; }  // lives on the test's stack
+  std::uint32_t Release() noexcept override { return 1; }
+  platform::com::HRESULT OnEvent(platform::com::DispId, std::string_view name,
+                                 std::span<const platform::com::Variant>) noexcept override {
+    on_event_(name);
+    return platform::com::S_OK;
+  }
+
+ private:
+  std::function<void(std::string_view)> on_event_;
+};
+
 class ContactraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : kEngineSwitches) unsetenv(name);
     set_engine_location(kStandinEngine);
     setenv("ADDRESSBOOK_STANDIN_LOG", engine_log_path().c_str(), 1);
+    counts_at_start_ = engine_watch_.counts();
     control_ = create_control();
   }
   void TearDown() override {
     control_.reset();
     for (const char* name : kEngineSwitches) unsetenv(name);
+    expect_engine_clean();
+  }
+
+  // Every control of the test is gone: the stand-in holds nothing it handed out, and saw no call
+  // without an initialisation in force, no bad free and no walk continued past its end.
+  void expect_engine_clean() {
+    const ABStandinCounts now = engine_watch_.counts();
+    EXPECT_EQ(now.initialisations, 0) << "initialisations not ended";
+    EXPECT_EQ(now.book_lists, 0) << "book lists not given back";
+    EXPECT_EQ(now.replies, 0) << "replies not given back";
+    EXPECT_EQ(now.open_books, 0) << "books not closed";
+    EXPECT_EQ(now.bad_frees, counts_at_start_.bad_frees) << "bad frees";
+    EXPECT_EQ(now.uninitialised_calls, counts_at_start_.uninitialised_calls)
+        << "calls with no initialisation in force";
+    EXPECT_EQ(now.calls_past_the_end, counts_at_start_.calls_past_the_end)
+        << "walks continued past their end";
+  }
+
+  // Has `handler` hear the control's events.
+  static void listen(CContactraCtrl& control, EventHandler& handler) {
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(control.Advise(platform::com::IEventSink::iid,
+                             static_cast<platform::com::IEventSink*>(&handler), &cookie),
+              platform::com::S_OK);
   }
 
   // A new control, initialised as a container initialises a new one, with a sink (the
@@ -129,6 +183,8 @@ class ContactraTest : public ::testing::Test {
   std::string engine_log_path() const { return sandbox_.directory() + "/engine-calls.log"; }
 
   test_support::RegistrySandbox sandbox_;
+  EngineWatch engine_watch_;  // outlives the controls
+  ABStandinCounts counts_at_start_{};
   test_support::RecordingSink sink_;  // outlives the controls
   platform::com::ComPtr<CContactraCtrl> control_;
 };
