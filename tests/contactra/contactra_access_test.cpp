@@ -331,8 +331,10 @@ TEST_F(ContactraAccessTest, CallsThatWouldChangeTheRowSourceDuringTheDialogChang
     with_dialog("press=dial,mail;choose=2,3");
     ASSERT_EQ(put("DismissOnDial", com::Variant(false)), com::S_OK);
     std::vector<com::Variant> nested;
+    bool called_in = false;
     EventHandler handler([&](std::string_view event) {
-      if (event != c.event || !nested.empty()) return;  // once: a nested dialog presses too
+      if (event != c.event || called_in) return;  // once: a nested dialog presses too
+      called_in = true;
       nested.push_back(call(c.method));
       // Properties work as usual meanwhile.
       EXPECT_EQ(put("DialogCaption", com::Variant("Changed in the dialog")), com::S_OK);
