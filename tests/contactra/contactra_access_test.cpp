@@ -308,7 +308,7 @@ TEST_F(ContactraAccessTest, AWalkEndsWhenTheEngineAnswersButLeavesTheCursorEmpty
       << "one step past the last row, and no further";
   go_to(4);
   EXPECT_EQ(text_field(kDisplayName), "Dario Ekwall");
-  EXPECT_EQ(engine_watch_.counts().calls_past_the_end, counts_at_start_.calls_past_the_end);
+  EXPECT_EQ(engine_watch_.counts().calls_past_the_end, engine_watch_.at_start().calls_past_the_end);
 
   select_book(2);
   EXPECT_EQ(call("OpenDatabase"), com::Variant(true));
@@ -420,7 +420,7 @@ TEST_F(ContactraAccessTest, AWrittenBookCountBoundsTheIndexButNeverTheList) {
   control_.reset();
   EXPECT_EQ(engine_calls(), (Lines{"ABFreeABIdentArray", "ABDeinitialize"}));
   EXPECT_EQ(engine_watch_.counts().book_lists, 0);
-  EXPECT_EQ(engine_watch_.counts().bad_frees, counts_at_start_.bad_frees)
+  EXPECT_EQ(engine_watch_.counts().bad_frees, engine_watch_.at_start().bad_frees)
       << "given back with the count the engine wrote";
 }
 

@@ -162,7 +162,7 @@ TEST_F(ContactraTest, ADestroyedControlGivesEverythingBackBeforeItDeinitialisesT
     control_.reset();
     EXPECT_EQ(engine_calls(), c.calls) << c.what;
     const ABStandinCounts counts = engine_watch_.counts();
-    EXPECT_EQ(counts.uninitialised_calls, counts_at_start_.uninitialised_calls)
+    EXPECT_EQ(counts.uninitialised_calls, engine_watch_.at_start().uninitialised_calls)
         << "nothing is called once the engine is deinitialised: " << c.what;
     EXPECT_EQ(counts.book_lists + counts.replies + counts.open_books, 0) << c.what;
   }

@@ -4,7 +4,6 @@
 // have seen no misuse during the test.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,7 +19,7 @@
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
 #include "tests/contactra/engine_location.h"
-#include "tools/addressbook-engine/standin_inspect.h"
+#include "tests/contactra/engine_watch.h"
 
 namespace controls::contactra {
 
@@ -34,28 +33,6 @@ inline constexpr const char* kEngineSwitches[] = {
     "ADDRESSBOOK_STANDIN_FAIL",   "ADDRESSBOOK_STANDIN_BOOKS",
     "ADDRESSBOOK_STANDIN_DIALOG", "ADDRESSBOOK_STANDIN_ROWS_NEVER_END",
     "ADDRESSBOOK_STANDIN_LOG",    "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
-
-// Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
-// control's own load.
-class EngineWatch {
- public:
-  EngineWatch() : handle_(dlopen(kStandinEngine.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~EngineWatch() {
-    if (handle_) dlclose(handle_);
-  }
-  EngineWatch(const EngineWatch&) = delete;
-  EngineWatch& operator=(const EngineWatch&) = delete;
-
-  ABStandinCounts counts() const {
-    ABStandinCounts counts{};
-    auto query = reinterpret_cast<PFN_ABStandinLiveObjects>(dlsym(handle_, "ABStandinLiveObjects"));
-    if (query) query(&counts);
-    return counts;
-  }
-
- private:
-  void* handle_;
-};
 
 // Runs a function of the test for every event the control fires (a container's handler).
 class EventHandler final : public platform::com::IEventSink {
@@ -87,28 +64,12 @@ class ContactraTest : public ::testing::Test {
     for (const char* name : kEngineSwitches) unsetenv(name);
     set_engine_location(kStandinEngine);
     setenv("ADDRESSBOOK_STANDIN_LOG", engine_log_path().c_str(), 1);
-    counts_at_start_ = engine_watch_.counts();
     control_ = create_control();
   }
   void TearDown() override {
     control_.reset();
     for (const char* name : kEngineSwitches) unsetenv(name);
-    expect_engine_clean();
-  }
-
-  // Every control of the test is gone: the stand-in holds nothing it handed out, and saw no call
-  // without an initialisation in force, no bad free and no walk continued past its end.
-  void expect_engine_clean() {
-    const ABStandinCounts now = engine_watch_.counts();
-    EXPECT_EQ(now.initialisations, 0) << "initialisations not ended";
-    EXPECT_EQ(now.book_lists, 0) << "book lists not given back";
-    EXPECT_EQ(now.replies, 0) << "replies not given back";
-    EXPECT_EQ(now.open_books, 0) << "books not closed";
-    EXPECT_EQ(now.bad_frees, counts_at_start_.bad_frees) << "bad frees";
-    EXPECT_EQ(now.uninitialised_calls, counts_at_start_.uninitialised_calls)
-        << "calls with no initialisation in force";
-    EXPECT_EQ(now.calls_past_the_end, counts_at_start_.calls_past_the_end)
-        << "walks continued past their end";
+    engine_watch_.expect_clean();
   }
 
   // Has `handler` hear the control's events.
@@ -183,9 +144,8 @@ class ContactraTest : public ::testing::Test {
   std::string engine_log_path() const { return sandbox_.directory() + "/engine-calls.log"; }
 
   test_support::RegistrySandbox sandbox_;
-  EngineWatch engine_watch_;  // outlives the controls
-  ABStandinCounts counts_at_start_{};
-  test_support::RecordingSink sink_;  // outlives the controls
+  test_support::EngineWatch engine_watch_{kStandinEngine};  // outlives the controls
+  test_support::RecordingSink sink_;                        // outlives the controls
   platform::com::ComPtr<CContactraCtrl> control_;
 };
 
