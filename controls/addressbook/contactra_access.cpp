@@ -21,14 +21,23 @@ std::int32_t clamp_to_long(std::uint32_t count) {
 // ---- Row sources -------------------------------------------------------------------------------
 
 bool CContactraCtrl::Execute() {
+  // A handler of Dial or Mail may call in while the dialog runs: the row source stays the
+  // dialog's until it returns, so a nested call changes nothing.
+  if (m_engineDialogOpen) return false;
+  // A handler may also drop the control's last reference: the rest of this call still works on a
+  // living control, and its teardown runs once the engine has returned.
+  const auto keep_alive = platform::com::ComPtr<CContactraCtrl>::share(this);
   m_request.dwResult = 0;
   if (!m_bEngineReady) return false;
   if (m_hAddressBook != 0) CloseDatabase();
   m_nAccessMode = engine::ACCESS_REPLY;
   free_reply();
+  m_addressCount = 0;  // no rows until the dialog leaves a reply
   m_request.pBook = &m_currentBook;
   m_request.dwReserved3 = 0;
+  m_engineDialogOpen = true;
   m_pfnABInvokeAddressBook(&m_request);
+  m_engineDialogOpen = false;
   RefreshAddressBooks();
   if (m_request.pReply) {
     m_currentAddressIndex = 1;
@@ -39,24 +48,34 @@ bool CContactraCtrl::Execute() {
 }
 
 bool CContactraCtrl::OpenDatabase() {
-  if (!m_bEngineReady) return false;
+  if (!m_bEngineReady || m_engineDialogOpen) return false;
   if (m_hAddressBook != 0) CloseDatabase();
   free_reply();
   m_nAccessMode = engine::ACCESS_BOOK;
+  m_addressCount = 0;  // no rows until the walk finds them
   m_hAddressBook = m_pfnABGetABAccess(&m_currentBook);
   if (m_hAddressBook == 0) return false;
-  const bool has_rows = m_pfnABGetRowFirst(m_hAddressBook, &m_rowCursor) != 0;
-  if (has_rows) {
-    m_addressCount = 1;
-    while (m_pfnABGetRowNext(m_hAddressBook, &m_rowCursor) != 0) ++m_addressCount;
-  }
+  m_addressCount = count_rows();
   m_currentAddressIndex = 1;
   OnCurrentAddressIndexChanged();
-  return has_rows;
+  return m_addressCount > 0;
+}
+
+std::int32_t CContactraCtrl::count_rows() {
+  if (!walk_step(m_pfnABGetRowFirst)) return 0;
+  std::int32_t count = 1;
+  while (walk_step(m_pfnABGetRowNext)) ++count;
+  return count;
+}
+
+bool CContactraCtrl::walk_step(PFN_ABGetRowNext step) {
+  // A step finds a row when the engine answers non-zero and its cursor designates one: an engine
+  // may keep answering past its last row and leave the cursor empty.
+  return step(m_hAddressBook, &m_rowCursor) != 0 && engine::cursor_row(m_rowCursor) != nullptr;
 }
 
 void CContactraCtrl::CloseDatabase() {
-  if (!m_bEngineReady) return;
+  if (!m_bEngineReady || m_engineDialogOpen) return;
   close_open_book();
   m_nAccessMode = engine::ACCESS_NONE;
   m_addressCount = 0;
@@ -74,6 +93,12 @@ void CContactraCtrl::free_reply() {
   if (!m_request.pReply) return;
   m_pfnABFreeFullReply(m_request.pReply);
   m_request.pReply = nullptr;
+}
+
+void CContactraCtrl::free_book_list() {
+  if (m_ppAddressBooks) m_pfnABFreeABIdentArray(m_ppAddressBooks, m_listedBookCount);
+  m_ppAddressBooks = nullptr;
+  m_listedBookCount = 0;
 }
 
 const ABRow* CContactraCtrl::GetCurrentRow(std::int32_t index) {
@@ -155,9 +180,7 @@ std::int32_t CContactraCtrl::GetLongFieldData(std::int32_t field_tag) {
 
 bool CContactraCtrl::RefreshAddressBooks() {
   if (!m_bEngineReady) return false;
-  if (m_ppAddressBooks) m_pfnABFreeABIdentArray(m_ppAddressBooks, m_listedBookCount);
-  m_ppAddressBooks = nullptr;
-  m_listedBookCount = 0;
+  free_book_list();
   // The engine writes the count straight into the property's member, without a notification.
   m_ppAddressBooks = m_pfnABGetAddrBooks(&m_addressBookCount);
   m_listedBookCount = m_ppAddressBooks ? m_addressBookCount : 0;

@@ -1,6 +1,9 @@
 #include "controls/addressbook/contactra_ctrl.h"
 
 #include <span>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "controls/addressbook/contactra_ids.h"
@@ -24,6 +27,27 @@ Entry entry_point(EngineModule module, const char* name) {
   return reinterpret_cast<Entry>(GetEngineProcAddress(module, name));
 }
 
+// A loaded text holding a zero byte would reach the engine cut short at it: the load refuses it
+// with E_INVALIDARG, and the property keeps what the stored data lacking it would have given.
+void refuse_zero_byte(com::PropExchange& px, std::string& value, std::string_view fallback) {
+  if (!px.IsLoading() || value.find('\0') == std::string::npos) return;
+  value = fallback;
+  px.note_failure(com::E_INVALIDARG);
+}
+
+void exchange_text(com::PropExchange& px, std::string_view name, std::string& value,
+                   std::string_view default_value) {
+  com::PX_String(px, name, value, default_value);
+  refuse_zero_byte(px, value, default_value);
+}
+
+// Without a default: a refused text leaves the value as it was before the exchange.
+void exchange_text(com::PropExchange& px, std::string_view name, std::string& value) {
+  const std::string before = value;
+  com::PX_String(px, name, value);
+  refuse_zero_byte(px, value, before);
+}
+
 }  // namespace
 
 control_template::ControlValues contactra_control_values() {
@@ -43,27 +67,24 @@ CContactraCtrl* CContactraCtrl::create() {
 
 CContactraCtrl::CContactraCtrl() : TemplateControl(contactra_control_values()) {
   build_dispatch_map();
-  SharedEngineState& shared = shared_engine_state();
   m_request = ABRequest{};
-  shared.g_mailButton = ABButtonInfo{};
-  shared.g_dialButton = ABButtonInfo{};
+  m_mailButton = ABButtonInfo{};
+  m_dialButton = ABButtonInfo{};
   m_request.dwFlags |= engine::kABFlagAlways;
   m_request.dwVersion = engine::kABInterfaceVersion;
-  shared.g_dialButton.pContext = this;
-  shared.g_mailButton.pContext = this;
-  shared.g_dialButton.pfnCallback = &CContactraCtrl::DialCallback;
-  shared.g_mailButton.pfnCallback = &CContactraCtrl::MailCallback;
-  m_request.pDialButton = &shared.g_dialButton;
-  m_request.pMailButton = &shared.g_mailButton;
+  m_dialButton.pContext = this;
+  m_mailButton.pContext = this;
+  m_dialButton.pfnCallback = &CContactraCtrl::DialCallback;
+  m_mailButton.pfnCallback = &CContactraCtrl::MailCallback;
+  m_request.pDialButton = &m_dialButton;
+  m_request.pMailButton = &m_mailButton;
   m_bEngineReady = false;
   m_addressCount = 0;
-  shared.g_hEngineModule = nullptr;
   bind_engine();
 }
 
 void CContactraCtrl::bind_engine() {
   m_engineLoad = LoadEngineLibrary(GetEngineLibraryPath());
-  shared_engine_state().g_hEngineModule = m_engineLoad;
   if (!m_engineLoad) return;
   look_up_entry_points();
   if (!all_entry_points_found()) return;
@@ -73,53 +94,57 @@ void CContactraCtrl::bind_engine() {
 }
 
 void CContactraCtrl::look_up_entry_points() {
-  EngineModule module = m_engineLoad;
-  m_pfnABDeinitialize = entry_point<PFN_ABDeinitialize>(module, "ABDeinitialize");
-  m_pfnABInitialize = entry_point<PFN_ABInitialize>(module, "ABInitialize");
-  m_pfnABInvokeAddressBook = entry_point<PFN_ABInvokeAddressBook>(module, "ABInvokeAddressBook");
-  m_pfnABFreeFullReply = entry_point<PFN_ABFreeFullReply>(module, "ABFreeFullReply");
-  m_pfnABGetABAccess = entry_point<PFN_ABGetABAccess>(module, "ABGetABAccess");
-  m_pfnABGetRowFirst = entry_point<PFN_ABGetRowFirst>(module, "ABGetRowFirst");
-  m_pfnABGetRowNext = entry_point<PFN_ABGetRowNext>(module, "ABGetRowNext");
-  m_pfnABGetRowClose = entry_point<PFN_ABGetRowClose>(module, "ABGetRowClose");
-  m_pfnABFreeABAccess = entry_point<PFN_ABFreeABAccess>(module, "ABFreeABAccess");
-  m_pfnABGetAddrBooks = entry_point<PFN_ABGetAddrBooks>(module, "ABGetAddrBooks");
-  m_pfnABFreeABIdentArray = entry_point<PFN_ABFreeABIdentArray>(module, "ABFreeABIdentArray");
+  // Each member by the name at its position in the table; every name is looked up, also after
+  // one was missing.
+  static_assert(std::tuple_size_v<decltype(entry_point_slots())> ==
+                std::size(engine::kEntryPointNames));
+  std::size_t position = 0;
+  std::apply(
+      [&](auto&... slot) {
+        ((slot = entry_point<std::remove_reference_t<decltype(slot)>>(
+              m_engineLoad, engine::kEntryPointNames[position++])),
+         ...);
+      },
+      entry_point_slots());
 }
 
-bool CContactraCtrl::all_entry_points_found() const {
-  return m_pfnABDeinitialize && m_pfnABInitialize && m_pfnABInvokeAddressBook &&
-         m_pfnABFreeFullReply && m_pfnABGetABAccess && m_pfnABGetRowFirst && m_pfnABGetRowNext &&
-         m_pfnABGetRowClose && m_pfnABFreeABAccess && m_pfnABGetAddrBooks &&
-         m_pfnABFreeABIdentArray;
+bool CContactraCtrl::all_entry_points_found() {
+  return std::apply([](auto... entry) { return ((entry != nullptr) && ...); }, entry_point_slots());
 }
 
 CContactraCtrl::~CContactraCtrl() {
   if (m_bEngineReady) {
-    // A book still open is closed while the engine is still initialised.
+    // Everything the engine handed out goes back while the engine is still initialised.
     close_open_book();
+    free_reply();
+    free_book_list();
     m_pfnABDeinitialize();
-    if (m_request.pReply) m_pfnABFreeFullReply(m_request.pReply);
   }
-  if (m_ppAddressBooks && m_pfnABFreeABIdentArray) {
-    m_pfnABFreeABIdentArray(m_ppAddressBooks, m_listedBookCount);
-  }
-  release_shared_records();
   // This control's own load: another control's may name a different file.
   FreeEngineLibrary(m_engineLoad);
 }
 
-void CContactraCtrl::release_shared_records() {
-  // The button records must not name a control that is gone, nor point to its texts: a press
-  // then fires nothing until a living control's handlers fill them again.
-  SharedEngineState& shared = shared_engine_state();
-  for (ABButtonInfo* button : {&shared.g_dialButton, &shared.g_mailButton}) {
-    if (button->pContext == this) button->pContext = nullptr;
+com::HRESULT CContactraCtrl::Invoke(com::DispId id, com::InvokeKind kind,
+                                    std::span<const com::Variant> arguments,
+                                    com::Variant* result) noexcept {
+  // The container's handlers run inside Execute and may drop the last reference: the control
+  // then goes when this call is done, not under it.
+  const auto keep_alive = com::ComPtr<CContactraCtrl>::share(this);
+  if (kind == com::InvokeKind::property_put && arguments.size() == 1 &&
+      holds_zero_byte_text(id, arguments[0])) {
+    return com::E_INVALIDARG;
   }
-  if (shared.g_dialButton.pszText == m_dialButtonText.c_str())
-    shared.g_dialButton.pszText = nullptr;
-  if (shared.g_mailButton.pszText == m_mailButtonText.c_str())
-    shared.g_mailButton.pszText = nullptr;
+  return TemplateControl::Invoke(id, kind, arguments, result);
+}
+
+bool CContactraCtrl::holds_zero_byte_text(com::DispId id, const com::Variant& value) const {
+  const com::DispatchMember* member = dispatch_map().find(id);
+  if (!member || member->kind != com::MemberKind::property ||
+      member->type != com::VariantType::text) {
+    return false;
+  }
+  std::string text;
+  return com::succeeded(com::to_text(value, &text)) && text.find('\0') != std::string::npos;
 }
 
 void CContactraCtrl::DialCallback(void* context, std::uint32_t) {
@@ -343,22 +368,22 @@ void CContactraCtrl::OnCloseButtonTextChanged() {
 }
 
 void CContactraCtrl::OnDismissOnMailChanged() {
-  shared_engine_state().g_mailButton.bDismiss = m_dismissOnMail ? 1 : 0;
+  m_mailButton.bDismiss = m_dismissOnMail ? 1 : 0;
   closing_pair(dispid::DismissOnMail);
 }
 
 void CContactraCtrl::OnDismissOnDialChanged() {
-  shared_engine_state().g_dialButton.bDismiss = m_dismissOnDial ? 1 : 0;
+  m_dialButton.bDismiss = m_dismissOnDial ? 1 : 0;
   closing_pair(dispid::DismissOnDial);
 }
 
 void CContactraCtrl::OnDialButtonTextChanged() {
-  shared_engine_state().g_dialButton.pszText = m_dialButtonText.c_str();
+  m_dialButton.pszText = m_dialButtonText.c_str();
   closing_pair(dispid::DialButtonText);
 }
 
 void CContactraCtrl::OnMailButtonTextChanged() {
-  shared_engine_state().g_mailButton.pszText = m_mailButtonText.c_str();
+  m_mailButton.pszText = m_mailButtonText.c_str();
   closing_pair(dispid::MailButtonText);
 }
 
@@ -403,17 +428,17 @@ void CContactraCtrl::DoPropExchange(com::PropExchange& px) {
   OnDefaultListStateChanged();
   com::PX_Long(px, "TargetType", m_targetType, TARGET_TO);
   OnTargetTypeChanged();
-  com::PX_String(px, "DialogCaption", m_dialogCaption, "Orvanta Address Book");
+  exchange_text(px, "DialogCaption", m_dialogCaption, "Orvanta Address Book");
   OnDialogCaptionChanged();
-  com::PX_String(px, "CloseButtonText", m_closeButtonText, "Close");
+  exchange_text(px, "CloseButtonText", m_closeButtonText, "Close");
   OnCloseButtonTextChanged();
-  com::PX_String(px, "ExitButtonText", m_exitButtonText, "OK");
+  exchange_text(px, "ExitButtonText", m_exitButtonText, "OK");
   OnExitButtonTextChanged();
-  com::PX_String(px, "MailButtonText", m_mailButtonText, "Mail...");
+  exchange_text(px, "MailButtonText", m_mailButtonText, "Mail...");
   OnMailButtonTextChanged();
-  com::PX_String(px, "DialButtonText", m_dialButtonText, "Dial...");
+  exchange_text(px, "DialButtonText", m_dialButtonText, "Dial...");
   OnDialButtonTextChanged();
-  com::PX_String(px, "AddressBookName", m_addressBookName);
+  exchange_text(px, "AddressBookName", m_addressBookName);
   OnAddressBookNameChanged();
 }
 

@@ -1,12 +1,15 @@
 // CContactraCtrl: the address book control. It keeps no addresses of its own: it binds the
-// outside address book engine library, keeps the engine's request and the Dial and Mail button
-// records in step with its twenty option properties, shows the engine's dialog (Execute) or
-// opens the current address book (OpenDatabase), and hands the rows' fields to its container.
-// It raises Dial and Mail when the engine's buttons are pressed and is invisible at run time.
+// outside address book engine library, keeps the engine's request and its own Dial and Mail
+// button records in step with its twenty option properties, shows the engine's dialog (Execute)
+// or opens the current address book (OpenDatabase), and hands the rows' fields to its container.
+// It raises Dial and Mail when the buttons of its own dialog are pressed and is invisible at run
+// time.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "controls/addressbook/engine_binding.h"
 #include "controls/template/template_control.h"
@@ -32,12 +35,21 @@ class CContactraCtrl : public control_template::TemplateControl {
   std::int32_t GetAddressCount() const { return m_addressCount; }
   void SetAddressCount(std::int32_t) {}
 
+  // Dispatch through the control's map, holding a reference for the length of the call (a
+  // method may run the container's handlers, which may release the control) and refusing a text
+  // property holding a zero byte with E_INVALIDARG: the engine would receive it cut short.
+  platform::com::HRESULT Invoke(platform::com::DispId id, platform::com::InvokeKind kind,
+                                std::span<const platform::com::Variant> arguments,
+                                platform::com::Variant* result) noexcept override;
+
   // The state behind the properties, for tests.
   const ABRequest& request() const { return m_request; }
   const ABIdent& current_book() const { return m_currentBook; }
   bool engine_ready() const { return m_bEngineReady; }
   engine::AccessMode access_mode() const { return m_nAccessMode; }
   bool book_open() const { return m_hAddressBook != 0; }
+  const ABButtonInfo& dial_button() const { return m_dialButton; }
+  const ABButtonInfo& mail_button() const { return m_mailButton; }
 
   // The engine calls these when the dialog's Dial or Mail button is pressed.
   static void DialCallback(void* context, std::uint32_t value);
@@ -52,11 +64,21 @@ class CContactraCtrl : public control_template::TemplateControl {
  private:
   void build_dispatch_map();
   void bind_engine();
+  // The eleven entry point members, in the order of engine::kEntryPointNames.
+  auto entry_point_slots() {
+    return std::tie(m_pfnABDeinitialize, m_pfnABInitialize, m_pfnABInvokeAddressBook,
+                    m_pfnABFreeFullReply, m_pfnABGetABAccess, m_pfnABGetRowFirst, m_pfnABGetRowNext,
+                    m_pfnABGetRowClose, m_pfnABFreeABAccess, m_pfnABGetAddrBooks,
+                    m_pfnABFreeABIdentArray);
+  }
   void look_up_entry_points();
-  bool all_entry_points_found() const;
-  void release_shared_records();
+  bool all_entry_points_found();
+  bool holds_zero_byte_text(platform::com::DispId id, const platform::com::Variant& value) const;
   void close_open_book();
   void free_reply();
+  void free_book_list();
+  std::int32_t count_rows();
+  bool walk_step(PFN_ABGetRowNext step);
   void select_listed_book(std::int32_t index);
   const ABRow* GetCurrentRow(std::int32_t index);
   const ABRow* current_field_row();
@@ -112,6 +134,13 @@ class CContactraCtrl : public control_template::TemplateControl {
   ABRequest m_request{};
   ABIdent m_currentBook{};
   ABRowCursor m_rowCursor{};
+  // This control's own Dial and Mail button records, which its request names: a press in its
+  // dialog fires on this control, whatever other controls exist.
+  ABButtonInfo m_dialButton{};
+  ABButtonInfo m_mailButton{};
+  // True while Execute is in the engine's dialog: the handlers of Dial and Mail run then, and
+  // the calls that would change the row source under the dialog are refused.
+  bool m_engineDialogOpen = false;
   // This control's own load of the engine library, which its destructor releases.
   EngineModule m_engineLoad = nullptr;
   // The length of the book list as the engine last wrote it (the list is never indexed beyond

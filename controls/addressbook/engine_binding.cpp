@@ -66,9 +66,4 @@ void FreeEngineLibrary(EngineModule module) {
   if (module) dlclose(module);
 }
 
-SharedEngineState& shared_engine_state() {
-  static SharedEngineState state;
-  return state;
-}
-
 }  // namespace controls::contactra

@@ -1,7 +1,7 @@
 // The binding to the outside address book engine library: where the library is found (one
 // registry value, else its default name through the system's library search), loading it,
-// looking its entry points up by name and freeing it, and the state that all address book
-// controls of a process share: the module handle and the Dial and Mail button records.
+// looking its entry points up by name and freeing it. Each control holds its own load and its
+// own button records; nothing of the binding is shared between the controls of a process.
 #pragma once
 
 #include <string>
@@ -28,16 +28,5 @@ EngineModule LoadEngineLibrary(const std::string& path);
 void* GetEngineProcAddress(EngineModule module, const char* name);
 // Releases one load; null is ignored.
 void FreeEngineLibrary(EngineModule module);
-
-// The process-wide state of the address book module: one copy for all its controls.
-struct SharedEngineState {
-  // The module handle of the engine library, as the control constructed last loaded it.
-  EngineModule g_hEngineModule = nullptr;
-  // The records of the dialog's Dial and Mail buttons that every control's request points to.
-  ABButtonInfo g_dialButton{};
-  ABButtonInfo g_mailButton{};
-};
-
-SharedEngineState& shared_engine_state();
 
 }  // namespace controls::contactra

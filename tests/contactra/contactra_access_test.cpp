@@ -157,17 +157,23 @@ TEST_F(ContactraAccessTest, TheDialogReceivesTheRequestTheHandlersKept) {
             "\tclose=Close\texit=OK\tbook=101:Personal Address Book\treserved3=0"
             "\tdial=Dial...|1|callback\tmail=Mail...|1|callback");
 
-  // A second control's handlers decide the shared button records, also for the first's dialog.
+  // A second control's handlers keep its own button records: the first's dialog shows its own.
   auto second = create_control();
   ASSERT_EQ(put_on(*second, "DialButtonText", com::Variant("B dials")), com::S_OK);
   ASSERT_EQ(put_on(*second, "DismissOnMail", com::Variant(false)), com::S_OK);
   ASSERT_EQ(put("DialogCaption", com::Variant("A's caption")), com::S_OK);
   ASSERT_EQ(put("TargetType", com::Variant(std::int32_t{1})), com::S_OK);
+  ASSERT_EQ(put("MailButtonText", com::Variant("A mails")), com::S_OK);
   select_book(2);
   ASSERT_EQ(call("Execute"), com::Variant(true));
   EXPECT_EQ(last_request(log),
             "version=0x0001000E\tflags=0x0001B890\ttarget=1\tcaption=A's caption"
             "\tclose=Close\texit=OK\tbook=102:Company Directory\treserved3=0"
+            "\tdial=Dial...|1|callback\tmail=A mails|1|callback");
+  ASSERT_EQ(call_on(*second, "Execute"), com::Variant(true));
+  EXPECT_EQ(last_request(log),
+            "version=0x0001000E\tflags=0x0001B890\ttarget=3\tcaption=Orvanta Address Book"
+            "\tclose=Close\texit=OK\tbook=101:Personal Address Book\treserved3=0"
             "\tdial=B dials|1|callback\tmail=Mail...|0|callback");
 }
 
@@ -220,7 +226,7 @@ TEST_F(ContactraAccessTest, ABookWithoutRowsOpensButReportsFalse) {
   EXPECT_EQ(text_field(kDisplayName), "");
 }
 
-TEST_F(ContactraAccessTest, ABookTheEngineRefusesLeavesNoRowAndTheCountsAlone) {
+TEST_F(ContactraAccessTest, ABookTheEngineRefusesLeavesNoRowAndThePositionAlone) {
   with_dialog("choose=1,2");
   ASSERT_EQ(call("Execute"), com::Variant(true));
   go_to(2);
@@ -229,7 +235,7 @@ TEST_F(ContactraAccessTest, ABookTheEngineRefusesLeavesNoRowAndTheCountsAlone) {
   unsetenv("ADDRESSBOOK_STANDIN_FAIL");
   // The switches are the engine's, shared by every control of the process.
   EXPECT_EQ(call("OpenDatabase"), com::Variant(false));
-  EXPECT_EQ(get_long("AddressCount"), 2);
+  EXPECT_EQ(get_long("AddressCount"), 0) << "the reply's rows are gone with it";
   EXPECT_EQ(get_long("CurrentAddressIndex"), 2);
   EXPECT_EQ(control_->access_mode(), engine::ACCESS_BOOK);
   EXPECT_EQ(text_field(kDisplayName), "") << "the reply was given back";
@@ -249,6 +255,107 @@ TEST_F(ContactraAccessTest, TheLastOfTwoValuesWithOneTagWinsInEveryGetter) {
   go_to(3);
   EXPECT_EQ(text_field(kDisplayName), "") << "a row without values";
   EXPECT_EQ(long_field(kDepth), 0);
+}
+
+// The switches of a later initialisation hold for the whole engine, so a second control made
+// with them changes what the engine does for the first (the next case's control resets them).
+struct LostRowsCase {
+  const char* what;
+  const char* switch_name;  // set for a second control's initialisation; null: none
+  const char* switch_value;
+  std::int32_t book;  // selected before the method
+  const char* method;
+  bool result;
+};
+
+TEST_F(ContactraAccessTest, AddressCountIsZeroWheneverTheSourceHasNoRows) {
+  const LostRowsCase cases[] = {
+      {"a second dialog that leaves no reply", "ADDRESSBOOK_STANDIN_DIALOG", "reply=none", 1,
+       "Execute", true},
+      {"a dialog that never ran", "ADDRESSBOOK_STANDIN_FAIL", "ABInvokeAddressBook", 1, "Execute",
+       false},
+      {"a book the engine refuses", "ADDRESSBOOK_STANDIN_FAIL", "ABGetABAccess", 1, "OpenDatabase",
+       false},
+      {"a book without a first row", nullptr, nullptr, 3, "OpenDatabase", false},
+      {"a first row the engine answers without designating one",
+       "ADDRESSBOOK_STANDIN_ROWS_NEVER_END", "1", 3, "OpenDatabase", false},
+  };
+  for (const LostRowsCase& c : cases) {
+    with_dialog("choose=1,2,3");
+    ASSERT_EQ(call("Execute"), com::Variant(true));
+    ASSERT_EQ(get_long("AddressCount"), 3);
+    platform::com::ComPtr<CContactraCtrl> second;
+    if (c.switch_name) {
+      setenv(c.switch_name, c.switch_value, 1);
+      second = create_control();
+      unsetenv(c.switch_name);
+    }
+    select_book(c.book);
+    EXPECT_EQ(call(c.method), com::Variant(c.result)) << c.what;
+    EXPECT_EQ(get_long("AddressCount"), 0) << c.what;
+    EXPECT_EQ(text_field(kDisplayName), "") << c.what;
+  }
+}
+
+TEST_F(ContactraAccessTest, AWalkEndsWhenTheEngineAnswersButLeavesTheCursorEmpty) {
+  setenv("ADDRESSBOOK_STANDIN_ROWS_NEVER_END", "1", 1);
+  recreate();
+  engine_calls();
+  EXPECT_EQ(call("OpenDatabase"), com::Variant(true));
+  EXPECT_EQ(get_long("AddressCount"), 4);
+  EXPECT_EQ(engine_calls(), (Lines{"ABGetABAccess", "ABGetRowFirst", "ABGetRowNext", "ABGetRowNext",
+                                   "ABGetRowNext", "ABGetRowNext"}))
+      << "one step past the last row, and no further";
+  go_to(4);
+  EXPECT_EQ(text_field(kDisplayName), "Dario Ekwall");
+  EXPECT_EQ(engine_watch_.counts().calls_past_the_end, engine_watch_.at_start().calls_past_the_end);
+
+  select_book(2);
+  EXPECT_EQ(call("OpenDatabase"), com::Variant(true));
+  EXPECT_EQ(get_long("AddressCount"), 3);
+  go_to(3);
+  EXPECT_EQ(long_field(kDepth), 0) << "the row without values";
+}
+
+struct NestedCallCase {
+  const char* event;   // the handler that calls in
+  const char* method;  // what it calls
+};
+
+TEST_F(ContactraAccessTest, CallsThatWouldChangeTheRowSourceDuringTheDialogChangeNothing) {
+  const NestedCallCase cases[] = {{"Dial", "Execute"},       {"Dial", "OpenDatabase"},
+                                  {"Dial", "CloseDatabase"}, {"Mail", "Execute"},
+                                  {"Mail", "OpenDatabase"},  {"Mail", "CloseDatabase"}};
+  for (const NestedCallCase& c : cases) {
+    const std::string what = std::string(c.method) + " from " + c.event;
+    with_dialog("press=dial,mail;choose=2,3");
+    ASSERT_EQ(put("DismissOnDial", com::Variant(false)), com::S_OK);
+    std::vector<com::Variant> nested;
+    bool called_in = false;
+    EventHandler handler([&](std::string_view event) {
+      if (event != c.event || called_in) return;  // once: a nested dialog presses too
+      called_in = true;
+      nested.push_back(call(c.method));
+      // Properties work as usual meanwhile.
+      EXPECT_EQ(put("DialogCaption", com::Variant("Changed in the dialog")), com::S_OK);
+      nested.push_back(get("AddressCount"));
+    });
+    listen(*control_, handler);
+    EXPECT_EQ(call("Execute"), com::Variant(true)) << what;
+    const com::Variant refused =
+        std::string(c.method) == "CloseDatabase" ? com::Variant() : com::Variant(false);
+    EXPECT_EQ(nested, (std::vector<com::Variant>{refused, com::Variant(std::int32_t{0})})) << what;
+    EXPECT_EQ(get("DialogCaption"), com::Variant("Changed in the dialog")) << what;
+    EXPECT_EQ(control_->access_mode(), engine::ACCESS_REPLY) << what;
+    EXPECT_FALSE(control_->book_open()) << what;
+    EXPECT_EQ(get_long("AddressCount"), 2) << what;
+    EXPECT_EQ(text_field(kDisplayName), "Bruno Castell") << what;
+    go_to(2);
+    EXPECT_EQ(text_field(kDisplayName), "Clara Dunmore") << what;
+    // The engine has exactly one reply out, the outer dialog's: the control gives it back.
+    EXPECT_EQ(engine_watch_.counts().replies, 1) << what;
+    control_.reset();  // before the handler it holds goes
+  }
 }
 
 struct TagCase {
@@ -302,7 +409,6 @@ TEST_F(ContactraAccessTest, ANameSetFromOutsideChangesOnlyTheNameHandedToTheEngi
 }
 
 TEST_F(ContactraAccessTest, AWrittenBookCountBoundsTheIndexButNeverTheList) {
-  EngineWatch watch;
   sink_.received.clear();
   ASSERT_EQ(put("AddressBookCount", com::Variant(std::int32_t{10})), com::S_OK);
   EXPECT_EQ(sink_.received, Lines{"changed 23"});
@@ -312,10 +418,10 @@ TEST_F(ContactraAccessTest, AWrittenBookCountBoundsTheIndexButNeverTheList) {
       << "no book beyond the engine's list is read";
   engine_calls();
   control_.reset();
-  const Lines calls = engine_calls();
-  EXPECT_EQ(calls.back(), "ABFreeABIdentArray");
-  EXPECT_EQ(watch.counts().book_lists, 0);
-  EXPECT_EQ(watch.counts().bad_frees, 0) << "given back with the count the engine wrote";
+  EXPECT_EQ(engine_calls(), (Lines{"ABFreeABIdentArray", "ABDeinitialize"}));
+  EXPECT_EQ(engine_watch_.counts().book_lists, 0);
+  EXPECT_EQ(engine_watch_.counts().bad_frees, engine_watch_.at_start().bad_frees)
+      << "given back with the count the engine wrote";
 }
 
 TEST_F(ContactraAccessTest, NoListedBookSelectsNothing) {

@@ -1,6 +1,6 @@
 // The binding to the engine library: finding it through the registry, the module's refusal to
-// load without it, each control's load, lookup, initialisation and release, the shared button
-// records and the Dial and Mail events.
+// load without it, each control's load, lookup, initialisation and release, each control's own
+// button records and the Dial and Mail events, also when a handler releases the control.
 #include <memory>
 
 #include "controls/addressbook/contactra_ids.h"
@@ -139,61 +139,148 @@ TEST_F(ContactraTest, AControlWithoutAReadyEngineKeepsItsPropertiesAndFailsQuiet
   }
 }
 
-TEST_F(ContactraTest, ADestroyedReadyControlGivesBackReplyAndListInOrder) {
-  EngineWatch watch;
-  ASSERT_EQ(call("Execute"), com::Variant(true));
-  engine_calls();
-  control_.reset();
-  EXPECT_EQ(engine_calls(), (Lines{"ABDeinitialize", "ABFreeFullReply", "ABFreeABIdentArray"}));
-  const ABStandinCounts counts = watch.counts();
-  EXPECT_EQ(counts.book_lists, 0);
-  EXPECT_EQ(counts.replies, 0);
-  EXPECT_EQ(counts.initialisations, 0);
-  EXPECT_EQ(counts.bad_frees, 0);
-}
+struct TeardownCase {
+  const char* what;
+  const char* method;  // what the control did last
+  Lines calls;         // what its destructor then calls
+};
 
-TEST_F(ContactraTest, ADestroyedControlClosesTheBookItStillHasOpen) {
-  EngineWatch watch;
-  ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
-  engine_calls();
-  control_.reset();
-  EXPECT_EQ(engine_calls(),
-            (Lines{"ABGetRowClose", "ABFreeABAccess", "ABDeinitialize", "ABFreeABIdentArray"}));
-  EXPECT_EQ(watch.counts().open_books, 0);
-  EXPECT_EQ(watch.counts().bad_frees, 0);
-}
-
-TEST_F(ContactraTest, APressInTheFirstControlsDialogFiresOnTheSecond) {
-  setenv("ADDRESSBOOK_STANDIN_DIALOG", "press=dial,mail", 1);
-  recreate();
-  test_support::RecordingSink second_sink;
-  {
-    auto second = platform::com::ComPtr<CContactraCtrl>::attach(CContactraCtrl::create());
-    const SharedEngineState& shared = shared_engine_state();
-    EXPECT_EQ(shared.g_dialButton.pContext, second.get());
-    EXPECT_EQ(shared.g_dialButton.pszText, nullptr) << "cleared until B's exchange runs";
-    EXPECT_EQ(shared.g_mailButton.bDismiss, 0);
-    std::uint32_t cookie = 0;
-    second->Advise(com::IEventSink::iid, static_cast<com::IEventSink*>(&second_sink), &cookie);
-    ASSERT_EQ(second->InitNew(), com::S_OK);
-    ASSERT_EQ(put_on(*second, "DismissOnDial", com::Variant(false)), com::S_OK);
-    ASSERT_EQ(put_on(*second, "DialButtonText", com::Variant("B's dial")), com::S_OK);
-
-    sink_.received.clear();
-    EXPECT_EQ(call("Execute"), com::Variant(true)) << "A's dialog";
-    EXPECT_EQ(events(second_sink), (Lines{"event Dial", "event Mail"}));
-    EXPECT_EQ(events(sink_), Lines{}) << "A hears nothing of its own dialog";
-    EXPECT_STREQ(control_->request().pDialButton->pszText, "B's dial");
-
-    second.reset();
+TEST_F(ContactraTest, ADestroyedControlGivesEverythingBackBeforeItDeinitialisesTheEngine) {
+  const TeardownCase cases[] = {
+      {"a reply and the book list",
+       "Execute",
+       {"ABFreeFullReply", "ABFreeABIdentArray", "ABDeinitialize"}},
+      {"an open book and the book list",
+       "OpenDatabase",
+       {"ABGetRowClose", "ABFreeABAccess", "ABFreeABIdentArray", "ABDeinitialize"}},
+      {"the book list alone", "CloseDatabase", {"ABFreeABIdentArray", "ABDeinitialize"}},
+  };
+  for (const TeardownCase& c : cases) {
+    control_ = create_control();
+    call(c.method);
+    engine_calls();
+    control_.reset();
+    EXPECT_EQ(engine_calls(), c.calls) << c.what;
+    const ABStandinCounts counts = engine_watch_.counts();
+    EXPECT_EQ(counts.uninitialised_calls, engine_watch_.at_start().uninitialised_calls)
+        << "nothing is called once the engine is deinitialised: " << c.what;
+    EXPECT_EQ(counts.book_lists + counts.replies + counts.open_books, 0) << c.what;
   }
-  // Destroying B freed one load only: A's entry points still work.
-  second_sink.received.clear();
-  EXPECT_EQ(call("OpenDatabase"), com::Variant(true));
-  EXPECT_EQ(get("AddressCount"), com::Variant(std::int32_t{4}));
-  EXPECT_EQ(call("Execute"), com::Variant(true));
-  EXPECT_TRUE(second_sink.received.empty());
-  EXPECT_EQ(events(sink_), Lines{}) << "no control is named by the records any more";
+}
+
+// A control with a sink of its own.
+struct Hosted {
+  test_support::RecordingSink sink;  // outlives the control
+  platform::com::ComPtr<CContactraCtrl> control;
+};
+
+// The Dial button caption and dismiss flag of the request the last dialog received.
+std::string last_dial_button(const std::string& request_log) {
+  std::ifstream log(request_log);
+  std::string line, dial;
+  while (std::getline(log, line)) {
+    if (line.rfind("version=", 0) == 0) dial = line.substr(line.find("\tdial=") + 6);
+  }
+  return dial.substr(0, dial.find('\t'));
+}
+
+struct PressStep {
+  bool release;  // else a dialog of the control, with Dial and Mail pressed
+  int control;
+};
+
+struct PressCase {
+  const char* what;
+  int controls;
+  std::vector<PressStep> steps;
+};
+
+TEST_F(ContactraTest, APressFiresOnTheControlWhoseDialogItIsWhateverOtherControlsDo) {
+  const std::string request_log = sandbox_.directory() + "/requests.log";
+  setenv("ADDRESSBOOK_STANDIN_REQUEST_LOG", request_log.c_str(), 1);
+  setenv("ADDRESSBOOK_STANDIN_DIALOG", "press=dial,mail", 1);
+  control_.reset();
+  const PressCase cases[] = {
+      {"two controls, the first released first",
+       2,
+       {{false, 0}, {false, 1}, {true, 0}, {false, 1}}},
+      {"two controls, the second released first",
+       2,
+       {{false, 1}, {false, 0}, {true, 1}, {false, 0}}},
+      {"three controls, released from the middle",
+       3,
+       {{false, 0},
+        {false, 1},
+        {false, 2},
+        {true, 1},
+        {false, 0},
+        {false, 2},
+        {true, 0},
+        {false, 2}}},
+      {"three controls, the last made released first",
+       3,
+       {{true, 2}, {false, 0}, {false, 1}, {true, 0}, {false, 1}}},
+  };
+  for (const PressCase& c : cases) {
+    std::vector<std::unique_ptr<Hosted>> hosted;
+    for (int i = 0; i < c.controls; ++i) {
+      hosted.push_back(std::make_unique<Hosted>());
+      Hosted& h = *hosted.back();
+      h.control = create_control(&h.sink);
+      // Only the first control's Dial button leaves its dialog open for the Mail press.
+      ASSERT_EQ(put_on(*h.control, "DismissOnDial", com::Variant(i != 0)), com::S_OK);
+      ASSERT_EQ(put_on(*h.control, "DialButtonText", com::Variant("Dial " + std::to_string(i))),
+                com::S_OK);
+    }
+    for (const PressStep& step : c.steps) {
+      const std::string at = std::string(c.what) + ", control " + std::to_string(step.control);
+      if (step.release) {
+        hosted[step.control]->control.reset();
+        continue;
+      }
+      for (auto& h : hosted) h->sink.received.clear();
+      EXPECT_EQ(call_on(*hosted[step.control]->control, "Execute"), com::Variant(true)) << at;
+      for (int i = 0; i < c.controls; ++i) {
+        const Lines expected = i != step.control ? Lines{}
+                               : i == 0          ? Lines{"event Dial", "event Mail"}
+                                                 : Lines{"event Dial"};
+        EXPECT_EQ(events(hosted[i]->sink), expected) << at << ", heard by " << i;
+      }
+      EXPECT_EQ(last_dial_button(request_log), "Dial " + std::to_string(step.control) +
+                                                   (step.control == 0 ? "|0" : "|1") + "|callback")
+          << at;
+    }
+  }
+}
+
+TEST_F(ContactraTest, AHandlerThatReleasesTheControlDuringTheDialogLeavesItAliveUntilExecuteEnds) {
+  setenv("ADDRESSBOOK_STANDIN_DIALOG", "press=dial,mail;choose=2", 1);
+  for (const char* releasing_event : {"Dial", "Mail"}) {
+    for (bool through_dispatch : {true, false}) {
+      const std::string what =
+          std::string(releasing_event) + (through_dispatch ? " through dispatch" : " directly");
+      control_ = create_control();
+      ASSERT_EQ(put("DismissOnDial", com::Variant(false)), com::S_OK);
+      Lines heard;
+      EventHandler handler([&](std::string_view event) {
+        heard.emplace_back(event);
+        if (event == releasing_event) control_.reset();  // the container's last reference
+      });
+      listen(*control_, handler);
+      CContactraCtrl* control = control_.get();
+      engine_calls();
+      const bool executed =
+          through_dispatch ? call_on(*control, "Execute").boolean() : control->Execute();
+      EXPECT_TRUE(executed) << what;
+      EXPECT_FALSE(control_);
+      EXPECT_EQ(heard, (Lines{"Dial", "Mail"})) << "the dialog went on: " << what;
+      // The teardown ran after the dialog and the rest of Execute, the reply given back with it.
+      EXPECT_EQ(engine_calls(),
+                (Lines{"ABInvokeAddressBook", "ABFreeABIdentArray", "ABGetAddrBooks",
+                       "ABFreeFullReply", "ABFreeABIdentArray", "ABDeinitialize"}))
+          << what;
+    }
+  }
 }
 
 TEST_F(ContactraTest, EachPressFiresItsEventAtOnceWhileTheDialogIsOpen) {

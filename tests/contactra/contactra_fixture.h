@@ -1,14 +1,17 @@
 // An address book control in a fresh registry whose "File Location" names the stand-in engine,
-// with a sink that records what the control tells its container and the engine's call log.
+// with a sink that records what the control tells its container and the engine's call log. After
+// every test, once its controls are gone, the stand-in must hold nothing it handed out and must
+// have seen no misuse during the test.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/addressbook/contactra_ctrl.h"
@@ -16,7 +19,7 @@
 #include "tests/com/registry_sandbox.h"
 #include "tests/com/test_control.h"
 #include "tests/contactra/engine_location.h"
-#include "tools/addressbook-engine/standin_inspect.h"
+#include "tests/contactra/engine_watch.h"
 
 namespace controls::contactra {
 
@@ -27,29 +30,32 @@ using test_support::set_engine_location;
 
 // Every switch of the stand-in engine, cleared around each test.
 inline constexpr const char* kEngineSwitches[] = {
-    "ADDRESSBOOK_STANDIN_FAIL", "ADDRESSBOOK_STANDIN_BOOKS", "ADDRESSBOOK_STANDIN_DIALOG",
-    "ADDRESSBOOK_STANDIN_LOG", "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
+    "ADDRESSBOOK_STANDIN_FAIL",   "ADDRESSBOOK_STANDIN_BOOKS",
+    "ADDRESSBOOK_STANDIN_DIALOG", "ADDRESSBOOK_STANDIN_ROWS_NEVER_END",
+    "ADDRESSBOOK_STANDIN_LOG",    "ADDRESSBOOK_STANDIN_REQUEST_LOG"};
 
-// Keeps the stand-in loaded for the test, so that its counts of what it handed out outlive every
-// control's own load.
-class EngineWatch {
+// Runs a function of the test for every event the control fires (a container's handler).
+class EventHandler final : public platform::com::IEventSink {
  public:
-  EngineWatch() : handle_(dlopen(kStandinEngine.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
-  ~EngineWatch() {
-    if (handle_) dlclose(handle_);
-  }
-  EngineWatch(const EngineWatch&) = delete;
-  EngineWatch& operator=(const EngineWatch&) = delete;
+  explicit EventHandler(std::function<void(std::string_view)> on_event)
+      : on_event_(std::move(on_event)) {}
 
-  ABStandinCounts counts() const {
-    ABStandinCounts counts{};
-    auto query = reinterpret_cast<PFN_ABStandinLiveObjects>(dlsym(handle_, "ABStandinLiveObjects"));
-    if (query) query(&counts);
-    return counts;
+  platform::com::HRESULT QueryInterface(const platform::com::Guid& id,
+                                        void** object) noexcept override {
+    using namespace platform::com;
+    *object = id == IEventSink::iid || id == IUnknown::iid ? this : nullptr;
+    return *object ? S_OK : E_NOINTERFACE;
+  }
+  std::uint32_t AddRef() noexcept override { return 2; }  // lives on the test's stack
+  std::uint32_t Release() noexcept override { return 1; }
+  platform::com::HRESULT OnEvent(platform::com::DispId, std::string_view name,
+                                 std::span<const platform::com::Variant>) noexcept override {
+    on_event_(name);
+    return platform::com::S_OK;
   }
 
  private:
-  void* handle_;
+  std::function<void(std::string_view)> on_event_;
 };
 
 class ContactraTest : public ::testing::Test {
@@ -63,6 +69,15 @@ class ContactraTest : public ::testing::Test {
   void TearDown() override {
     control_.reset();
     for (const char* name : kEngineSwitches) unsetenv(name);
+    engine_watch_.expect_clean();
+  }
+
+  // Has `handler` hear the control's events.
+  static void listen(CContactraCtrl& control, EventHandler& handler) {
+    std::uint32_t cookie = 0;
+    ASSERT_EQ(control.Advise(platform::com::IEventSink::iid,
+                             static_cast<platform::com::IEventSink*>(&handler), &cookie),
+              platform::com::S_OK);
   }
 
   // A new control, initialised as a container initialises a new one, with a sink (the
@@ -129,7 +144,8 @@ class ContactraTest : public ::testing::Test {
   std::string engine_log_path() const { return sandbox_.directory() + "/engine-calls.log"; }
 
   test_support::RegistrySandbox sandbox_;
-  test_support::RecordingSink sink_;  // outlives the controls
+  test_support::EngineWatch engine_watch_{kStandinEngine};  // outlives the controls
+  test_support::RecordingSink sink_;                        // outlives the controls
   platform::com::ComPtr<CContactraCtrl> control_;
 };
 

@@ -14,6 +14,10 @@ namespace settings = settings_item;
 
 class ContactraPageTest : public ContactraTest {
  protected:
+  void TearDown() override {
+    page_.reset();  // the page holds a reference to the control
+    ContactraTest::TearDown();
+  }
   template <typename Page>
   void open() {
     page_ = com::ComPtr<com::PropertyPage>::attach(Page::create());
@@ -156,8 +160,8 @@ TEST_F(ContactraPageTest, ApplyingTheSettingsWritesTextsFlagsAndTheBookName) {
   apply();
   EXPECT_EQ(get("CloseButtonText"), com::Variant("Leave"));
   EXPECT_STREQ(control_->request().pszCloseText, "Leave");
-  EXPECT_STREQ(shared_engine_state().g_dialButton.pszText, "Call...");
-  EXPECT_EQ(shared_engine_state().g_mailButton.bDismiss, 0);
+  EXPECT_STREQ(control_->dial_button().pszText, "Call...");
+  EXPECT_EQ(control_->mail_button().bDismiss, 0);
   EXPECT_EQ(control_->request().dwFlags & 0x1000, 0u);
   EXPECT_EQ(get("AddressBookName"), com::Variant("Company Directory"));
   EXPECT_STREQ(control_->current_book().pszName, "Company Directory");

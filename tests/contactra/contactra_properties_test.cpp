@@ -31,14 +31,14 @@ TEST_F(ContactraTest, ANewControlHasTheDefaultsInItsPropertiesRequestAndButtons)
   EXPECT_EQ(text_of(request.pszCaption), "Orvanta Address Book");
   EXPECT_EQ(text_of(request.pszCloseText), "Close");
   EXPECT_EQ(text_of(request.pszExitText), "OK");
-  const SharedEngineState& shared = shared_engine_state();
-  EXPECT_EQ(request.pDialButton, &shared.g_dialButton);
-  EXPECT_EQ(request.pMailButton, &shared.g_mailButton);
-  EXPECT_EQ(text_of(shared.g_dialButton.pszText), "Dial...");
-  EXPECT_EQ(text_of(shared.g_mailButton.pszText), "Mail...");
-  EXPECT_EQ(shared.g_dialButton.bDismiss, 1);
-  EXPECT_EQ(shared.g_mailButton.bDismiss, 1);
-  EXPECT_EQ(shared.g_dialButton.pContext, control_.get());
+  EXPECT_EQ(request.pDialButton, &control_->dial_button());
+  EXPECT_EQ(request.pMailButton, &control_->mail_button());
+  EXPECT_EQ(text_of(control_->dial_button().pszText), "Dial...");
+  EXPECT_EQ(text_of(control_->mail_button().pszText), "Mail...");
+  EXPECT_EQ(control_->dial_button().bDismiss, 1);
+  EXPECT_EQ(control_->mail_button().bDismiss, 1);
+  EXPECT_EQ(control_->dial_button().pContext, control_.get());
+  EXPECT_EQ(control_->mail_button().pContext, control_.get());
 
   EXPECT_EQ(get("DrawBitmaps"), com::Variant(true));
   EXPECT_EQ(get("MultipleSelect"), com::Variant(false));
@@ -148,13 +148,13 @@ TEST_F(ContactraTest, TextPropertiesPointTheRequestAndButtonsAtTheirNewTexts) {
   ASSERT_EQ(put("ExitButtonText", com::Variant("Done")), com::S_OK);
   EXPECT_EQ(text_of(control_->request().pszExitText), "Done");
   ASSERT_EQ(put("DialButtonText", com::Variant("Ring")), com::S_OK);
-  EXPECT_EQ(text_of(shared_engine_state().g_dialButton.pszText), "Ring");
+  EXPECT_EQ(text_of(control_->dial_button().pszText), "Ring");
   ASSERT_EQ(put("MailButtonText", com::Variant("Post")), com::S_OK);
-  EXPECT_EQ(text_of(shared_engine_state().g_mailButton.pszText), "Post");
+  EXPECT_EQ(text_of(control_->mail_button().pszText), "Post");
   ASSERT_EQ(put("DismissOnDial", com::Variant(false)), com::S_OK);
-  EXPECT_EQ(shared_engine_state().g_dialButton.bDismiss, 0);
+  EXPECT_EQ(control_->dial_button().bDismiss, 0);
   ASSERT_EQ(put("DismissOnMail", com::Variant(false)), com::S_OK);
-  EXPECT_EQ(shared_engine_state().g_mailButton.bDismiss, 0);
+  EXPECT_EQ(control_->mail_button().bDismiss, 0);
   ASSERT_EQ(put("TargetType", com::Variant(std::int32_t{9})), com::S_OK);
   EXPECT_EQ(control_->request().dwTarget, 9u) << "unchecked";
   EXPECT_EQ(sink_.received, (Lines{"changed 14", "changed 15", "changed 20", "changed 18",
@@ -264,7 +264,7 @@ TEST_F(ContactraTest, LoadingTakesStoredValuesAndDefaultsForWhatIsMissing) {
   EXPECT_EQ(get("TargetType"), com::Variant(std::int32_t{1}));
   EXPECT_EQ(get("DrawBitmaps"), com::Variant(true)) << "missing: its default";
   EXPECT_EQ(get("AddressBookName"), com::Variant("Kept")) << "missing and without default";
-  EXPECT_EQ(text_of(shared_engine_state().g_mailButton.pszText), "Send...");
+  EXPECT_EQ(text_of(control_->mail_button().pszText), "Send...");
   EXPECT_EQ(text_of(control_->current_book().pszName), "Kept");
   EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
 
@@ -274,20 +274,67 @@ TEST_F(ContactraTest, LoadingTakesStoredValuesAndDefaultsForWhatIsMissing) {
   EXPECT_EQ(copy->request().dwTarget, 1u);
 }
 
-TEST_F(ContactraTest, ANewControlTakesTheButtonRecordsOverAndLaterHandlersWin) {
+TEST_F(ContactraTest, EachControlKeepsItsOwnButtonRecordsWhateverOtherControlsDo) {
   auto second = create_control();
-  const SharedEngineState& shared = shared_engine_state();
-  EXPECT_EQ(shared.g_dialButton.pContext, second.get());
+  EXPECT_EQ(control_->dial_button().pContext, control_.get()) << "a new control takes nothing over";
+  EXPECT_EQ(second->dial_button().pContext, second.get());
+  EXPECT_EQ(second->mail_button().pContext, second.get());
+  EXPECT_EQ(second->request().pDialButton, &second->dial_button());
+  EXPECT_NE(control_->request().pDialButton, second->request().pDialButton);
+
   ASSERT_EQ(put_on(*second, "DialButtonText", com::Variant("B dials")), com::S_OK);
-  EXPECT_EQ(text_of(shared.g_dialButton.pszText), "B dials");
+  ASSERT_EQ(put_on(*second, "DismissOnMail", com::Variant(false)), com::S_OK);
   ASSERT_EQ(put("MailButtonText", com::Variant("A mails")), com::S_OK);
-  EXPECT_EQ(text_of(shared.g_mailButton.pszText), "A mails");
-  EXPECT_EQ(control_->request().pDialButton, second->request().pDialButton);
+  EXPECT_EQ(text_of(second->dial_button().pszText), "B dials");
+  EXPECT_EQ(text_of(control_->dial_button().pszText), "Dial...");
+  EXPECT_EQ(text_of(control_->mail_button().pszText), "A mails");
+  EXPECT_EQ(text_of(second->mail_button().pszText), "Mail...");
+  EXPECT_EQ(control_->mail_button().bDismiss, 1);
+  EXPECT_EQ(second->mail_button().bDismiss, 0);
 
   second.reset();
-  EXPECT_EQ(shared.g_dialButton.pContext, nullptr) << "no record names a control that is gone";
-  EXPECT_EQ(shared.g_dialButton.pszText, nullptr) << "nor points into its texts";
-  EXPECT_EQ(text_of(shared.g_mailButton.pszText), "A mails") << "a living control's text stays";
+  EXPECT_EQ(control_->dial_button().pContext, control_.get()) << "another control's end";
+  EXPECT_EQ(text_of(control_->mail_button().pszText), "A mails");
+}
+
+// ---- Texts holding a zero byte -----------------------------------------------------------------
+
+const char* const kTextProperties[] = {"DialogCaption",  "CloseButtonText", "ExitButtonText",
+                                       "MailButtonText", "DialButtonText",  "AddressBookName"};
+
+TEST_F(ContactraTest, SettingATextHoldingAZeroByteIsRefusedAndChangesNothing) {
+  const std::string with_zero("Pick\0someone", 12);
+  for (const char* name : kTextProperties) {
+    const com::Variant before = get(name);
+    control_->SetModifiedFlag(false);
+    sink_.received.clear();
+    EXPECT_EQ(put(name, com::Variant(with_zero)), com::E_INVALIDARG) << name;
+    EXPECT_EQ(get(name), before) << name;
+    EXPECT_TRUE(sink_.received.empty()) << "no handler ran: " << name;
+    EXPECT_EQ(control_->IsDirty(), com::S_FALSE) << name;
+    EXPECT_EQ(put(name, com::Variant("Pick someone")), com::S_OK) << "a whole text is kept";
+    EXPECT_EQ(get(name), com::Variant("Pick someone")) << name;
+  }
+  EXPECT_EQ(put("DialogCaption", com::Variant(std::string(1, '\0'))), com::E_INVALIDARG);
+  EXPECT_EQ(text_of(control_->request().pszCaption), "Pick someone");
+}
+
+TEST_F(ContactraTest, LoadingATextHoldingAZeroByteIsRefusedAndTheTextTakesWhatAMissingOneTakes) {
+  ASSERT_EQ(put("AddressBookName", com::Variant("Kept")), com::S_OK);
+  ASSERT_EQ(put("DialogCaption", com::Variant("Set before")), com::S_OK);
+  com::PropertyBagData data;
+  data.set("DialogCaption", com::Variant(std::string("Pick\0someone", 12)));
+  data.set("AddressBookName", com::Variant(std::string("Friends\0", 8)));
+  data.set("MailButtonText", com::Variant("Send..."));
+  data.set("TargetType", com::Variant(std::int32_t{1}));
+  auto bag = com::MemoryPropertyBag::create(std::move(data));
+  EXPECT_EQ(control_->Load(bag.get()), com::E_INVALIDARG);
+  EXPECT_EQ(get("DialogCaption"), com::Variant("Orvanta Address Book")) << "its default";
+  EXPECT_EQ(text_of(control_->request().pszCaption), "Orvanta Address Book");
+  EXPECT_EQ(get("AddressBookName"), com::Variant("Kept")) << "no default: it stays";
+  EXPECT_EQ(text_of(control_->current_book().pszName), "Kept");
+  EXPECT_EQ(get("MailButtonText"), com::Variant("Send...")) << "the rest loads as usual";
+  EXPECT_EQ(get("TargetType"), com::Variant(std::int32_t{1}));
 }
 
 }  // namespace

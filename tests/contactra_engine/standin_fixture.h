@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/addressbook-engine/standin_engine.h"
 
@@ -26,10 +27,12 @@ class StandinTest : public ::testing::Test {
   }
 
   std::map<std::string, std::string> environment_;
+  std::vector<std::string> reports_;  // what the engine reported, one misuse a line
   StandinEngine engine_{[this](const char* name) -> const char* {
-    const auto found = environment_.find(name);
-    return found == environment_.end() ? nullptr : found->second.c_str();
-  }};
+                          const auto found = environment_.find(name);
+                          return found == environment_.end() ? nullptr : found->second.c_str();
+                        },
+                        [this](const std::string& line) { reports_.push_back(line); }};
 };
 
 // The text of a string field of a row, the last matching value winning; empty when absent.

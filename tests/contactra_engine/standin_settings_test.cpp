@@ -24,6 +24,7 @@ TEST(StandinSettings, WithoutEnvironmentEverythingWorksAndTheDialogChoosesTheFir
   EXPECT_EQ(settings.dialog.chosen_positions, std::vector<std::int32_t>{1});
   EXPECT_EQ(settings.dialog.result, 1u);
   EXPECT_TRUE(settings.dialog.leave_reply);
+  EXPECT_FALSE(settings.rows_never_end);
   EXPECT_TRUE(settings.log_path.empty());
   EXPECT_TRUE(settings.request_log_path.empty());
 }
@@ -46,6 +47,14 @@ TEST(StandinSettings, BookCountKeepsItsDefaultWhenNotANumber) {
                         Case{"", 3}, Case{"2x", 3}}) {
     EXPECT_EQ(settings_of({{"ADDRESSBOOK_STANDIN_BOOKS", c.text}}).listed_books, c.listed)
         << c.text;
+  }
+}
+
+TEST(StandinSettings, RowsNeverEndOnlyWithOne) {
+  for (const char* text : {"1", "0", "", "yes", "11"}) {
+    EXPECT_EQ(settings_of({{"ADDRESSBOOK_STANDIN_ROWS_NEVER_END", text}}).rows_never_end,
+              std::string(text) == "1")
+        << text;
   }
 }
 

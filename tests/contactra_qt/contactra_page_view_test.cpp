@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include "tests/com/registry_sandbox.h"
 #include "tests/com_qt/whole_captions.h"
 #include "tests/contactra/engine_location.h"
+#include "tests/contactra/engine_watch.h"
 
 namespace controls::contactra {
 namespace {
@@ -33,6 +36,7 @@ class ContactraPageViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test_support::set_engine_location(STANDIN_ENGINE);
+    engine_watch_ = std::make_unique<test_support::EngineWatch>(STANDIN_ENGINE);
     control_ = com::ComPtr<CContactraCtrl>::attach(CContactraCtrl::create());
     ASSERT_EQ(control_->InitNew(), com::S_OK);
     options_ = open(com::ComPtr<com::PropertyPage>::attach(CContactraPropPage::create()));
@@ -40,6 +44,14 @@ class ContactraPageViewTest : public ::testing::Test {
     frame_ = std::make_unique<com_qt::PropertyFrame>(
         "Orvanta Address Book Properties",
         std::vector<com::IPropertyPage*>{options_.get(), settings_.get()});
+  }
+
+  void TearDown() override {
+    frame_.reset();
+    options_.reset();
+    settings_.reset();
+    control_.reset();
+    engine_watch_->expect_clean();
   }
 
   com::ComPtr<com::PropertyPage> open(com::ComPtr<com::PropertyPage> page) {
@@ -58,6 +70,7 @@ class ContactraPageViewTest : public ::testing::Test {
   com::Variant get(std::string_view name) { return test_support::get_property(*control_, name); }
 
   test_support::RegistrySandbox sandbox_;
+  std::unique_ptr<test_support::EngineWatch> engine_watch_;
   com::ComPtr<CContactraCtrl> control_;
   com::ComPtr<com::PropertyPage> options_;
   com::ComPtr<com::PropertyPage> settings_;

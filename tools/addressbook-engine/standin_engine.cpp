@@ -45,13 +45,30 @@ std::string describe_request(const ABRequest& request) {
          "\tmail=" + describe_button(request.pMailButton);
 }
 
-StandinEngine::StandinEngine(EnvironmentReader environment)
-    : environment_(std::move(environment)) {}
+StandinEngine::StandinEngine(EnvironmentReader environment, Reporter report)
+    : environment_(std::move(environment)), report_(std::move(report)) {}
 
-bool StandinEngine::begin_call(const char* entry_point, bool needs_engine) {
+StandinEngine::~StandinEngine() {
+  const ABStandinCounts left = counts();
+  if (left.initialisations == 0 && left.book_lists == 0 && left.replies == 0 &&
+      left.open_books == 0) {
+    return;
+  }
+  report("unloaded with " + std::to_string(left.initialisations) +
+         " initialisation(s) not ended, " + std::to_string(left.book_lists) + " book list(s), " +
+         std::to_string(left.replies) + " reply(ies) and " + std::to_string(left.open_books) +
+         " open book(s) not given back");
+}
+
+void StandinEngine::report(const std::string& line) const {
+  if (report_) report_("addressbook stand-in engine: " + line);
+}
+
+bool StandinEngine::begin_call(const char* entry_point) {
   append_line(settings_.log_path, entry_point);
-  if (!needs_engine || initialisations_ > 0) return true;
+  if (initialisations_ > 0) return true;
   ++uninitialised_calls_;
+  report(std::string(entry_point) + " called with no initialisation in force");
   return false;
 }
 
@@ -66,7 +83,7 @@ void StandinEngine::append_line(const std::string& path, const std::string& line
 std::uint32_t StandinEngine::initialize(std::uint32_t reserved1, std::uint32_t version,
                                         std::uint32_t reserved2) {
   settings_ = read_settings(environment_);
-  begin_call("ABInitialize", false);
+  append_line(settings_.log_path, "ABInitialize");
   if (settings_.fails("ABInitialize")) return 0;
   if (reserved1 != 0 || reserved2 != 0 || version != contactra::engine::kABInterfaceVersion) {
     return 0;
@@ -100,13 +117,17 @@ ABIdent** StandinEngine::get_address_books(std::int32_t* count) {
 }
 
 std::uint32_t StandinEngine::free_ident_array(ABIdent** books, std::int32_t count) {
-  begin_call("ABFreeABIdentArray", false);
+  begin_call("ABFreeABIdentArray");  // honoured all the same, but counted
   const auto found = book_lists_.find(books);
   if (found == book_lists_.end()) {
     ++bad_frees_;
+    report("ABFreeABIdentArray given a list it never handed out");
     return 0;
   }
-  if (static_cast<std::size_t>(count) != found->second->idents.size() || count < 0) ++bad_frees_;
+  if (static_cast<std::size_t>(count) != found->second->idents.size() || count < 0) {
+    ++bad_frees_;
+    report("ABFreeABIdentArray given a list with another count than it had");
+  }
   book_lists_.erase(found);
   return 1;
 }
@@ -125,14 +146,25 @@ ABHandle StandinEngine::get_access(const ABIdent* book) {
   return handle;
 }
 
+ABBool StandinEngine::no_row_left(OpenBook& open, ABRowCursor& cursor) {
+  if (!settings_.rows_never_end) return 0;
+  // This engine answers 1 all the same, with a cursor that designates no row.
+  open.position.reset();
+  open.walk_ended = true;
+  cursor.pRecord = nullptr;
+  return 1;
+}
+
 ABBool StandinEngine::get_row_first(ABHandle handle, ABRowCursor* cursor) {
   if (!begin_call("ABGetRowFirst") || settings_.fails("ABGetRowFirst")) return 0;
   OpenBook* open = find_open_book(handle);
   if (open == nullptr || cursor == nullptr) return 0;
   cursor->pRecord = nullptr;
   open->position.reset();
+  open->walk_ended = false;
+  open->calls_past_the_end = 0;
   const std::vector<ABRowRecord>& records = open->book->records;
-  if (records.empty()) return 0;
+  if (records.empty()) return no_row_left(*open, *cursor);
   open->position = 0;
   cursor->pRecord = const_cast<ABRowRecord*>(&records.front());
   return 1;
@@ -141,10 +173,17 @@ ABBool StandinEngine::get_row_first(ABHandle handle, ABRowCursor* cursor) {
 ABBool StandinEngine::get_row_next(ABHandle handle, ABRowCursor* cursor) {
   if (!begin_call("ABGetRowNext") || settings_.fails("ABGetRowNext")) return 0;
   OpenBook* open = find_open_book(handle);
-  if (open == nullptr || cursor == nullptr || !open->position) return 0;
+  if (open == nullptr || cursor == nullptr) return 0;
+  if (open->walk_ended) {
+    ++calls_past_the_end_;
+    if (open->calls_past_the_end++ == 0) report("ABGetRowNext called after the walk had ended");
+    if (open->calls_past_the_end >= kCallsPastTheEndBeforeGivingUp) return 0;
+    return no_row_left(*open, *cursor);
+  }
+  if (!open->position) return 0;
   const std::vector<ABRowRecord>& records = open->book->records;
-  // At the last row the cursor stays where it is.
-  if (*open->position + 1 >= records.size()) return 0;
+  // At the last row the cursor stays where it is, unless the rows never end.
+  if (*open->position + 1 >= records.size()) return no_row_left(*open, *cursor);
   ++*open->position;
   cursor->pRecord = const_cast<ABRowRecord*>(&records[*open->position]);
   return 1;
@@ -155,14 +194,17 @@ std::uint32_t StandinEngine::get_row_close(ABHandle handle, ABRowCursor* cursor)
   OpenBook* open = find_open_book(handle);
   if (open == nullptr) return 0;
   open->position.reset();
+  open->walk_ended = false;
+  open->calls_past_the_end = 0;
   if (cursor != nullptr) cursor->pRecord = nullptr;
   return 1;
 }
 
 std::uint32_t StandinEngine::free_access(ABHandle handle) {
-  begin_call("ABFreeABAccess", false);
+  begin_call("ABFreeABAccess");  // honoured all the same, but counted
   if (open_books_.erase(handle) == 0) {
     ++bad_frees_;
+    report("ABFreeABAccess given a handle it never handed out");
     return 0;
   }
   return 1;
@@ -212,9 +254,10 @@ std::uint32_t StandinEngine::invoke_address_book(ABRequest* request) {
 }
 
 std::uint32_t StandinEngine::free_full_reply(ABFullReply* reply) {
-  begin_call("ABFreeFullReply", false);
+  begin_call("ABFreeFullReply");  // honoured all the same, but counted
   if (replies_.erase(reply) == 0) {
     ++bad_frees_;
+    report("ABFreeFullReply given a reply it never handed out");
     return 0;
   }
   return 1;
@@ -228,6 +271,7 @@ ABStandinCounts StandinEngine::counts() const {
   counts.open_books = static_cast<std::int32_t>(open_books_.size());
   counts.bad_frees = bad_frees_;
   counts.uninitialised_calls = uninitialised_calls_;
+  counts.calls_past_the_end = calls_past_the_end_;
   return counts;
 }
 

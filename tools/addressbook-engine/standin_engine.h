@@ -1,11 +1,16 @@
 // The stand-in address book engine: serves the books of standin_books.h, plays the dialog its
 // settings script, and keeps every list, reply and open book it hands out until it is given back,
-// so a test can see what a caller failed to free. One instance serves the whole library; all
+// so a test can see what a caller failed to free. It counts, and reports as it happens, every
+// misuse it can see: a call of an entry point while no initialisation is in force (before the
+// first ABInitialize or after the last ABDeinitialize, the frees included), a free of something
+// it never handed out, and a row walk continued after it had ended. When it goes (the library is
+// unloaded) it reports what was never given back. One instance serves the whole library; all
 // calls come from one thread (the engine calls back into its caller while the dialog runs, so it
 // takes no lock).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,9 +29,19 @@ namespace tools::addressbook_engine {
 // (text|dismiss flag|whether a callback is set); a null text shows as "(null)".
 std::string describe_request(const ABRequest& request);
 
+// Receives one line for each misuse the engine sees.
+using Reporter = std::function<void(const std::string&)>;
+
+// How many ABGetRowNext calls past the end of a walk an engine whose rows never end answers 1 to
+// before it gives up and answers 0, so that a caller that never looks at the cursor still ends.
+inline constexpr std::int32_t kCallsPastTheEndBeforeGivingUp = 1000;
+
 class StandinEngine {
  public:
-  explicit StandinEngine(EnvironmentReader environment);
+  explicit StandinEngine(EnvironmentReader environment, Reporter report = {});
+  ~StandinEngine();
+  StandinEngine(const StandinEngine&) = delete;
+  StandinEngine& operator=(const StandinEngine&) = delete;
 
   std::uint32_t initialize(std::uint32_t reserved1, std::uint32_t version, std::uint32_t reserved2);
   std::uint32_t deinitialize();
@@ -54,20 +69,27 @@ class StandinEngine {
   struct OpenBook {
     const Book* book = nullptr;
     std::optional<std::size_t> position;  // the walk's current row; none before a walk
+    bool walk_ended = false;              // the walk went past the last row (rows never end)
+    std::int32_t calls_past_the_end = 0;
   };
 
-  // Logs the call; false (and counted) when the engine is not initialised.
-  bool begin_call(const char* entry_point, bool needs_engine = true);
+  // Logs the call; false (and counted) when no initialisation is in force.
+  bool begin_call(const char* entry_point);
+  void report(const std::string& line) const;
+  // The answer of a walk that has no row left: the cursor designates none.
+  ABBool no_row_left(OpenBook& open, ABRowCursor& cursor);
   void append_line(const std::string& path, const std::string& line) const;
   OpenBook* find_open_book(ABHandle handle);
   void press_buttons(ABRequest& request);
   ABFullReply* make_reply(const ABRequest& request);
 
   EnvironmentReader environment_;
+  Reporter report_;
   Settings settings_;
   std::int32_t initialisations_ = 0;
   std::int32_t bad_frees_ = 0;
   std::int32_t uninitialised_calls_ = 0;
+  std::int32_t calls_past_the_end_ = 0;
   ABHandle next_handle_ = 1;
   std::map<ABIdent**, std::unique_ptr<BookList>> book_lists_;
   std::map<ABFullReply*, std::unique_ptr<Reply>> replies_;

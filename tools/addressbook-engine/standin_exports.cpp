@@ -1,6 +1,8 @@
 // The stand-in engine's exported entry points, with C linkage, each handing its call to the one
 // engine of the library. Nothing thrown leaves the library: a failure reports 0 or null.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "controls/addressbook/engine/engine_api.h"
 #include "tools/addressbook-engine/standin_engine.h"
@@ -10,8 +12,11 @@ namespace {
 
 using tools::addressbook_engine::StandinEngine;
 
+// Reports misuse on standard error, where a container's user and a test both see it.
 StandinEngine& engine() {
-  static StandinEngine instance([](const char* name) { return std::getenv(name); });
+  static StandinEngine instance(
+      [](const char* name) { return std::getenv(name); },
+      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   return instance;
 }
 

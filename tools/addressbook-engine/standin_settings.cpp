@@ -77,6 +77,9 @@ Settings read_settings(const EnvironmentReader& environment) {
   if (const char* dialog = environment("ADDRESSBOOK_STANDIN_DIALOG")) {
     settings.dialog = parse_dialog_script(dialog);
   }
+  if (const char* never_end = environment("ADDRESSBOOK_STANDIN_ROWS_NEVER_END")) {
+    settings.rows_never_end = std::string_view(never_end) == "1";
+  }
   if (const char* log = environment("ADDRESSBOOK_STANDIN_LOG")) settings.log_path = log;
   if (const char* log = environment("ADDRESSBOOK_STANDIN_REQUEST_LOG")) {
     settings.request_log_path = log;

@@ -19,6 +19,12 @@
 //                                      result=N             the dwResult written (default 1)
 //                                      reply=none           leave no reply (pReply null)
 //                                    Default: choose=1;result=1.
+//   ADDRESSBOOK_STANDIN_ROWS_NEVER_END
+//                                    "1" makes a misbehaving engine: ABGetRowFirst and
+//                                    ABGetRowNext answer 1 where they would answer 0 for want of
+//                                    a row, leaving the cursor empty (designating no row); after
+//                                    1,000 further ABGetRowNext calls on the ended walk it
+//                                    answers 0 after all.
 //   ADDRESSBOOK_STANDIN_LOG          a file to which every entry point call appends its name, one
 //                                    line per call.
 //   ADDRESSBOOK_STANDIN_REQUEST_LOG  a file to which every dialog appends one line describing the
@@ -49,6 +55,7 @@ struct Settings {
   std::set<std::string, std::less<>> failing_entry_points;
   std::size_t listed_books = 3;
   DialogScript dialog;
+  bool rows_never_end = false;
   std::string log_path;
   std::string request_log_path;
 

@@ -140,13 +140,12 @@ inline constexpr std::uint32_t kABInterfaceVersion = 0x0001000E;
 // HKEY_LOCAL_MACHINE; without it, the default name through the system's library search.
 inline constexpr const char* kEngineKeyFormat = "Software\\%s\\%s\\%s";
 inline constexpr const char* kEngineKeyParts[3] = {"Sylvarin", "Address Book", "7"};
-inline constexpr const char* kEngineKey = "Software\\Sylvarin\\Address Book\\7";
 inline constexpr const char* kEngineValueName = "File Location";
 inline constexpr const char* kEngineDefaultFileName = "QUORLIN70.DLL";
 inline constexpr std::size_t kEngineKeyBufferSize = 256;
 inline constexpr std::size_t kEnginePathBufferSize = 260;
 
-// The entry points' names, in the order the control looks them up.
+// The entry points' names, in the order the control looks them up (the order of its members).
 inline constexpr const char* kEntryPointNames[11] = {
     "ABDeinitialize", "ABInitialize",   "ABInvokeAddressBook", "ABFreeFullReply",
     "ABGetABAccess",  "ABGetRowFirst",  "ABGetRowNext",        "ABGetRowClose",
