@@ -74,7 +74,7 @@ bool enter_field_value(com::DialogModel& dialog, int id, const std::string& valu
 
 }  // namespace
 
-HostSession::HostSession(std::ostream& out, std::ostream& err, Presenter* presenter)
+HostSession::HostSession(std::ostream& out, std::ostream& err, com::DialogPresenter* presenter)
     : out_(out), err_(err), presenter_(presenter) {}
 
 HostSession::~HostSession() {

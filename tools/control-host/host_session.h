@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/dialog_presenter.h"
 #include "platform/com/loader.h"
 #include "platform/com/property_page.h"
 #include "tools/control-host/control_site.h"
-#include "tools/control-host/presenter.h"
 #include "tools/control-host/script_line.h"
 
 namespace tools::control_host {
@@ -20,7 +20,8 @@ namespace tools::control_host {
 class HostSession {
  public:
   // `presenter` (not owned, may be null) shows dialogs on a display.
-  HostSession(std::ostream& out, std::ostream& err, Presenter* presenter = nullptr);
+  HostSession(std::ostream& out, std::ostream& err,
+              platform::com::DialogPresenter* presenter = nullptr);
   ~HostSession();
 
   // Runs one script line; false when the command failed.
@@ -61,7 +62,7 @@ class HostSession {
 
   std::ostream& out_;
   std::ostream& err_;
-  Presenter* presenter_;
+  platform::com::DialogPresenter* presenter_;
   std::size_t line_number_ = 0;
   platform::com::ClassLoader loader_;
   std::map<std::string, HostedControl> controls_;

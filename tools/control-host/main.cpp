@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "platform/com/loader.h"
+#include "platform/com_qt/qt_dialog_presenter.h"
 #include "tools/control-host/host_session.h"
-#include "tools/control-host/qt_presenter.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ int update_registration(const std::string& path, bool register_module) {
 
 int run(int argc, char** argv) {
   // With a display, modal dialogs and the property frame appear as real windows.
-  std::unique_ptr<tools::control_host::QtPresenter> presenter;
-  if (tools::control_host::display_available()) {
-    presenter = std::make_unique<tools::control_host::QtPresenter>();
+  std::unique_ptr<platform::com_qt::QtDialogPresenter> presenter;
+  if (platform::com_qt::display_available()) {
+    presenter = std::make_unique<platform::com_qt::QtDialogPresenter>();
   }
   tools::control_host::HostSession session(std::cout, std::cerr, presenter.get());
   if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;

@@ -1,12 +1,13 @@
-#include "tools/control-host/qt_presenter.h"
+#include "platform/com_qt/qt_dialog_presenter.h"
 
 #include <QApplication>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
 
-namespace tools::control_host {
+namespace platform::com_qt {
 
 bool display_available() {
   const char* platform_name = std::getenv("QT_QPA_PLATFORM");
@@ -19,29 +20,29 @@ bool display_available() {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-QtPresenter::QtPresenter() = default;
-QtPresenter::~QtPresenter() = default;
+QtDialogPresenter::QtDialogPresenter() = default;
+QtDialogPresenter::~QtDialogPresenter() = default;
 
-QApplication& QtPresenter::application() {
+QApplication& QtDialogPresenter::application() {
   if (!application_) {
     static int argc = 1;
-    static char name[] = "control-host";
+    static char name[] = "control container";
     static char* argv[] = {name, nullptr};
     application_ = std::make_unique<QApplication>(argc, argv);
   }
   return *application_;
 }
 
-int QtPresenter::run_modal(platform::com::DialogModel& dialog) {
+int QtDialogPresenter::run_modal(com::DialogModel& dialog) {
   application();
-  return platform::com_qt::run_modal_dialog(dialog);
+  return run_modal_dialog(dialog);
 }
 
-void QtPresenter::show_pages(const std::string& caption,
-                             const std::vector<platform::com::IPropertyPage*>& pages) {
+void QtDialogPresenter::show_pages(const std::string& caption,
+                                   const std::vector<com::IPropertyPage*>& pages) {
   application();
-  platform::com_qt::PropertyFrame frame(QString::fromStdString(caption), pages);
+  PropertyFrame frame(QString::fromStdString(caption), pages);
   frame.exec();
 }
 
-}  // namespace tools::control_host
+}  // namespace platform::com_qt
