@@ -2,7 +2,7 @@
 // output, through the real player and the audio library's disk driver (the output goes to a file,
 // one buffer per buffer's worth of real time). Each play waits for the frame to reach the file, so
 // the figure includes the wait for the mixer's next buffer and the part of a buffer the file writer
-// holds back before it writes (up to one buffer): it errs long. Reports the median of the plays.
+// holds back until its next write: it errs long. Reports the median of the plays.
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,14 @@
 namespace platform::sdl {
 
 // The format the mixer writes to the audio device: 16-bit signed samples in the machine's byte
-// order, interleaved stereo, handed to the device in buffers of kBufferFrames frames (about 23 ms),
-// so a clip started between two buffers is in the next one.
+// order, interleaved stereo, handed to the device in buffers of kBufferFrames frames (about 46 ms),
+// so a clip started between two buffers is in the next one. The buffer's length trades how soon a
+// cue is heard against what the idle output costs: the audio thread wakes for every buffer, even
+// of silence; through PulseAudio a buffer half as long costs about half as much again.
 inline constexpr int kOutputRate = 44100;
 inline constexpr int kOutputChannels = 2;
 inline constexpr int kOutputSampleBytes = 2;
-inline constexpr int kBufferFrames = 1024;
+inline constexpr int kBufferFrames = 2048;
 
 // The audio device, opened for the mixer for as long as this object lives. The mixer then mixes
 // on the audio library's own thread, whatever the opening thread does. Without a device (no
