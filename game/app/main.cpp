@@ -5,15 +5,15 @@
 #include "game/app/callora_program.h"
 #include "platform/loop/steady_clock.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/qt/qt_sound_player.h"
 #include "platform/random/generator.h"
+#include "platform/sdl/sdl_sound_player.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("callora");
 
   platform::loop::SteadyClock clock;
-  platform::qt::QtSoundPlayer sound(clock);
+  platform::sdl::SdlSoundPlayer sound;
   platform::random::Generator random;
   random.reseed_from_clock();  // a different run of cards and draws every time
 

@@ -18,7 +18,7 @@ namespace platform::qt {
 // A program's start, in outline:
 //   QApplication app(argc, argv);
 //   platform::loop::SteadyClock clock;
-//   platform::qt::QtSoundPlayer sound(clock);      // loads every clip added to it at once
+//   platform::sdl::SdlSoundPlayer sound;           // decodes every clip added to it at once
 //   platform::random::Generator random;
 //   ... the program's loop on `clock`, its forms adopted and the first one shown ...
 //   platform::qt::QtBackend backend(loop);          // after the loop, destroyed before it

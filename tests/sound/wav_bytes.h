@@ -32,6 +32,12 @@ class WavBytes {
     bytes.insert(bytes.end(), size + (size & 1), 0);
     return *this;
   }
+  // A data chunk holding these 16-bit samples.
+  WavBytes& samples(const std::vector<std::int16_t>& samples) {
+    chunk_header("data", static_cast<std::uint32_t>(samples.size() * 2));
+    for (const std::int16_t sample : samples) u16(static_cast<std::uint16_t>(sample));
+    return *this;
+  }
   WavBytes& cut(std::size_t count) {
     bytes.resize(bytes.size() - count);
     return *this;

@@ -7,8 +7,10 @@
 #include "game/sounds/clips.h"
 #include "game/sounds/sound_object.h"
 #include "platform/loop/manual_clock.h"
+#include "platform/sdl/sdl_sound_player.h"
 #include "platform/sound/recording_sound_player.h"
 #include "platform/sound/wav_info.h"
+#include "tests/support/disk_audio_output.h"
 
 namespace callora {
 namespace {
@@ -59,6 +61,14 @@ TEST(SoundClips, ObjectsPlayTheirRegisteredClips) {
         << player.requests()[i].name;
   }
   EXPECT_EQ(player.requests().back().outcome, platform::sound::PlayOutcome::kUnplayable);
+}
+
+TEST(SoundClips, TheProgramsPlayerDecodesEveryOne) {
+  platform::sdl::testing::DiskAudioOutput output;
+  platform::sdl::SdlSoundPlayer player;
+  ASSERT_TRUE(player.has_output());
+  register_embedded_clips(player);
+  for (const std::string& name : kSoundObjects) EXPECT_TRUE(player.can_play(name)) << name;
 }
 
 }  // namespace

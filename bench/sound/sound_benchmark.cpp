@@ -1,0 +1,73 @@
+// How soon a clip is heard: from the call to play() to the clip's first sounding frame in the
+// output, through the real player and the audio library's disk driver (the output goes to a file,
+// one buffer per buffer's worth of real time). Each play waits for the frame to reach the file, so
+// the figure includes the wait for the mixer's next buffer and the part of a buffer the file writer
+// holds back until its next write: it errs long. Reports the median of the plays.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_sound_player.h"
+#include "tests/support/disk_audio_output.h"
+
+namespace platform::sdl {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits until the output holds a sounding frame at or after `from`, or a second has passed.
+bool wait_for_sound(const testing::DiskAudioOutput& output, std::int64_t from) {
+  const Clock::time_point deadline = Clock::now() + 1s;
+  std::int64_t checked = from;
+  while (Clock::now() < deadline) {
+    const std::int64_t written = output.frames_written();
+    if (written > checked) {
+      if (testing::first_sounding_frame(output.frames(checked), 0)) return true;
+      checked = written;
+    }
+    std::this_thread::sleep_for(200us);
+  }
+  return false;
+}
+
+void BM_PlayToFirstSoundingFrame(benchmark::State& state) {
+  testing::DiskAudioOutput output;
+  SdlSoundPlayer player;
+  if (!player.has_output()) {
+    state.SkipWithError("the disk audio driver did not open");
+    return;
+  }
+  std::vector<double> play_ms;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(150ms);  // the previous beep (120 ms) has ended
+    const std::int64_t at_play = output.frames_written();
+    const Clock::time_point start = Clock::now();
+    player.beep();
+    if (!wait_for_sound(output, at_play)) {
+      state.SkipWithError("a beep was not heard within a second");
+      return;
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    play_ms.push_back(took.count() * 1000.0);
+  }
+  std::sort(play_ms.begin(), play_ms.end());
+  state.counters["median_ms"] = play_ms[play_ms.size() / 2];
+  state.counters["max_ms"] = play_ms.back();
+}
+BENCHMARK(BM_PlayToFirstSoundingFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+}  // namespace
+}  // namespace platform::sdl
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "platform/sdl/mixer_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace platform::sdl {
+
+namespace {
+
+void discard_log_line(void*, int, SDL_LogPriority, const char*) {}
+
+// A driver that lists no output device (ALSA without a sound card) would print its own complaints
+// when asked to open one; no device is silence. A driver that cannot list its devices answers -1
+// and is tried.
+bool has_output_device() {
+  return SDL_GetNumAudioDevices(0) != 0;
+}
+
+}  // namespace
+
+MixerOutput::MixerOutput() {
+  SDL_LogSetOutputFunction(discard_log_line, nullptr);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  audio_started_ = true;
+  if (!has_output_device()) return;
+  // No changes allowed: the audio library converts to the device's own format if it must, so the
+  // mixer always mixes in ours.
+  open_ = Mix_OpenAudioDevice(kOutputRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr,
+                              0) == 0;
+}
+
+MixerOutput::~MixerOutput() {
+  if (open_) Mix_CloseAudio();
+  if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace platform::sdl

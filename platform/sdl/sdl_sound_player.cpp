@@ -1,0 +1,77 @@
+#include "platform/sdl/sdl_sound_player.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <vector>
+
+#include "platform/sound/beep_clip.h"
+#include "platform/sound/wav_info.h"
+
+namespace platform::sdl {
+
+namespace {
+
+struct ChunkDeleter {
+  // Stops the chunk's channel first if it still plays.
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+
+using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+// Decodes a WAV clip into the mixer's format, or nothing for bytes that are not a playable WAV
+// (checked by our own reader first, so the mixer never guesses at other formats).
+ChunkPtr decode(std::span<const std::uint8_t> wav) {
+  if (!sound::parse_wav(wav) || wav.size() > INT_MAX) return nullptr;
+  SDL_RWops* bytes = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  if (bytes == nullptr) return nullptr;
+  return ChunkPtr(Mix_LoadWAV_RW(bytes, 1));
+}
+
+}  // namespace
+
+struct SdlSoundPlayer::Clip {
+  int channel = 0;
+  ChunkPtr chunk;  // none: silent
+};
+
+SdlSoundPlayer::SdlSoundPlayer() {
+  const std::vector<std::uint8_t> beep = sound::make_beep_wav();
+  add_clip(std::string(sound::kBeepClip), beep);
+}
+
+SdlSoundPlayer::~SdlSoundPlayer() = default;
+
+void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept {
+  try {
+    const int channel = static_cast<int>(clips_.size());
+    auto [entry, added] = clips_.try_emplace(std::move(name), nullptr);
+    if (added) {
+      entry->second = std::make_unique<Clip>();
+      entry->second->channel = channel;
+      if (output_.is_open()) Mix_AllocateChannels(channel + 1);
+    }
+    entry->second->chunk.reset();
+    if (output_.is_open()) entry->second->chunk = decode(wav);
+  } catch (...) {
+    // A clip that cannot be kept stays silent.
+  }
+}
+
+void SdlSoundPlayer::play(std::string_view name) noexcept {
+  const auto found = clips_.find(name);
+  if (found == clips_.end() || !found->second || !found->second->chunk) return;
+  const Clip& clip = *found->second;
+  // Only this thread starts clips and the mixer's thread only ends them, so a clip that ends
+  // between the question and the start is merely started a moment later, never stacked.
+  if (Mix_Playing(clip.channel) != 0) return;
+  Mix_PlayChannel(clip.channel, clip.chunk.get(), 0);
+}
+
+bool SdlSoundPlayer::can_play(std::string_view name) const {
+  const auto found = clips_.find(name);
+  return found != clips_.end() && found->second && found->second->chunk;
+}
+
+}  // namespace platform::sdl

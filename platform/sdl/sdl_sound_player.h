@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/sdl/mixer_output.h"
+#include "platform/sound/sound_player.h"
+
+namespace platform::sdl {
+
+// Plays the clips through SDL2_mixer, which mixes on the audio library's own thread: a clip
+// started just before the calling thread blocks is heard while it blocks. Every clip is decoded
+// into the output's format when it is added; each sound object has a mixer channel of its own, so
+// an object whose clip still plays is left alone, and different objects overlap. Without an audio
+// device every clip is silent. One player per process (the mixer is one per process).
+class SdlSoundPlayer : public sound::SoundPlayer {
+ public:
+  SdlSoundPlayer();
+  ~SdlSoundPlayer() override;
+  SdlSoundPlayer(const SdlSoundPlayer&) = delete;
+  SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
+
+  void add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept override;
+  void play(std::string_view name) noexcept override;
+
+  // Whether an audio device is open (otherwise every clip is silent).
+  bool has_output() const { return output_.is_open(); }
+  // Whether the clip of that name is decoded and ready to play.
+  bool can_play(std::string_view name) const;
+
+ private:
+  struct Clip;
+
+  MixerOutput output_;  // declared first: it outlives the clips decoded for it
+  std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
+};
+
+}  // namespace platform::sdl
