@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   qt6-base-dev qt6-qpa-plugins
   libsdl2-mixer-dev
   libsqlite3-dev sqlite3
