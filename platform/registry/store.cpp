@@ -72,7 +72,8 @@ bool Store::writable() {
 }
 
 LONG Store::open_now() {
-  switch (prepare_store_file(file_)) {
+  std::string file;
+  switch (prepare_store_file(file_, file)) {
     case StoreFileState::refused:
       refusal_ = ERROR_ACCESS_DENIED;
       return refusal_;
@@ -85,11 +86,11 @@ LONG Store::open_now() {
       return prepare_statements();
     case StoreFileState::read_only:
       writable_ = false;
-      if (LONG r = open_database(SQLITE_OPEN_READONLY, file_.c_str())) return r;
+      if (LONG r = open_database(SQLITE_OPEN_READONLY, file.c_str())) return r;
       break;
     case StoreFileState::writable:
       writable_ = true;
-      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file_.c_str())) return r;
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file.c_str())) return r;
       break;
   }
   if (LONG r = initialise_schema(writable_)) return r;
