@@ -58,6 +58,8 @@ class Store {
   // A key may lie at most 512 levels below its root (ERROR_INVALID_PARAMETER beyond).
   LONG create_key(KeyId base, const KeyPath& path, KeyId& key, bool& created);
   LONG query_value(KeyId base, const KeyPath& path, std::string_view name, Value& value);
+  // The type and data size alone: the data is not read, however large.
+  LONG query_value_size(KeyId base, const KeyPath& path, std::string_view name, ValueSize& size);
   // With `create_path` the key and its missing parents are created in the same transaction.
   LONG set_value(KeyId base, const KeyPath& path, std::string_view name, DWORD type,
                  std::span<const BYTE> data, bool create_path = false);
@@ -72,6 +74,8 @@ class Store {
   // One entry by its place in the listing order; ERROR_NO_MORE_ITEMS past the end.
   LONG sub_key_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name);
   LONG value_at(KeyId base, const KeyPath& path, std::size_t index, NamedValue& value);
+  LONG value_size_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name,
+                     ValueSize& size);
   LONG count(KeyId base, const KeyPath& path, KeyCounts& counts);
 
   // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
