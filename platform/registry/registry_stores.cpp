@@ -72,8 +72,8 @@ KeyRef RegistryStores::merged_key(const Placement& placement) {
 RegistryStores::RegistryStores(const StoreLocations& locations)
     : machine_(locations.machine_file,
                std::vector<std::string>(std::begin(kMachineRootNames), std::end(kMachineRootNames)),
-               locations.busy_timeout),
-      user_(locations.user_file, {kUserRootName}, locations.busy_timeout) {}
+               locations.busy_timeout, locations.vfs),
+      user_(locations.user_file, {kUserRootName}, locations.busy_timeout, locations.vfs) {}
 
 Store& RegistryStores::store_of(Root root) {
   return root == Root::current_user ? user_ : machine_;

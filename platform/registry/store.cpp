@@ -51,8 +51,11 @@ struct Store::Statements {
 };
 
 Store::Store(std::string file, std::vector<std::string> roots,
-             std::chrono::milliseconds busy_timeout)
-    : file_(std::move(file)), root_names_(std::move(roots)), busy_timeout_(busy_timeout) {}
+             std::chrono::milliseconds busy_timeout, std::string vfs)
+    : file_(std::move(file)),
+      root_names_(std::move(roots)),
+      busy_timeout_(busy_timeout),
+      vfs_(std::move(vfs)) {}
 
 Store::~Store() {
   close();
@@ -104,8 +107,10 @@ LONG Store::open_now() {
 }
 
 LONG Store::open_database(int flags, const char* name) {
-  const int opened = sqlite3_open_v2(name, &database_,
-                                     flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const bool in_memory = (flags & SQLITE_OPEN_MEMORY) != 0;
+  const int opened =
+      sqlite3_open_v2(name, &database_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                      vfs_.empty() || in_memory ? nullptr : vfs_.c_str());
   if (opened != SQLITE_OK) return error_of_sqlite(opened);
   sqlite3_extended_result_codes(database_, 1);
   sqlite3_busy_timeout(database_, int(busy_timeout_.count()));

@@ -37,8 +37,10 @@ struct KeyCounts {
 class Store {
  public:
   // `roots` names the top-level keys this store holds (they always exist); a call waits up to
-  // `busy_timeout` for another process's write.
-  Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout);
+  // `busy_timeout` for another process's write. `vfs` names the SQLite VFS the file is opened
+  // through (empty: SQLite's default), so a test can put faults under the store.
+  Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout,
+        std::string vfs = {});
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -106,6 +108,7 @@ class Store {
   std::vector<std::string> root_names_;
   std::vector<KeyId> root_ids_;
   std::chrono::milliseconds busy_timeout_;
+  std::string vfs_;
   sqlite3* database_ = nullptr;
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;
