@@ -283,11 +283,11 @@ LONG RegQueryValue(HKEY hKey, const char* lpSubKey, char* lpData, LONG* lpcbData
   if (result != ERROR_SUCCESS) return result;
   if (value.data.empty() || value.data.back() != 0) value.data.push_back(0);
   if (!lpcbData) return ERROR_SUCCESS;
-  DWORD size = 0;
   if (!lpData) {
     *lpcbData = LONG(value.data.size());
     return ERROR_SUCCESS;
   }
+  DWORD size = 0;
   result = copy_out(value.data, reinterpret_cast<BYTE*>(lpData),
                     *lpcbData < 0 ? 0 : DWORD(*lpcbData), &size);
   *lpcbData = LONG(size);
