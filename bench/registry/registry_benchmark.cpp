@@ -1,5 +1,6 @@
 // The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
-// tree and through the merged classes view), a set that commits, and a key created and deleted. The
+// tree and through the merged classes view), a set that commits, a key created and deleted, one
+// step of walking a key of 400 values of 64 KiB, and a size-only query of a 1 MiB value. The
 // store is built once per run in a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed
 // seed; each benchmark reports a checksum of what it read, so a speed change that changes behaviour
 // shows at once. Each runs ten times and reports mean, median and spread.
@@ -23,6 +24,17 @@ namespace {
 constexpr int kGroups = 100;
 constexpr int kKeysPerGroup = 1000;  // 100,000 keys below the groups
 constexpr std::uint32_t kSeed = 20261214;
+constexpr const char* kLargeKey = "Software\\Bench\\Large";
+constexpr int kLargeValues = 400;
+constexpr std::size_t kLargeValueBytes = 64 * 1024;
+constexpr const char* kHugeValueName = "Huge";  // of MAX_VALUE_DATA_BYTES, in kLargeKey's parent
+
+std::vector<BYTE> filled(std::size_t size, std::uint32_t seed) {
+  std::vector<BYTE> data(size);
+  std::mt19937 random(seed);
+  for (BYTE& byte : data) byte = BYTE(random());
+  return data;
+}
 
 std::string key_path(int group, int key) {
   char path[64];
@@ -50,6 +62,20 @@ class BenchStore {
     }
     // A class entry of the merged classes view, held by the machine store alone.
     if (registry.set_string(Root::classes_root, "Bench.Class\\ClassId", "", "{BENCH}")) {
+      std::fprintf(stderr, "could not build the benchmark store\n");
+      std::exit(1);
+    }
+    // A key of many large values, and one value of the largest size.
+    LONG built = registry.create_key(Root::local_machine, kLargeKey);
+    for (int i = 0; i < kLargeValues && built == ERROR_SUCCESS; ++i) {
+      built = registry.set_value(Root::local_machine, kLargeKey, "Value" + std::to_string(i),
+                                 REG_BINARY, filled(kLargeValueBytes, kSeed + i));
+    }
+    if (built == ERROR_SUCCESS) {
+      built = registry.set_value(Root::local_machine, "Software\\Bench", kHugeValueName, REG_BINARY,
+                                 filled(MAX_VALUE_DATA_BYTES, kSeed));
+    }
+    if (built != ERROR_SUCCESS) {
       std::fprintf(stderr, "could not build the benchmark store\n");
       std::exit(1);
     }
@@ -170,6 +196,53 @@ void BM_CreateDeleteKey(benchmark::State& state) {
   state.counters["checksum"] = double(created == state.iterations() ? 1 : 0);
 }
 BENCHMARK(BM_CreateDeleteKey)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// One step of walking a key of 400 values of 64 KiB, data and all, at every place in turn.
+void BM_EnumValueStep(benchmark::State& state) {
+  bench_store();
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kLargeKey, 0, KEY_READ, &key)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  std::vector<BYTE> data(kLargeValueBytes);
+  std::uint64_t checksum = 0;
+  DWORD index = 0;
+  for (auto _ : state) {
+    char name[32];
+    DWORD count = sizeof name, type = 0, size = DWORD(data.size());
+    if (RegEnumValue(key, index, name, &count, nullptr, &type, data.data(), &size)) {
+      state.SkipWithError("enumeration step failed");
+      break;
+    }
+    checksum += count + size + data[index % size];
+    index = (index + 1) % kLargeValues;
+  }
+  RegCloseKey(key);
+  state.counters["checksum"] = double(checksum % 1000003);
+}
+BENCHMARK(BM_EnumValueStep)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The first of the two queries a reader makes: how large is the value (1 MiB)?
+void BM_SizeOnlyQuery1MiB(benchmark::State& state) {
+  bench_store();
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bench", 0, KEY_READ, &key)) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  DWORD size = 0, type = 0;
+  for (auto _ : state) {
+    if (RegQueryValueEx(key, kHugeValueName, nullptr, &type, nullptr, &size)) {
+      state.SkipWithError("size query failed");
+      break;
+    }
+    benchmark::DoNotOptimize(size);
+  }
+  RegCloseKey(key);
+  state.counters["checksum"] = double(size + type);
+}
+BENCHMARK(BM_SizeOnlyQuery1MiB)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace platform::registry

@@ -29,6 +29,11 @@ LONG split_key_path(std::string_view path, KeyPath& components) {
   }
 }
 
+std::string_view without_closing_separator(std::string_view path) {
+  if (path.size() > 1 && path.back() == kSeparator) path.remove_suffix(1);
+  return path;
+}
+
 LONG check_value_name(std::string_view name) {
   return name.size() > MAX_VALUE_NAME_BYTES ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }

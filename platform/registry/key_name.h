@@ -17,6 +17,9 @@ using KeyPath = std::vector<std::string_view>;
 // gives ERROR_BAD_PATHNAME; a component longer than 255 bytes or more than 512 levels give
 // ERROR_INVALID_PARAMETER. The components view into `path`.
 LONG split_key_path(std::string_view path, KeyPath& components);
+// A path to open or create as the platform reads it: one closing '\' is dropped
+// ("Software\App\" names "Software\App").
+std::string_view without_closing_separator(std::string_view path);
 inline std::string_view optional_text(const char* text) {
   return text ? text : std::string_view{};
 }

@@ -54,6 +54,9 @@ struct StoreLocations {
   std::string user_file;
   // How long a call waits for another process's write before it gives ERROR_REGISTRY_IO_FAILED.
   std::chrono::milliseconds busy_timeout = std::chrono::seconds(5);
+  // The SQLite VFS both files are opened through; empty for SQLite's default. Tests name a VFS of
+  // their own here to inject I/O faults.
+  std::string vfs = {};
 
   // Both files in one directory (what REGISTRY_DIR does).
   static StoreLocations in_directory(const std::string& directory);

@@ -94,18 +94,15 @@ bool has_access(const OpenKey& key, REGSAM needed) {
   return (key.access & needed) == needed;
 }
 
-// Copies `bytes` to an optional buffer with the size protocol of the query calls: NULL buffer
-// reports the size only; too small a buffer gives ERROR_MORE_DATA with the size, untouched.
-LONG copy_out(std::span<const BYTE> bytes, BYTE* buffer, DWORD* size) {
-  if (buffer && !size) return ERROR_INVALID_PARAMETER;
-  if (!size) return ERROR_SUCCESS;
+// Copies `bytes` to a buffer of `capacity` bytes with the size protocol of the query calls: too
+// small a buffer gives ERROR_MORE_DATA and stays untouched; either way *size is the data's size.
+// The capacity is read before the call writes anything, as the caller may pass one variable for
+// both the type and the size.
+LONG copy_out(std::span<const BYTE> bytes, BYTE* buffer, DWORD capacity, DWORD* size) {
   const DWORD needed = DWORD(bytes.size());
-  if (buffer && *size < needed) {
-    *size = needed;
-    return ERROR_MORE_DATA;
-  }
-  if (buffer && needed > 0) std::memcpy(buffer, bytes.data(), needed);
   *size = needed;
+  if (capacity < needed) return ERROR_MORE_DATA;
+  if (needed > 0) std::memcpy(buffer, bytes.data(), needed);
   return ERROR_SUCCESS;
 }
 
@@ -133,7 +130,7 @@ void clear_time(FILETIME* time) {
 LONG open_below(ProcessRegistry& registry, const OpenKey& parent, const char* lpSubKey,
                 REGSAM samDesired, bool create, PHKEY phkResult, DWORD* lpdwDisposition) {
   KeyPath path;
-  if (LONG r = split_key_path(optional_text(lpSubKey), path)) return r;
+  if (LONG r = split_key_path(without_closing_separator(optional_text(lpSubKey)), path)) return r;
   RegistryStores& stores = registry.stores();
   OpenKey opened;
   bool created = false;
@@ -154,11 +151,13 @@ LONG open_below(ProcessRegistry& registry, const OpenKey& parent, const char* lp
 LONG open_key(HKEY hKey, const char* lpSubKey, REGSAM samDesired, bool create, PHKEY phkResult,
               DWORD* lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
-  *phkResult = nullptr;
   ProcessRegistry& registry = process_registry();
   std::lock_guard lock(registry.mutex);
   OpenKey parent;
-  if (LONG r = key_of(registry, hKey, parent)) return r;
+  const LONG found = key_of(registry, hKey, parent);
+  if (found == ERROR_INVALID_HANDLE) return found;  // the caller's handle variable stays as it was
+  *phkResult = nullptr;
+  if (found != ERROR_SUCCESS) return found;
   return open_below(registry, parent, lpSubKey, samDesired, create, phkResult, lpdwDisposition);
 }
 
@@ -211,6 +210,7 @@ LONG RegCloseKey(HKEY hKey) {
 }
 
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
+  if (!lpSubKey) return ERROR_INVALID_PARAMETER;  // "" names the key itself, NULL nothing
   KeyPath path;
   if (LONG r = split_key_path(optional_text(lpSubKey), path)) return r;
   return with_key(hKey, 0, [&](RegistryStores& stores, const OpenKey& key) {
@@ -239,11 +239,24 @@ LONG RegDeleteValue(HKEY hKey, const char* lpValueName) {
 LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
                      BYTE* lpData, DWORD* lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+  const std::string_view name = optional_text(lpValueName);
+  const DWORD capacity = lpcbData ? *lpcbData : 0;  // before lpType, which may be the same
   return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    if (LONG r = check_value_name(name)) return r;
+    if (!lpData) {
+      // Type and size only: the data stays in the store. A missing value has size 0.
+      ValueSize size;
+      const LONG result = stores.query_value_size(key.key, {}, name, size);
+      if (result == ERROR_FILE_NOT_FOUND && lpcbData) *lpcbData = 0;
+      if (result != ERROR_SUCCESS) return result;
+      if (lpType) *lpType = size.type;
+      if (lpcbData) *lpcbData = size.size;
+      return ERROR_SUCCESS;
+    }
     Value value;
-    if (LONG r = query_value(stores, key, lpValueName, value)) return r;
+    if (LONG r = stores.query_value(key.key, {}, name, value)) return r;
     if (lpType) *lpType = value.type;
-    return copy_out(value.data, lpData, lpcbData);
+    return copy_out(value.data, lpData, capacity, lpcbData);
   });
 }
 
@@ -270,8 +283,13 @@ LONG RegQueryValue(HKEY hKey, const char* lpSubKey, char* lpData, LONG* lpcbData
   if (result != ERROR_SUCCESS) return result;
   if (value.data.empty() || value.data.back() != 0) value.data.push_back(0);
   if (!lpcbData) return ERROR_SUCCESS;
-  DWORD size = *lpcbData < 0 ? 0 : DWORD(*lpcbData);
-  result = copy_out(value.data, reinterpret_cast<BYTE*>(lpData), &size);
+  if (!lpData) {
+    *lpcbData = LONG(value.data.size());
+    return ERROR_SUCCESS;
+  }
+  DWORD size = 0;
+  result = copy_out(value.data, reinterpret_cast<BYTE*>(lpData),
+                    *lpcbData < 0 ? 0 : DWORD(*lpcbData), &size);
   *lpcbData = LONG(size);
   return result;
 }
@@ -315,12 +333,24 @@ LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValue
   if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) {
     return ERROR_INVALID_PARAMETER;
   }
+  const DWORD capacity = lpcbData ? *lpcbData : 0;  // before lpType, which may be the same
   return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
+    // Only a call with a data buffer reads the data; the others read the type and size alone.
     NamedValue entry;
-    if (LONG r = stores.value_at(key.key, dwIndex, entry)) return r;
-    if (LONG r = copy_name(entry.name, lpValueName, lpcchValueName)) return r;
-    if (lpType) *lpType = entry.value.type;
-    return copy_out(entry.value.data, lpData, lpcbData);
+    ValueSize size;
+    if (LONG r = lpData ? stores.value_at(key.key, dwIndex, entry)
+                        : stores.value_size_at(key.key, dwIndex, entry.name, size)) {
+      return r;
+    }
+    if (lpData) size = ValueSize{entry.value.type, DWORD(entry.value.data.size())};
+    // A name buffer too small still learns the value's type and data size.
+    const LONG named = copy_name(entry.name, lpValueName, lpcchValueName);
+    if (lpType) *lpType = size.type;
+    if (named != ERROR_SUCCESS || !lpData) {
+      if (lpcbData) *lpcbData = size.size;
+      return named;
+    }
+    return copy_out(entry.value.data, lpData, capacity, lpcbData);
   });
 }
 
@@ -328,7 +358,7 @@ LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReser
                      DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
                      DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
                      DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime) {
-  if (lpReserved) return ERROR_INVALID_PARAMETER;
+  if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
   return with_key(hKey, KEY_QUERY_VALUE, [&](RegistryStores& stores, const OpenKey& key) {
     KeyCounts counts;
     if (LONG r = stores.count(key.key, {}, counts)) return r;

@@ -143,8 +143,10 @@ inline constexpr DWORD MAX_VALUE_DATA_BYTES = 1 << 20;  // one value's data (1 M
 // Opens an existing key with the access asked for. ulOptions must be 0 (or REG_OPTION_OPEN_LINK,
 // which is ignored). Generic rights become key rights and MAXIMUM_ALLOWED gives what the store
 // allows; asking for a write right on a store this process may not write gives
-// ERROR_ACCESS_DENIED. Path faults: ERROR_BAD_PATHNAME for a leading, trailing or doubled '\',
-// ERROR_INVALID_PARAMETER for a name over 255 bytes or a key deeper than 512 levels.
+// ERROR_ACCESS_DENIED. One closing '\' is dropped ("Software\App\" opens "Software\App"). Path
+// faults: ERROR_BAD_PATHNAME for a leading or doubled '\', ERROR_INVALID_PARAMETER for a name over
+// 255 bytes or a key deeper than 512 levels. An invalid hKey gives ERROR_INVALID_HANDLE and leaves
+// *phkResult as it was; every other failure sets it to NULL.
 LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
                   PHKEY phkResult);
 
@@ -163,7 +165,8 @@ LONG RegCreateKey(HKEY hKey, const char* lpSubKey, PHKEY phkResult);
 LONG RegCloseKey(HKEY hKey);
 
 // Deletes the key lpSubKey names below hKey ("" deletes hKey's own key) together with its
-// values. A key with sub keys is refused with ERROR_ACCESS_DENIED; a root never goes away.
+// values; NULL gives ERROR_INVALID_PARAMETER. A key with sub keys is refused with
+// ERROR_ACCESS_DENIED; a root never goes away.
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey);
 
 // Deletes lpSubKey and everything below it; with NULL or "" it empties hKey (its values and sub
@@ -174,8 +177,10 @@ LONG RegDeleteTree(HKEY hKey, const char* lpSubKey);
 // Value calls. NULL or "" names the key's unnamed (default) value.
 LONG RegDeleteValue(HKEY hKey, const char* lpValueName);
 
-// lpReserved must be NULL. With lpData NULL only the size (and type) are reported. When
-// *lpcbData is too small: ERROR_MORE_DATA, *lpcbData = the size needed, lpData untouched.
+// lpReserved must be NULL. With lpData NULL only the size (and type) are reported, without
+// reading the data; a missing value then sets *lpcbData to 0. When *lpcbData is too small:
+// ERROR_MORE_DATA, *lpcbData = the size needed, lpData untouched. *lpcbData is read before
+// anything is written, so lpType may point to the same variable.
 LONG RegQueryValueEx(HKEY hKey, const char* lpValueName, DWORD* lpReserved, DWORD* lpType,
                      BYTE* lpData, DWORD* lpcbData);
 
@@ -191,14 +196,16 @@ LONG RegSetValue(HKEY hKey, const char* lpSubKey, DWORD dwType, const char* lpDa
 
 // Enumeration, in a stable order (first spelling kept). *lpcchName counts characters without the
 // closing zero on the way out and the buffer size with it on the way in. Past the end:
-// ERROR_NO_MORE_ITEMS.
+// ERROR_NO_MORE_ITEMS. RegEnumValue reads only the entry it returns, its data only into a
+// buffer; a name buffer too small gives ERROR_MORE_DATA and still reports the type and size.
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, char* lpName, DWORD* lpcchName, DWORD* lpReserved,
                   char* lpClass, DWORD* lpcchClass, FILETIME* lpftLastWriteTime);
 LONG RegEnumKey(HKEY hKey, DWORD dwIndex, char* lpName, DWORD cchName);
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, char* lpValueName, DWORD* lpcchValueName,
                   DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData);
 
-// Counts and largest sizes of a key's sub keys and values; every out pointer may be NULL.
+// Counts and largest sizes of a key's sub keys and values; every out pointer may be NULL, but a
+// class buffer needs its size (ERROR_INVALID_PARAMETER).
 LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReserved,
                      DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
                      DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,

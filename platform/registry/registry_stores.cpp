@@ -72,8 +72,8 @@ KeyRef RegistryStores::merged_key(const Placement& placement) {
 RegistryStores::RegistryStores(const StoreLocations& locations)
     : machine_(locations.machine_file,
                std::vector<std::string>(std::begin(kMachineRootNames), std::end(kMachineRootNames)),
-               locations.busy_timeout),
-      user_(locations.user_file, {kUserRootName}, locations.busy_timeout) {}
+               locations.busy_timeout, locations.vfs),
+      user_(locations.user_file, {kUserRootName}, locations.busy_timeout, locations.vfs) {}
 
 Store& RegistryStores::store_of(Root root) {
   return root == Root::current_user ? user_ : machine_;
@@ -157,22 +157,33 @@ LONG RegistryStores::create(const KeyRef& base, const KeyPath& path, KeyRef& key
                            store_path(placement.classes_path), id, created);
 }
 
-LONG RegistryStores::query_value(const KeyRef& base, const KeyPath& path, std::string_view name,
-                                 Value& value) {
+template <typename Query>
+LONG RegistryStores::query_one(const KeyRef& base, const KeyPath& path, Query&& query) {
   std::lock_guard lock(mutex_);
-  if (base.root != Root::classes_root) {
-    return store_of(base.root).query_value(base.id, path, name, value);
-  }
+  if (base.root != Root::classes_root) return query(store_of(base.root), base.id, path);
   Placement placement;
   if (LONG r = place_below(base, path, placement)) return r;
   const KeyPath inside = store_path(placement.classes_path);
   if (placement.in_user) {
-    const LONG result = user_.query_value(placement.user_root, inside, name, value);
+    const LONG result = query(user_, placement.user_root, inside);
     if (!missing(result)) return result;
   }
-  if (placement.in_machine)
-    return machine_.query_value(placement.machine_root, inside, name, value);
+  if (placement.in_machine) return query(machine_, placement.machine_root, inside);
   return ERROR_FILE_NOT_FOUND;
+}
+
+LONG RegistryStores::query_value(const KeyRef& base, const KeyPath& path, std::string_view name,
+                                 Value& value) {
+  return query_one(base, path, [&](Store& store, KeyId key, const KeyPath& inside) {
+    return store.query_value(key, inside, name, value);
+  });
+}
+
+LONG RegistryStores::query_value_size(const KeyRef& base, const KeyPath& path,
+                                      std::string_view name, ValueSize& size) {
+  return query_one(base, path, [&](Store& store, KeyId key, const KeyPath& inside) {
+    return store.query_value_size(key, inside, name, size);
+  });
 }
 
 LONG RegistryStores::set_value(const KeyRef& base, const KeyPath& path, std::string_view name,
@@ -376,6 +387,19 @@ LONG RegistryStores::value_at(const KeyRef& key, std::size_t index, NamedValue& 
   if (index >= names.size()) return ERROR_NO_MORE_ITEMS;
   value.name = std::move(names[index]);
   return query_value(key, {}, value.name, value.value);
+}
+
+LONG RegistryStores::value_size_at(const KeyRef& key, std::size_t index, std::string& name,
+                                   ValueSize& size) {
+  if (key.root != Root::classes_root) {
+    std::lock_guard lock(mutex_);
+    return store_of(key.root).value_size_at(key.id, {}, index, name, size);
+  }
+  std::vector<std::string> names;
+  if (LONG r = merged_value_names(key, names)) return r;
+  if (index >= names.size()) return ERROR_NO_MORE_ITEMS;
+  name = std::move(names[index]);
+  return query_value_size(key, {}, name, size);
 }
 
 LONG RegistryStores::count(const KeyRef& base, const KeyPath& path, KeyCounts& counts) {

@@ -42,6 +42,9 @@ class RegistryStores {
   LONG open(const KeyRef& base, const KeyPath& path, KeyRef& key);
   LONG create(const KeyRef& base, const KeyPath& path, KeyRef& key, bool& created);
   LONG query_value(const KeyRef& base, const KeyPath& path, std::string_view name, Value& value);
+  // The type and data size alone; the data stays in the store.
+  LONG query_value_size(const KeyRef& base, const KeyPath& path, std::string_view name,
+                        ValueSize& size);
   // With `create_key` a missing key (and its missing parents) is created in the same
   // transaction as the value.
   LONG set_value(const KeyRef& base, const KeyPath& path, std::string_view name, DWORD type,
@@ -56,6 +59,7 @@ class RegistryStores {
   // only that entry, so walking a key with large values stays cheap.
   LONG sub_key_at(const KeyRef& key, std::size_t index, std::string& name);
   LONG value_at(const KeyRef& key, std::size_t index, NamedValue& value);
+  LONG value_size_at(const KeyRef& key, std::size_t index, std::string& name, ValueSize& size);
 
   Store& machine() { return machine_; }
   Store& user() { return user_; }
@@ -67,6 +71,10 @@ class RegistryStores {
   LONG place(const std::vector<std::string>& classes_path, Placement& placement);
   LONG place_below(const KeyRef& base, const KeyPath& path, Placement& placement);
   LONG check_alive(const KeyRef& key);
+  // Runs `query` (store, key id, path in it) on the plain tree, or on the user's then the
+  // machine's key of a merged-view key, the first that has the value answering.
+  template <typename Query>
+  LONG query_one(const KeyRef& base, const KeyPath& path, Query&& query);
   LONG merged_value_names(const KeyRef& key, std::vector<std::string>& names);
   static KeyRef merged_key(const Placement& placement);
 

@@ -13,6 +13,12 @@ struct Value {
   std::vector<BYTE> data;
 };
 
+// What a size-only query learns of a value: its type and how many bytes its data holds.
+struct ValueSize {
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+};
+
 struct NamedValue {
   std::string name;
   Value value;

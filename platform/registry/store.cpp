@@ -32,21 +32,30 @@ CREATE TABLE key_values (
 );
 )sql";
 
+// Added to every store it is missing from when a writer opens it: a key's values in their
+// listing order (by rowid), so one enumeration step finds its entry in the index and reads only
+// that entry's row. A store without it (opened read-only) still answers, only slower.
+constexpr const char* kValueOrderIndex =
+    "CREATE INDEX IF NOT EXISTS key_values_order ON key_values (key)";
+
 }  // namespace
 
 struct Store::Statements {
   Statement begin_read, begin_write, commit, rollback;
   Statement find_child, insert_child, key_exists, parent_of, first_child;
-  Statement get_value, put_value, delete_value;
+  Statement get_value, get_value_size, put_value, delete_value;
   Statement delete_values_of_key, delete_key_row;
   Statement delete_subtree_values, delete_subtree_keys;
   Statement list_children, list_values, list_value_names, count_children, count_values;
-  Statement child_at, value_at;
+  Statement child_at, value_at, value_size_at;
 };
 
 Store::Store(std::string file, std::vector<std::string> roots,
-             std::chrono::milliseconds busy_timeout)
-    : file_(std::move(file)), root_names_(std::move(roots)), busy_timeout_(busy_timeout) {}
+             std::chrono::milliseconds busy_timeout, std::string vfs)
+    : file_(std::move(file)),
+      root_names_(std::move(roots)),
+      busy_timeout_(busy_timeout),
+      vfs_(std::move(vfs)) {}
 
 Store::~Store() {
   close();
@@ -72,7 +81,8 @@ bool Store::writable() {
 }
 
 LONG Store::open_now() {
-  switch (prepare_store_file(file_)) {
+  std::string file;
+  switch (prepare_store_file(file_, file)) {
     case StoreFileState::refused:
       refusal_ = ERROR_ACCESS_DENIED;
       return refusal_;
@@ -85,11 +95,11 @@ LONG Store::open_now() {
       return prepare_statements();
     case StoreFileState::read_only:
       writable_ = false;
-      if (LONG r = open_database(SQLITE_OPEN_READONLY, file_.c_str())) return r;
+      if (LONG r = open_database(SQLITE_OPEN_READONLY, file.c_str())) return r;
       break;
     case StoreFileState::writable:
       writable_ = true;
-      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file_.c_str())) return r;
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file.c_str())) return r;
       break;
   }
   if (LONG r = initialise_schema(writable_)) return r;
@@ -97,8 +107,10 @@ LONG Store::open_now() {
 }
 
 LONG Store::open_database(int flags, const char* name) {
-  const int opened = sqlite3_open_v2(name, &database_,
-                                     flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  const bool in_memory = (flags & SQLITE_OPEN_MEMORY) != 0;
+  const int opened =
+      sqlite3_open_v2(name, &database_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                      vfs_.empty() || in_memory ? nullptr : vfs_.c_str());
   if (opened != SQLITE_OK) return error_of_sqlite(opened);
   sqlite3_extended_result_codes(database_, 1);
   sqlite3_busy_timeout(database_, int(busy_timeout_.count()));
@@ -180,6 +192,7 @@ LONG Store::initialise_schema(bool may_write) {
   result = inspect_contents(database_, contents);  // another process may have been first
   if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
   if (result == ERROR_SUCCESS && contents == Contents::empty) result = create_schema(database_);
+  if (result == ERROR_SUCCESS) result = execute(database_, kValueOrderIndex);
   for (const std::string& name : root_names_) {
     if (result != ERROR_SUCCESS) break;
     Statement insert;
@@ -223,6 +236,9 @@ LONG Store::prepare_statements() {
       {&statements->parent_of, "SELECT parent FROM keys WHERE id = ?1"},
       {&statements->first_child, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1"},
       {&statements->get_value, "SELECT type, data FROM key_values WHERE key = ?1 AND fold = ?2"},
+      // length() of a blob comes from the row's header: the data itself is never read.
+      {&statements->get_value_size,
+       "SELECT type, length(data) FROM key_values WHERE key = ?1 AND fold = ?2"},
       {&statements->put_value,
        "INSERT INTO key_values (key, fold, name, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
        "ON CONFLICT (key, fold) DO UPDATE SET type = excluded.type, data = excluded.data"},
@@ -243,8 +259,13 @@ LONG Store::prepare_statements() {
       {&statements->list_value_names, "SELECT name FROM key_values WHERE key = ?1 ORDER BY rowid"},
       {&statements->child_at,
        "SELECT name FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2"},
+      // The place is counted in the order index alone; only the row found is read.
       {&statements->value_at,
-       "SELECT name, type, data FROM key_values WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2"},
+       "SELECT name, type, data FROM key_values WHERE rowid = "
+       "(SELECT rowid FROM key_values WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2)"},
+      {&statements->value_size_at,
+       "SELECT name, type, length(data) FROM key_values WHERE rowid = "
+       "(SELECT rowid FROM key_values WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2)"},
       {&statements->count_children,
        "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"},
       {&statements->count_values,
@@ -412,6 +433,21 @@ LONG Store::query_value(KeyId base, const KeyPath& path, std::string_view name, 
   });
 }
 
+LONG Store::query_value_size(KeyId base, const KeyPath& path, std::string_view name,
+                             ValueSize& size) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->get_value_size);
+    const int stepped = use.bind(1, key).bind(2, fold_name(name)).step();
+    if (stepped != SQLITE_ROW)
+      return stepped == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : error_of_sqlite(stepped);
+    size = ValueSize{DWORD(use.number(0)), DWORD(use.number(1))};
+    return ERROR_SUCCESS;
+  });
+}
+
 LONG Store::set_value(KeyId base, const KeyPath& path, std::string_view name, DWORD type,
                       std::span<const BYTE> data, bool create_path_first) {
   if (LONG r = open()) return r;
@@ -545,6 +581,23 @@ LONG Store::value_at(KeyId base, const KeyPath& path, std::size_t index, NamedVa
     const std::span<const BYTE> data = use.bytes(2);
     value = NamedValue{std::string(use.text(0)),
                        Value{DWORD(use.number(1)), std::vector<BYTE>(data.begin(), data.end())}};
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG Store::value_size_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name,
+                          ValueSize& size) {
+  if (LONG r = open()) return r;
+  return in_transaction(false, [&]() -> LONG {
+    KeyId key = 0;
+    if (LONG r = resolve(base, path, key)) return r;
+    StatementUse use(statements_->value_size_at);
+    const int stepped = use.bind(1, key).bind(2, std::int64_t(index)).step();
+    if (stepped != SQLITE_ROW) {
+      return stepped == SQLITE_DONE ? ERROR_NO_MORE_ITEMS : error_of_sqlite(stepped);
+    }
+    name = use.text(0);
+    size = ValueSize{DWORD(use.number(1)), DWORD(use.number(2))};
     return ERROR_SUCCESS;
   });
 }

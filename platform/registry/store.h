@@ -37,8 +37,10 @@ struct KeyCounts {
 class Store {
  public:
   // `roots` names the top-level keys this store holds (they always exist); a call waits up to
-  // `busy_timeout` for another process's write.
-  Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout);
+  // `busy_timeout` for another process's write. `vfs` names the SQLite VFS the file is opened
+  // through (empty: SQLite's default), so a test can put faults under the store.
+  Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout,
+        std::string vfs = {});
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -58,6 +60,8 @@ class Store {
   // A key may lie at most 512 levels below its root (ERROR_INVALID_PARAMETER beyond).
   LONG create_key(KeyId base, const KeyPath& path, KeyId& key, bool& created);
   LONG query_value(KeyId base, const KeyPath& path, std::string_view name, Value& value);
+  // The type and data size alone: the data is not read, however large.
+  LONG query_value_size(KeyId base, const KeyPath& path, std::string_view name, ValueSize& size);
   // With `create_path` the key and its missing parents are created in the same transaction.
   LONG set_value(KeyId base, const KeyPath& path, std::string_view name, DWORD type,
                  std::span<const BYTE> data, bool create_path = false);
@@ -72,6 +76,8 @@ class Store {
   // One entry by its place in the listing order; ERROR_NO_MORE_ITEMS past the end.
   LONG sub_key_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name);
   LONG value_at(KeyId base, const KeyPath& path, std::size_t index, NamedValue& value);
+  LONG value_size_at(KeyId base, const KeyPath& path, std::size_t index, std::string& name,
+                     ValueSize& size);
   LONG count(KeyId base, const KeyPath& path, KeyCounts& counts);
 
   // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
@@ -102,6 +108,7 @@ class Store {
   std::vector<std::string> root_names_;
   std::vector<KeyId> root_ids_;
   std::chrono::milliseconds busy_timeout_;
+  std::string vfs_;
   sqlite3* database_ = nullptr;
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace platform::registry {
 
@@ -19,6 +21,19 @@ std::string parent_directory(const std::string& file) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return file.substr(0, slash);
+}
+
+std::string base_name(const std::string& file) {
+  const std::size_t slash = file.find_last_of('/');
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// The directory's path with every link on the way followed (a /var/run that leads to /run, a
+// home directory reached through a link), or "" when it cannot be had.
+std::string real_directory(const std::string& directory) {
+  char resolved[PATH_MAX];
+  if (realpath(directory.c_str(), resolved) == nullptr) return {};
+  return resolved;
 }
 
 // Only this user or the system may own what the registry trusts.
@@ -60,7 +75,11 @@ bool companions_safe(const std::string& file) {
   return true;
 }
 
-StoreFileState state_of_directory(const std::string& directory, bool& may_create) {
+// Finds (creating it when missing and allowed) the directory, and checks its real path: the
+// links on the way are followed here once, so the store file below it is opened by a path
+// without any.
+StoreFileState state_of_directory(const std::string& directory, bool& may_create,
+                                  std::string& real) {
   struct stat status {};
   if (stat(directory.c_str(), &status) != 0) {
     if (errno == EACCES) return StoreFileState::absent;
@@ -68,24 +87,28 @@ StoreFileState state_of_directory(const std::string& directory, bool& may_create
     if (!make_directories(directory)) {
       return errno == EACCES || errno == EROFS ? StoreFileState::absent : StoreFileState::failed;
     }
-    if (stat(directory.c_str(), &status) != 0) return StoreFileState::failed;
   }
+  real = real_directory(directory);
+  if (real.empty()) return errno == EACCES ? StoreFileState::absent : StoreFileState::failed;
+  if (lstat(real.c_str(), &status) != 0) return StoreFileState::failed;
   if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;
   if (!safe(status)) return StoreFileState::refused;
-  may_create = access(directory.c_str(), W_OK | X_OK) == 0;
+  may_create = access(real.c_str(), W_OK | X_OK) == 0;
   return may_create ? StoreFileState::writable : StoreFileState::read_only;
 }
 
 }  // namespace
 
-StoreFileState prepare_store_file(const std::string& file) {
+StoreFileState prepare_store_file(const std::string& named_file, std::string& file) {
   bool directory_writable = false;
+  std::string directory;
   const StoreFileState directory_state =
-      state_of_directory(parent_directory(file), directory_writable);
+      state_of_directory(parent_directory(named_file), directory_writable, directory);
   if (directory_state == StoreFileState::absent || directory_state == StoreFileState::refused ||
       directory_state == StoreFileState::failed) {
     return directory_state;
   }
+  file = directory == "/" ? "/" + base_name(named_file) : directory + "/" + base_name(named_file);
   struct stat status {};
   if (lstat(file.c_str(), &status) != 0) {
     if (errno == EACCES) return StoreFileState::absent;

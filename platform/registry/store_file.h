@@ -17,7 +17,9 @@ enum class StoreFileState {
   failed,     // not a usable file: every call gives ERROR_REGISTRY_IO_FAILED
 };
 
-// Checks (and when missing and allowed, creates) the directory and the file.
-StoreFileState prepare_store_file(const std::string& file);
+// Checks (and when missing and allowed, creates) the directory and the file. `file` receives the
+// path to open: the directory's real path (links followed) and the file's own name, which itself
+// must not be a link.
+StoreFileState prepare_store_file(const std::string& named_file, std::string& file);
 
 }  // namespace platform::registry

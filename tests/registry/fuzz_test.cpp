@@ -82,17 +82,20 @@ class Fuzzer {
   }
 
   // The path as text, sometimes spoiled the ways the registry must refuse, and the error the
-  // registry answers for it: a path is read from the left, so the first fault counts.
-  std::string text_of(const std::vector<std::string>& components, LONG& error) {
+  // registry answers for it: a path is read from the left, so the first fault counts. Opening and
+  // creating drop one closing separator first, so they answer `open_error`.
+  std::string text_of(const std::vector<std::string>& components, LONG& error, LONG& open_error) {
     std::string text;
     for (std::size_t i = 0; i < components.size(); ++i) text += (i ? "\\" : "") + components[i];
     const bool long_name = std::any_of(components.begin(), components.end(),
                                        [](auto& c) { return c.size() > MAX_KEY_NAME_BYTES; });
     error = long_name ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    open_error = error;
     if (chance(15)) {
       const int how = pick(3);
       text = how == 0 ? "\\" + text : how == 1 ? text + "\\" : text + "\\\\x";
       if (how == 0 || !long_name) error = ERROR_BAD_PATHNAME;
+      if (how != 1 || components.empty()) open_error = error;
     }
     return text;
   }
@@ -136,18 +139,18 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
   constexpr int kSteps = 4000;
   for (int step = 0; step < kSteps; ++step) {
     const std::vector<std::string> path = fuzz.path();
-    LONG path_error = ERROR_SUCCESS;
-    const std::string text = fuzz.text_of(path, path_error);
+    LONG path_error = ERROR_SUCCESS, open_error = ERROR_SUCCESS;
+    const std::string text = fuzz.text_of(path, path_error, open_error);
     const int operation = fuzz.pick(6);
     SCOPED_TRACE(numbered("step ", step) + numbered(" operation ", operation));
-    ModelKey* key = path_error ? nullptr : model.find(path);
+    ModelKey* key = open_error ? nullptr : model.find(path);
     HKEY handle = nullptr;
     switch (operation) {
       case 0: {  // create
         const LONG result = RegCreateKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, nullptr, 0,
                                            KEY_ALL_ACCESS, nullptr, &handle, nullptr);
-        ASSERT_EQ(result, path_error);
-        if (!path_error) model.create(path);
+        ASSERT_EQ(result, open_error);
+        if (!open_error) model.create(path);
         break;
       }
       case 1: {  // set a value
@@ -155,7 +158,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
         const Value value = fuzz.value();
         const LONG opened =
             RegOpenKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, KEY_SET_VALUE, &handle);
-        ASSERT_EQ(opened, path_error ? path_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(opened, open_error ? open_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         if (opened) break;
         ASSERT_EQ(RegSetValueEx(handle, name.c_str(), 0, value.type, value.data.data(),
                                 DWORD(value.data.size())),
@@ -168,7 +171,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
       case 2: {  // query a value
         const std::string name = fuzz.value_name();
         const LONG opened = RegOpenKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, KEY_READ, &handle);
-        ASSERT_EQ(opened, path_error ? path_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(opened, open_error ? open_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         if (opened) break;
         const auto expected = key->values.find(fold_name(name));
         DWORD type = 0, size = 0;
@@ -211,7 +214,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
       }
       case 5: {  // list sub keys and values
         const LONG opened = RegOpenKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, KEY_READ, &handle);
-        ASSERT_EQ(opened, path_error ? path_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+        ASSERT_EQ(opened, open_error ? open_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         if (opened) break;
         std::vector<std::string> names, expected_names;
         char name[300];

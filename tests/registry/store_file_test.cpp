@@ -67,6 +67,43 @@ TEST_F(StoreFileTest, NewStoresArePrivateToTheirOwner) {
   }
 }
 
+TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
+  // As REGISTRY_DIR=/var/run/x, where /var/run leads to /run: the link is on the way, not the end.
+  const std::string real = directory() + "/real";
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink("real", (directory() + "/link").c_str()), 0);
+  for (const std::string& through : {directory() + "/link", directory() + "/link/nested"}) {
+    SCOPED_TRACE(through);
+    setenv("REGISTRY_DIR", through.c_str(), 1);
+    ReopenProcessRegistry();
+    ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+    ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
+    ReopenProcessRegistry();
+    std::string text;
+    EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "m");
+    EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "u");
+  }
+  EXPECT_EQ(mode_of(real + "/machine.sqlite"), 0600u);
+  EXPECT_EQ(mode_of(real + "/nested/user.sqlite"), 0600u);
+  EXPECT_EQ(mode_of(real + "/nested"), 0700u);
+
+  // The store file itself is still never a link.
+  ReopenProcessRegistry();
+  std::filesystem::rename(real + "/machine.sqlite", real + "/elsewhere.sqlite");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::remove(real + "/machine.sqlite" + suffix);
+  }
+  ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/machine.sqlite").c_str()), 0);
+  setenv("REGISTRY_DIR", (directory() + "/link").c_str(), 1);
+  ReopenProcessRegistry();
+  std::string text;
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);  // the other store is fine
+  EXPECT_EQ(text, "u");
+}
+
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
