@@ -79,6 +79,21 @@ TEST_F(ChangedAreasTest, ChangesOfTheFormItselfNeedTheWholeForm) {
   }
 }
 
+// The caption is the title bar's, the pointer the window's, and the form's font only that of
+// later prints and controls: a window shows them without repainting its design area.
+TEST_F(ChangedAreasTest, CaptionPointerAndFontChangeTheRevisionButNoArea) {
+  const std::vector<std::function<void()>> changes = {
+      [&] { form.set_caption("JUBILO BINGO"); },
+      [&] { form.set_mouse_pointer(MousePointer::kHourglass); }, [&] { form.set_font_size(30); },
+      [&] { form.set_font_bold(!form.font().bold); }};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::uint64_t revision = form.revision();
+    changes[i]();
+    EXPECT_GT(form.revision(), revision) << "change " << i;
+    EXPECT_TRUE(form.take_changed_areas().empty()) << "change " << i;
+  }
+}
+
 TEST_F(ChangedAreasTest, PastTheMostAreasTheWholeFormCounts) {
   for (std::size_t i = 0; i < ChangedAreas::kMostAreas; ++i) {
     panel.move(20000 + static_cast<int>(i) * 10, 200, 5, 5);
