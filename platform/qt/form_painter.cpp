@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel3d.h"
@@ -258,10 +259,25 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, Printe
 }
 
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
-  QRegion region;
+  // Overlapping rectangles (a control where it was and where it is, most often) become the one
+  // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
+  // the bands of their union.
+  std::vector<QRect> rects;
   for (const forms::Bounds& area : changed.areas()) {
-    region += to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
+    QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
+    for (auto kept = rects.begin(); kept != rects.end();) {
+      if (kept->intersects(rect)) {
+        rect |= *kept;
+        kept = rects.erase(kept);
+        kept = rects.begin();  // the grown rectangle may now meet one passed over
+      } else {
+        ++kept;
+      }
+    }
+    rects.push_back(rect);
   }
+  QRegion region;
+  for (const QRect& rect : rects) region += rect;
   return region;
 }
 
