@@ -29,23 +29,27 @@ Control::Control(ControlKind kind, const ControlInit& init)
 }
 
 void Control::mark_changed() {
-  form_->mark_changed();
+  form_->mark_changed(bounds_on_form());
 }
 
 void Control::set_left(int left) {
-  if (assign(bounds_.left, left)) mark_changed();
+  move(left, bounds_.top, bounds_.width, bounds_.height);
 }
 void Control::set_top(int top) {
-  if (assign(bounds_.top, top)) mark_changed();
+  move(bounds_.left, top, bounds_.width, bounds_.height);
 }
 void Control::set_width(int width) {
-  if (assign(bounds_.width, width)) mark_changed();
+  move(bounds_.left, bounds_.top, width, bounds_.height);
 }
 void Control::set_height(int height) {
-  if (assign(bounds_.height, height)) mark_changed();
+  move(bounds_.left, bounds_.top, bounds_.width, height);
 }
 void Control::move(int left, int top, int width, int height) {
-  if (assign(bounds_, Bounds{left, top, width, height})) mark_changed();
+  const Bounds moved{left, top, width, height};
+  if (bounds_ == moved) return;
+  mark_changed();  // where it was
+  bounds_ = moved;
+  mark_changed();  // where it is
 }
 
 Bounds Control::bounds_on_form() const {

@@ -105,7 +105,7 @@ class Control : public std::enable_shared_from_this<Control> {
 
  protected:
   Control(ControlKind kind, const ControlInit& init);
-  // Records a change for the next repaint.
+  // Records a change of the control's area for the next repaint.
   void mark_changed();
 
  private:

@@ -37,7 +37,7 @@ Form::~Form() {
 void Form::set_caption(std::string caption) {
   if (caption_ == caption) return;
   caption_ = std::move(caption);
-  mark_changed();
+  mark_changed(Bounds{});  // the title bar's, not the design area's
 }
 
 void Form::set_back_color(Color color) {
@@ -49,7 +49,8 @@ void Form::set_back_color(Color color) {
 void Form::set_font(const Font& font) {
   if (font_ == font) return;
   font_ = font;
-  mark_changed();
+  // Only what is printed or added later takes the form's font: nothing shown changes.
+  mark_changed(Bounds{});
 }
 
 void Form::set_font_name(std::string name) {
@@ -92,7 +93,7 @@ void Form::set_maximized(bool maximized) {
 void Form::set_mouse_pointer(MousePointer pointer) {
   if (mouse_pointer_ == pointer) return;
   mouse_pointer_ = pointer;
-  mark_changed();
+  mark_changed(Bounds{});  // the window's pointer; nothing to repaint
   if (host_ != nullptr) host_->mouse_pointer_changed(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/changed_areas.h"
 #include "platform/forms/color.h"
 #include "platform/forms/control.h"
 #include "platform/forms/font.h"
@@ -128,7 +129,20 @@ class Form {
   // --- change tracking ---
   // Grows with every change that a repaint should show.
   std::uint64_t revision() const { return revision_; }
-  void mark_changed() { ++revision_; }
+  // Records a change of the whole form.
+  void mark_changed() {
+    ++revision_;
+    changed_.add_whole();
+  }
+  // Records a change inside an area of the design area (twips); an empty area only counts as a
+  // change (a menu's, say, which no repaint of the design area shows).
+  void mark_changed(const Bounds& area) {
+    ++revision_;
+    changed_.add(area);
+  }
+  // What needs repainting since the last take (the whole form before the first).
+  const ChangedAreas& changed_areas() const { return changed_; }
+  ChangedAreas take_changed_areas() { return std::exchange(changed_, ChangedAreas{}); }
 
  private:
   void adopt(std::shared_ptr<Control> control);
@@ -153,6 +167,7 @@ class Form {
   std::vector<PrintedText> printed_;
   std::uint64_t printed_generation_ = 0;
   std::uint64_t revision_ = 0;
+  ChangedAreas changed_ = ChangedAreas::everything();
 };
 
 }  // namespace platform::forms

@@ -1,8 +1,10 @@
 #include "platform/qt/form_canvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/forms/list_box.h"
 #include "platform/qt/form_painter.h"
@@ -25,26 +27,68 @@ void click_list(forms::ListBox& list, int x, int y, loop::EventLoop& loop) {
   }
 }
 
+// Events that would reach the form: input, painting and changes of size.
+bool reaches_form(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Paint:
+    case QEvent::Resize:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 FormCanvas::FormCanvas(forms::Form& form, loop::EventLoop& loop, QWidget* parent)
-    : QWidget(parent), form_(form), loop_(loop) {
+    : QWidget(parent), form_(&form), loop_(loop) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
 }
 
-void FormCanvas::paintEvent(QPaintEvent*) {
+void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
+  if (detached() || changed.empty()) return;
+  if (changed.whole()) {
+    update();
+    return;
+  }
+  update(repaint_region(changed, scale_for(*form_, size())));
+}
+
+bool FormCanvas::event(QEvent* event) {
+  if (detached() && reaches_form(*event)) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void FormCanvas::paintEvent(QPaintEvent* event) {
+  if (detached()) return;
   QPainter painter(this);
-  paint_form(painter, form_, size(), printed_layer_);
+  paint_form(painter, *form_, size(), printed_layer_, event->rect());
+}
+
+forms::Control* FormCanvas::control_at(QPointF at, int& x_twips, int& y_twips) const {
+  const DesignScale scale = scale_for(*form_, size());
+  x_twips = static_cast<int>(scale.to_twips(static_cast<int>(at.x())));
+  y_twips = static_cast<int>(scale.to_twips(static_cast<int>(at.y())));
+  return form_->control_at(x_twips, y_twips);
 }
 
 void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  const DesignScale scale = scale_for(form_, size());
-  const QPointF at = event->position();
-  const int x = static_cast<int>(scale.to_twips(static_cast<int>(at.x())));
-  const int y = static_cast<int>(scale.to_twips(static_cast<int>(at.y())));
-  forms::Control* control = form_.control_at(x, y);
+  if (detached() || event->button() != Qt::LeftButton) return;
+  int x = 0;
+  int y = 0;
+  forms::Control* control = control_at(event->position(), x, y);
   if (control == nullptr) return;
   if (control->kind() == forms::ControlKind::kListBox) {
     click_list(static_cast<forms::ListBox&>(*control), x, y, loop_);
@@ -55,18 +99,17 @@ void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FormCanvas::wheelEvent(QWheelEvent* event) {
-  const DesignScale scale = scale_for(form_, size());
-  const QPointF at = event->position();
-  forms::Control* control =
-      form_.control_at(static_cast<int>(scale.to_twips(static_cast<int>(at.x()))),
-                       static_cast<int>(scale.to_twips(static_cast<int>(at.y()))));
+  if (detached()) return;
+  int x = 0;
+  int y = 0;
+  forms::Control* control = control_at(event->position(), x, y);
   if (control == nullptr || control->kind() != forms::ControlKind::kListBox || !control->usable()) {
     return;
   }
   auto& list = static_cast<forms::ListBox&>(*control);
   const int steps = event->angleDelta().y() / 40;  // three entries per notch
   list.set_top_index(std::clamp(list.top_index() - steps, 0, ListGeometry(list).last_top_index()));
-  update();
+  if (input_callback_) input_callback_();  // the window mirrors the scrolled list
 }
 
 }  // namespace platform::qt

@@ -9,7 +9,8 @@
 namespace platform::qt {
 
 // The client area of a form's window: paints the form and turns mouse clicks into the loop's
-// queued input, hit-tested on the model.
+// queued input, hit-tested on the model. Once detached (its form is being unloaded) it never
+// looks at the form again: every event that reaches it is dropped.
 class FormCanvas : public QWidget {
  public:
   FormCanvas(forms::Form& form, loop::EventLoop& loop, QWidget* parent = nullptr);
@@ -19,13 +20,23 @@ class FormCanvas : public QWidget {
   // The image of the form's printed text that repaints draw from.
   const PrintedLayer& printed_layer() const { return printed_layer_; }
 
+  // Schedules a repaint of what changed on the form since the last one.
+  void update_changed(const forms::ChangedAreas& changed);
+  // Forgets the form for good.
+  void detach() { form_ = nullptr; }
+  bool detached() const { return form_ == nullptr; }
+
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  forms::Form& form_;
+  // The control under a pixel of the canvas, or null.
+  forms::Control* control_at(QPointF at, int& x_twips, int& y_twips) const;
+
+  forms::Form* form_;
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
   PrintedLayer printed_layer_;

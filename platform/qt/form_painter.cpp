@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel3d.h"
@@ -191,20 +192,29 @@ void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
   painter.restore();
 }
 
-void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale);
+void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
+                   const QRect& dirty);
 
 void paint_children(QPainter& painter, const forms::Control& container, QRect rect,
-                    const DesignScale& scale) {
+                    const DesignScale& scale, const QRect& dirty) {
   if (container.children().empty()) return;
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
-  for (const forms::Control* child : container.children()) paint_control(painter, *child, scale);
+  for (const forms::Control* child : container.children()) {
+    paint_control(painter, *child, scale, dirty);
+  }
   painter.restore();
 }
 
-void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale) {
-  if (!control.visible()) return;
+void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
+                   const QRect& dirty) {
+  if (!control.visible() || control.kind() == forms::ControlKind::kMenuItem) return;
   const QRect rect = to_qrect(scale.to_pixels(control.bounds_on_form()));
+  if (!rect.intersects(dirty)) return;
+  // Whatever a control draws stays inside its rectangle (a long text box text or frame caption
+  // included), so that repainting the rectangle alone repaints all of it.
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
   switch (control.kind()) {
     case forms::ControlKind::kPanel3D:
       paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale);
@@ -222,9 +232,10 @@ void paint_control(QPainter& painter, const forms::Control& control, const Desig
       paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale);
       break;
     case forms::ControlKind::kMenuItem:
-      return;
+      break;
   }
-  paint_children(painter, control, rect, scale);
+  painter.restore();
+  paint_children(painter, control, rect, scale, dirty);
 }
 
 }  // namespace
@@ -233,13 +244,41 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
   return DesignScale(form.design_width(), form.design_height(), client.width(), client.height());
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer) {
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
+                const QRect& dirty) {
   const DesignScale scale = scale_for(form, client);
   const QImage& printed = layer.refresh(form, client, painter.device()->devicePixelRatio());
   painter.drawImage(QPoint(0, 0), printed);
   for (const forms::Control* control : form.top_level_controls()) {
-    paint_control(painter, *control, scale);
+    paint_control(painter, *control, scale, dirty);
   }
+}
+
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer) {
+  paint_form(painter, form, client, layer, QRect(QPoint(0, 0), client));
+}
+
+QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
+  // Overlapping rectangles (a control where it was and where it is, most often) become the one
+  // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
+  // the bands of their union.
+  std::vector<QRect> rects;
+  for (const forms::Bounds& area : changed.areas()) {
+    QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
+    for (auto kept = rects.begin(); kept != rects.end();) {
+      if (kept->intersects(rect)) {
+        rect |= *kept;
+        kept = rects.erase(kept);
+        kept = rects.begin();  // the grown rectangle may now meet one passed over
+      } else {
+        ++kept;
+      }
+    }
+    rects.push_back(rect);
+  }
+  QRegion region;
+  for (const QRect& rect : rects) region += rect;
+  return region;
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {

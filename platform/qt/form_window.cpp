@@ -72,7 +72,7 @@ void add_entries(QMenu& menu, const forms::MenuItem& item, loop::EventLoop& loop
 
 FormWindow::FormWindow(forms::Form& form, loop::EventLoop& loop,
                        std::function<void()> input_callback)
-    : form_(form),
+    : form_(&form),
       loop_(loop),
       canvas_(new FormCanvas(form, loop, this)),
       input_callback_(std::move(input_callback)) {
@@ -83,24 +83,42 @@ FormWindow::FormWindow(forms::Form& form, loop::EventLoop& loop,
 }
 
 void FormWindow::sync() {
-  if (!form_.visible()) {
+  if (detached()) return;
+  if (!form_->visible()) {
     if (isVisible()) hide();
     return;
   }
-  if (painted_revision_ == form_.revision() && isVisible()) return;
-  painted_revision_ = form_.revision();
-  setWindowTitle(to_qstring(form_.caption()));
+  if (painted_revision_ == form_->revision() && isVisible()) return;
+  painted_revision_ = form_->revision();
+  const QString title = to_qstring(form_->caption());
+  if (windowTitle() != title) setWindowTitle(title);
   if (menu_signature() != menus_built_) rebuild_menus();
   apply_pointer();
+  forms::ChangedAreas changed = form_->take_changed_areas();
   if (!isVisible()) {
-    if (form_.maximized()) {
+    if (form_->maximized()) {
       show_maximized();
     } else {
       show();
     }
     shown_once_ = true;
+    changed.add_whole();  // whatever changed while the window was hidden
   }
-  canvas_->update();
+  canvas_->update_changed(changed);
+}
+
+void FormWindow::detach() {
+  form_ = nullptr;
+  canvas_->detach();
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (detached() && (event->type() == QEvent::Close || event->type() == QEvent::KeyPress ||
+                     event->type() == QEvent::KeyRelease || event->type() == QEvent::Resize)) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::event(event);
 }
 
 void FormWindow::show_maximized() {
@@ -112,22 +130,24 @@ void FormWindow::show_maximized() {
 }
 
 void FormWindow::apply_pointer() {
+  if (detached()) return;
   const Qt::CursorShape shape =
-      form_.mouse_pointer() == forms::MousePointer::kHourglass ? Qt::WaitCursor : Qt::ArrowCursor;
+      form_->mouse_pointer() == forms::MousePointer::kHourglass ? Qt::WaitCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
   // Closing the window unloads the form; the loop destroys it and the backend the window.
   event->ignore();
-  if (loop_.in_handler()) return;
-  loop_.dispatch([this] { form_.unload(); });
+  if (detached() || loop_.in_handler()) return;
+  forms::Form* form = form_;
+  loop_.dispatch([form] { form->unload(); });
   if (input_callback_) input_callback_();
 }
 
 std::string FormWindow::menu_signature() const {
   std::string signature;
-  for (const forms::MenuItem* menu : form_.menu_bar()) describe(*menu, signature);
+  for (const forms::MenuItem* menu : form_->menu_bar()) describe(*menu, signature);
   return signature;
 }
 
@@ -135,10 +155,10 @@ void FormWindow::rebuild_menus() {
   menus_built_ = menu_signature();
   QMenuBar* bar = menuBar();
   bar->clear();
-  for (const forms::MenuItem* menu : form_.menu_bar()) {
+  for (const forms::MenuItem* menu : form_->menu_bar()) {
     add_entry(*bar, *menu, loop_, input_callback_);
   }
-  bar->setVisible(!form_.menu_bar().empty());
+  bar->setVisible(!form_->menu_bar().empty());
 }
 
 }  // namespace platform::qt

@@ -11,19 +11,26 @@
 namespace platform::qt {
 
 // The real window of one form: a menu bar built from the form's menus and a canvas for its
-// design area. `sync` brings the window in line with the model.
+// design area. `sync` brings the window in line with the model. Once detached, because its form
+// is being unloaded, the window never reaches the form again: events that are still queued for
+// it (clicks of an impatient operator, a paint, a close) are dropped, and it waits to be deleted.
 class FormWindow : public QMainWindow {
  public:
   FormWindow(forms::Form& form, loop::EventLoop& loop, std::function<void()> input_callback);
 
-  forms::Form& form() const { return form_; }
-  // Mirrors the model: caption, visibility, maximized state, pointer, menus and a repaint when
-  // anything changed.
+  // Null once detached.
+  forms::Form* form() const { return form_; }
+  // Mirrors the model: caption, visibility, maximized state, pointer, menus and a repaint of
+  // what changed.
   void sync();
   // Shows the form's mouse pointer at once.
   void apply_pointer();
+  // Forgets the form for good: the window and its canvas drop every event from now on.
+  void detach();
+  bool detached() const { return form_ == nullptr; }
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -32,7 +39,7 @@ class FormWindow : public QMainWindow {
   void rebuild_menus();
   std::string menu_signature() const;
 
-  forms::Form& form_;
+  forms::Form* form_;
   loop::EventLoop& loop_;
   FormCanvas* canvas_;
   std::function<void()> input_callback_;

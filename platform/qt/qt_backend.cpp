@@ -59,6 +59,9 @@ void QtBackend::form_removed(forms::Form& form) {
   const auto found = windows_.find(&form);
   if (found == windows_.end()) return;
   FormWindow* window = found->second;
+  // The form goes once this returns, while events for its window may still wait in Qt's queue:
+  // from here on the window drops them.
+  window->detach();
   windows_.erase(found);
   window->hide();
   window->deleteLater();  // the window may be inside one of its own event handlers

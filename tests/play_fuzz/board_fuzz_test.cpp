@@ -13,6 +13,7 @@
 #include "platform/loop/manual_clock.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"
+#include "tests/common/board_invariants.h"
 #include "tests/common/game_test_name.h"
 
 namespace callora {
@@ -83,29 +84,7 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
     loop.run_until_idle();
   }
 
-  void CheckInvariants() {
-    BoardForm* form = board();
-    if (form == nullptr) return;
-    const BoardState& state = program.board_state();
-    const bool players_chosen = form->NumberPlayers[1]->caption() != "# Players";
-    if (players_chosen) {
-      ASSERT_GE(state.PlayersInPlay, 1);
-      ASSERT_LE(state.PlayersInPlay, 100);
-      ASSERT_EQ(state.CardsInPlay % state.PlayersInPlay, 0);
-      ASSERT_LE(state.CardsInPlay, program.program().Cards.card_capacity());
-    }
-    int enabled_panels = 0;
-    for (int number = 1; number <= 75; ++number) {
-      const auto* panel = form->BingoNumbers[static_cast<std::size_t>(number)];
-      if (panel->visible() && panel->enabled()) ++enabled_panels;
-      // A number whose panel went is called or out of play, until a win clears the table.
-      if (!panel->visible() && state.WinnerCount == 0 && form->Frame2->visible()) {
-        ASSERT_EQ(state.UsedNumbers[static_cast<std::size_t>(number)], number) << number;
-      }
-    }
-    ASSERT_LE(enabled_panels, 1);
-    ASSERT_LE(state.NumbersCalledCount, 75 + 38);
-  }
+  void CheckInvariants() { callora::testing::CheckBoardInvariants(program); }
 
   // Counts the boards opened, the calls and the wins the run went through.
   void Tally() {

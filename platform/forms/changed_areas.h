@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace platform::forms {
+
+// What of a form needs repainting: the whole form, or a few areas of its design area in twips.
+// A change that moves a control records where it was and where it is; any other change of a
+// control records where it is; a change of the form itself (its colour, size, printed text, a
+// new control) records the whole form. Past a few dozen areas the whole form is cheaper to
+// repaint than the list is to keep, so the list never grows beyond that.
+class ChangedAreas {
+ public:
+  // The most areas kept before the whole form counts as changed.
+  static constexpr std::size_t kMostAreas = 64;
+
+  static ChangedAreas everything() {
+    ChangedAreas changed;
+    changed.add_whole();
+    return changed;
+  }
+
+  bool whole() const { return whole_; }
+  const std::vector<Bounds>& areas() const { return areas_; }
+  bool empty() const { return !whole_ && areas_.empty(); }
+
+  void add_whole() {
+    whole_ = true;
+    areas_.clear();
+  }
+  // An empty area adds nothing; one that lies inside an area already kept adds nothing either.
+  void add(const Bounds& area);
+
+ private:
+  bool whole_ = false;
+  std::vector<Bounds> areas_;
+};
+
+}  // namespace platform::forms

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/frame3d.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/panel3d.h"
+#include "platform/forms/text_box.h"
+#include "platform/qt/form_painter.h"
+#include "platform/qt/printed_layer.h"
+
+namespace platform::qt {
+namespace {
+
+struct Change {
+  std::string what;
+  std::function<void()> apply;
+};
+
+// A window's picture kept up to date by repainting only the changed areas must equal a picture
+// of the whole form drawn afresh, after every kind of change, at sizes that scale unevenly.
+class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
+ protected:
+  PartialRepaintTest() {
+    form.set_design_size(12180, 8520);
+    form.set_back_color(0x0080FF80);
+    form.set_font_size(14);
+    marquee.move(180, 0, 6825, 615);
+    marquee.set_back_color(0x0080FF80);
+    marquee.set_bevel_outer(forms::Bevel::kNone);
+    marquee.set_caption("Jubilo Bingo");
+    marquee.set_font(forms::Font{"Arial", 27, true, true});
+    square.move(2000, 2000, 900, 900);
+    square.set_back_color(0x00FFFFFF);
+    square.set_caption("17");
+    frame.move(4000, 1500, 3000, 2500);
+    frame.set_caption("Numbers");
+    inner.move(300, 600, 1200, 700);
+    inner.set_back_color(0x0000FFFF);
+    inner.set_caption("B 7");
+    text.move(500, 5000, 3000, 400);
+    text.set_text("25,088 cards in play");
+    list.move(8000, 2000, 1500, 2000);
+    for (int i = 1; i <= 40; ++i) list.add_item(std::to_string(i));
+    form.print_text(600, 7000, "BINGO", 24, 0x000000FF, "MS Sans Serif");
+    form.show();
+  }
+
+  QImage full_picture() const {
+    QImage picture(GetParam(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    paint_form(painter, form, GetParam());
+    return picture;
+  }
+
+  // Repaints the window's picture where the form changed, as the window's paint event does.
+  void repaint_changed() {
+    const forms::ChangedAreas changed = form.take_changed_areas();
+    QPainter painter(&window);
+    if (changed.whole()) {
+      paint_form(painter, form, GetParam(), layer);
+      return;
+    }
+    const QRegion region = repaint_region(changed, scale_for(form, GetParam()));
+    painter.setClipRegion(region);
+    paint_form(painter, form, GetParam(), layer, region.boundingRect());
+  }
+
+  forms::Form form{"Form1"};
+  forms::Panel3D& marquee = form.add<forms::Panel3D>("Marquee");
+  forms::Panel3D& square = form.add<forms::Panel3D>("Square");
+  forms::Frame3D& frame = form.add<forms::Frame3D>("Frame");
+  forms::Panel3D& inner = form.add<forms::Panel3D>("Inner", &frame);
+  forms::TextBox& text = form.add<forms::TextBox>("Text1");
+  forms::ListBox& list = form.add<forms::ListBox>("List");
+  PrintedLayer layer;
+  QImage window{GetParam(), QImage::Format_RGB32};
+};
+
+TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint) {
+  const std::vector<Change> changes = {
+      {"the marquee steps left", [&] { marquee.set_left(marquee.left() - 35); }},
+      {"the marquee steps again", [&] { marquee.set_left(marquee.left() - 35); }},
+      {"the marquee's colour", [&] { marquee.set_fore_color(0x000000FF); }},
+      {"the marquee wraps", [&] { marquee.set_left(6000); }},
+      {"a square's colour and caption",
+       [&] {
+         square.set_back_color(0x000000FF);
+         square.set_caption("BINGO");
+       }},
+      {"a child of a frame", [&] { inner.set_back_color(0x00FF0000); }},
+      {"a child hidden", [&] { inner.set_visible(false); }},
+      {"a frame moved over a square", [&] { frame.move(1500, 1800, 3000, 2500); }},
+      {"a text longer than its box", [&] { text.set_text(std::string(200, 'W')); }},
+      {"a list scrolled and chosen",
+       [&] {
+         list.set_top_index(12);
+         list.set_list_index(14);
+       }},
+      {"a panel disabled", [&] { square.set_enabled(false); }},
+      {"a square hidden over the printed text",
+       [&] {
+         square.move(500, 6800, 1500, 900);
+         square.set_visible(false);
+       }},
+      {"the form prints", [&] { form.print_text(3000, 7500, "BINGO", 30, 0x00FF0000, "Arial"); }},
+  };
+  window.fill(Qt::black);
+  repaint_changed();
+  ASSERT_EQ(window, full_picture());
+  for (const Change& change : changes) {
+    change.apply();
+    EXPECT_FALSE(form.changed_areas().empty()) << change.what;
+    repaint_changed();
+    ASSERT_EQ(window, full_picture()) << "after " << change.what;
+  }
+}
+
+// A step of the marquee repaints a strip around it, not the window.
+TEST_P(PartialRepaintTest, AMarqueeStepRepaintsOnlyAroundTheMarquee) {
+  static_cast<void>(form.take_changed_areas());
+  marquee.set_left(marquee.left() - 35);
+  const forms::ChangedAreas changed = form.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  const DesignScale scale = scale_for(form, GetParam());
+  const QRect repainted = repaint_region(changed, scale).boundingRect();
+  EXPECT_LE(repainted.height(), scale.to_pixels(615) + 3);
+  EXPECT_LE(repainted.width(), scale.to_pixels(6825 + 35) + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRepaintTest,
+                         ::testing::Values(QSize(812, 568), QSize(1600, 1000), QSize(1037, 731)));
+
+}  // namespace
+}  // namespace platform::qt
