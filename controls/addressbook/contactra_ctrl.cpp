@@ -65,7 +65,7 @@ CContactraCtrl* CContactraCtrl::create() {
   return new CContactraCtrl();
 }
 
-CContactraCtrl::CContactraCtrl() : TemplateControl(contactra_control_values()) {
+CContactraCtrl::CContactraCtrl() : ControlTemplate(contactra_control_values()) {
   build_dispatch_map();
   m_request = ABRequest{};
   m_mailButton = ABButtonInfo{};
@@ -134,7 +134,7 @@ com::HRESULT CContactraCtrl::Invoke(com::DispId id, com::InvokeKind kind,
       holds_zero_byte_text(id, arguments[0])) {
     return com::E_INVALIDARG;
   }
-  return TemplateControl::Invoke(id, kind, arguments, result);
+  return ControlTemplate::Invoke(id, kind, arguments, result);
 }
 
 bool CContactraCtrl::holds_zero_byte_text(com::DispId id, const com::Variant& value) const {
@@ -396,7 +396,7 @@ void CContactraCtrl::OnExitButtonTextChanged() {
 
 void CContactraCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
-  Control::DoPropExchange(px);
+  ComControl::DoPropExchange(px);
   // Each property's handler runs right after its exchange, whichever way the exchange goes.
   com::PX_Bool(px, "DrawBitmaps", m_drawBitmaps, true);
   OnDrawBitmapsChanged();

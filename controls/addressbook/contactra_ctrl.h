@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "controls/addressbook/engine_binding.h"
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 
 namespace controls::contactra {
 
@@ -20,7 +20,7 @@ namespace controls::contactra {
 // and property pages.
 control_template::ControlValues contactra_control_values();
 
-class CContactraCtrl : public control_template::TemplateControl {
+class CContactraCtrl : public control_template::ControlTemplate {
  public:
   // A new control holding one reference; the container then initialises or loads it.
   static CContactraCtrl* create();

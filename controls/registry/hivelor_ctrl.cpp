@@ -38,7 +38,7 @@ CHivelorCtrl* CHivelorCtrl::create() {
   return new CHivelorCtrl();
 }
 
-CHivelorCtrl::CHivelorCtrl() : TemplateControl(hivelor_control_values()) {
+CHivelorCtrl::CHivelorCtrl() : ControlTemplate(hivelor_control_values()) {
   build_dispatch_map();
 }
 
@@ -116,7 +116,7 @@ void CHivelorCtrl::OnRootKeyChanged() {
 
 void CHivelorCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
-  Control::DoPropExchange(px);
+  ComControl::DoPropExchange(px);
   com::PX_Long(px, "RootKey", m_rootKey, 0);
   OnRootKeyChanged();
   com::PX_String(px, "Item", m_item, "");

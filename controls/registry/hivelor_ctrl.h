@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 #include "platform/registry/registry_api.h"
 
 namespace controls::hivelor {
@@ -16,7 +16,7 @@ namespace controls::hivelor {
 // property page.
 control_template::ControlValues hivelor_control_values();
 
-class CHivelorCtrl : public control_template::TemplateControl {
+class CHivelorCtrl : public control_template::ControlTemplate {
  public:
   // A new control holding one reference; the container then initialises or loads it.
   static CHivelorCtrl* create();
