@@ -154,7 +154,7 @@ std::span<const ContactraProperty> CContactraCtrl::property_table() {
   using C = CContactraCtrl;
   constexpr AfterExchange notify = AfterExchange::notify;
   constexpr AfterExchange quiet = AfterExchange::quiet;
-  static const ContactraProperty table[] = {
+  static constexpr ContactraProperty table[] = {
       // id, name, member, library type, default, saved at, after exchange, handler, flag bit
       {dispid::DefaultListState, "DefaultListState", &C::m_defaultListState, "enumListState",
        DEFAULT_AT_START, 14, notify, &notify_by<&C::OnDefaultListStateChanged, C>},
@@ -212,6 +212,7 @@ std::span<const ContactraProperty> CContactraCtrl::property_table() {
        "long", NoDefault{}, 0, quiet, &notify_by<&C::OnCurrentAddressBookIndexChanged, C>},
   };
   static_assert(std::size(table) == 25);
+  static_assert(control_template::well_formed(table));
   return table;
 }
 
@@ -364,7 +365,8 @@ void CContactraCtrl::OnExitButtonTextChanged() {
 void CContactraCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
   ComControl::DoPropExchange(px);
-  // Each property's handler runs right after its exchange, whichever way the exchange goes.
+  // Each property's handler runs right after its exchange, whichever way the exchange goes. A
+  // loaded text holding a zero byte would reach the engine cut short at it: it is refused.
   control_template::exchange_properties(px, *this, property_table(),
                                         control_template::ZeroByteText::refuse);
 }

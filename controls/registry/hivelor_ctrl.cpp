@@ -52,7 +52,7 @@ std::span<const HivelorProperty> CHivelorCtrl::property_table() {
   using C = CHivelorCtrl;
   constexpr auto notify = control_template::AfterExchange::notify;
   constexpr auto quiet = control_template::AfterExchange::quiet;
-  static const HivelorProperty table[] = {
+  static constexpr HivelorProperty table[] = {
       // id, name, member, library type, default, saved at, after exchange, handler
       {dispid::String, "String", &C::m_string, "BSTR", NoDefault{}, 4, quiet,
        &C::OnHeldValueChanged},
@@ -70,6 +70,7 @@ std::span<const HivelorProperty> CHivelorCtrl::property_table() {
        &notify_by<&C::OnRootKeyChanged, C>},
   };
   static_assert(std::size(table) == 7);
+  static_assert(control_template::well_formed(table));
   return table;
 }
 

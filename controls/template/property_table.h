@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -52,6 +53,24 @@ struct PropertyRow {
   Handler on_changed = nullptr;  // runs after a put through dispatch
   std::uint32_t flag_bit = 0;    // the option bit a flag property keeps, for its handler
 };
+
+// True when every DISPID appears once and the saved rows take the positions 1, 2, 3 ... each
+// once: pinned by a static_assert under each control's table.
+template <typename Ctrl, std::size_t N>
+constexpr bool well_formed(const PropertyRow<Ctrl> (&table)[N]) {
+  int saved = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i].saved_at != 0) ++saved;
+    for (std::size_t j = i + 1; j < N; ++j) {
+      if (table[i].id == table[j].id) return false;
+      if (table[i].saved_at != 0 && table[i].saved_at == table[j].saved_at) return false;
+    }
+  }
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i].saved_at < 0 || table[i].saved_at > saved) return false;
+  }
+  return true;
+}
 
 // How a loaded text holding a zero byte is taken: as stored, or refused with E_INVALIDARG (the
 // property then keeps what the stored data lacking it would have given).
