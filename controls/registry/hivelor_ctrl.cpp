@@ -125,6 +125,8 @@ void CHivelorCtrl::OnRootKeyChanged() {
 void CHivelorCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
   ComControl::DoPropExchange(px);
+  // Only RootKey's handler runs after its exchange (the root key in use follows it); the other
+  // properties are taken quietly.
   control_template::exchange_properties(px, *this, property_table(),
                                         control_template::ZeroByteText::accept);
   // HivelorDataType is not persisted: a load or reset sets it back to TYPE_NONE (without its
