@@ -27,27 +27,6 @@ Entry entry_point(EngineModule module, const char* name) {
   return reinterpret_cast<Entry>(GetEngineProcAddress(module, name));
 }
 
-// A loaded text holding a zero byte would reach the engine cut short at it: the load refuses it
-// with E_INVALIDARG, and the property keeps what the stored data lacking it would have given.
-void refuse_zero_byte(com::PropExchange& px, std::string& value, std::string_view fallback) {
-  if (!px.IsLoading() || value.find('\0') == std::string::npos) return;
-  value = fallback;
-  px.note_failure(com::E_INVALIDARG);
-}
-
-void exchange_text(com::PropExchange& px, std::string_view name, std::string& value,
-                   std::string_view default_value) {
-  com::PX_String(px, name, value, default_value);
-  refuse_zero_byte(px, value, default_value);
-}
-
-// Without a default: a refused text leaves the value as it was before the exchange.
-void exchange_text(com::PropExchange& px, std::string_view name, std::string& value) {
-  const std::string before = value;
-  com::PX_String(px, name, value);
-  refuse_zero_byte(px, value, before);
-}
-
 }  // namespace
 
 control_template::ControlValues contactra_control_values() {
@@ -65,7 +44,7 @@ CContactraCtrl* CContactraCtrl::create() {
   return new CContactraCtrl();
 }
 
-CContactraCtrl::CContactraCtrl() : TemplateControl(contactra_control_values()) {
+CContactraCtrl::CContactraCtrl() : ControlTemplate(contactra_control_values()) {
   build_dispatch_map();
   m_request = ABRequest{};
   m_mailButton = ABButtonInfo{};
@@ -134,7 +113,7 @@ com::HRESULT CContactraCtrl::Invoke(com::DispId id, com::InvokeKind kind,
       holds_zero_byte_text(id, arguments[0])) {
     return com::E_INVALIDARG;
   }
-  return TemplateControl::Invoke(id, kind, arguments, result);
+  return ControlTemplate::Invoke(id, kind, arguments, result);
 }
 
 bool CContactraCtrl::holds_zero_byte_text(com::DispId id, const com::Variant& value) const {
@@ -165,62 +144,83 @@ void CContactraCtrl::MailCallback(void* context, std::uint32_t) {
   }
 }
 
+// ---- Property table ----------------------------------------------------------------------------
+
+std::span<const ContactraProperty> CContactraCtrl::property_table() {
+  using control_template::AfterExchange;
+  using control_template::IntegerAccessors;
+  using control_template::NoDefault;
+  using control_template::notify_by;
+  using C = CContactraCtrl;
+  constexpr AfterExchange notify = AfterExchange::notify;
+  constexpr AfterExchange quiet = AfterExchange::quiet;
+  static constexpr ContactraProperty table[] = {
+      // id, name, member, library type, default, saved at, after exchange, handler, flag bit
+      {dispid::DefaultListState, "DefaultListState", &C::m_defaultListState, "enumListState",
+       DEFAULT_AT_START, 14, notify, &notify_by<&C::OnDefaultListStateChanged, C>},
+      {dispid::MultipleSelect, "MultipleSelect", &C::m_multipleSelect, "VARIANT_BOOL", false, 2,
+       notify, &notify_by<&C::OnMultipleSelectChanged, C>},
+      {dispid::DrawBitmaps, "DrawBitmaps", &C::m_drawBitmaps, "VARIANT_BOOL", true, 1, notify,
+       &C::OnFlagChanged, engine::kABFlagDrawBitmaps},
+      {dispid::EnableListClose, "EnableListClose", &C::m_enableListClose, "VARIANT_BOOL", false, 5,
+       notify, &C::OnFlagChanged, engine::kABFlagEnableListClose},
+      {dispid::GenericList, "GenericList", &C::m_genericList, "VARIANT_BOOL", true, 7, notify,
+       &C::OnFlagChanged, engine::kABFlagGenericList},
+      {dispid::ShowCloseButton, "ShowCloseButton", &C::m_showCloseButton, "VARIANT_BOOL", true, 8,
+       notify, &C::OnFlagChanged, engine::kABFlagShowCloseButton},
+      {dispid::ShowExitButton, "ShowExitButton", &C::m_showExitButton, "VARIANT_BOOL", true, 9,
+       notify, &C::OnFlagChanged, engine::kABFlagShowExitButton},
+      {dispid::StartWithAddDialog, "StartWithAddDialog", &C::m_startWithAddDialog, "VARIANT_BOOL",
+       false, 10, notify, &C::OnFlagChanged, engine::kABFlagStartWithAddDialog},
+      {dispid::UseSavedPosition, "UseSavedPosition", &C::m_useSavedPosition, "VARIANT_BOOL", true,
+       11, notify, &C::OnFlagChanged, engine::kABFlagUseSavedPosition},
+      {dispid::UpdateFrequentlyUsedOnClose, "UpdateFrequentlyUsedOnClose",
+       &C::m_updateFrequentlyUsedOnClose, "VARIANT_BOOL", true, 3, notify, &C::OnFlagChanged,
+       engine::kABFlagFrequentOnClose},
+      {dispid::UpdateFrequentlyUsedOnExit, "UpdateFrequentlyUsedOnExit",
+       &C::m_updateFrequentlyUsedOnExit, "VARIANT_BOOL", true, 4, notify, &C::OnInvertedFlagChanged,
+       engine::kABFlagNoFrequentOnExit},
+      {dispid::EnableListOpen, "EnableListOpen", &C::m_enableListOpen, "VARIANT_BOOL", false, 6,
+       notify, &notify_by<&C::OnEnableListOpenChanged, C>},
+      {dispid::TargetType, "TargetType", &C::m_targetType, "enumTarget", TARGET_TO, 15, notify,
+       &notify_by<&C::OnTargetTypeChanged, C>},
+      {dispid::DialogCaption, "DialogCaption", &C::m_dialogCaption, "BSTR",
+       std::string_view("Orvanta Address Book"), 16, notify,
+       &notify_by<&C::OnDialogCaptionChanged, C>},
+      {dispid::CloseButtonText, "CloseButtonText", &C::m_closeButtonText, "BSTR",
+       std::string_view("Close"), 17, notify, &notify_by<&C::OnCloseButtonTextChanged, C>},
+      {dispid::DismissOnMail, "DismissOnMail", &C::m_dismissOnMail, "VARIANT_BOOL", true, 13,
+       notify, &notify_by<&C::OnDismissOnMailChanged, C>},
+      {dispid::DismissOnDial, "DismissOnDial", &C::m_dismissOnDial, "VARIANT_BOOL", true, 12,
+       notify, &notify_by<&C::OnDismissOnDialChanged, C>},
+      {dispid::DialButtonText, "DialButtonText", &C::m_dialButtonText, "BSTR",
+       std::string_view("Dial..."), 20, notify, &notify_by<&C::OnDialButtonTextChanged, C>},
+      {dispid::MailButtonText, "MailButtonText", &C::m_mailButtonText, "BSTR",
+       std::string_view("Mail..."), 19, notify, &notify_by<&C::OnMailButtonTextChanged, C>},
+      {dispid::ExitButtonText, "ExitButtonText", &C::m_exitButtonText, "BSTR",
+       std::string_view("OK"), 18, notify, &notify_by<&C::OnExitButtonTextChanged, C>},
+      {dispid::CurrentAddressIndex, "CurrentAddressIndex", &C::m_currentAddressIndex, "long",
+       NoDefault{}, 0, quiet, &notify_by<&C::OnCurrentAddressIndexChanged, C>},
+      {dispid::AddressCount, "AddressCount",
+       IntegerAccessors<C>{&C::GetAddressCount, &C::SetAddressCount}, "long", NoDefault{}, 0,
+       quiet},
+      {dispid::AddressBookName, "AddressBookName", &C::m_addressBookName, "BSTR", NoDefault{}, 21,
+       notify, &notify_by<&C::OnAddressBookNameChanged, C>},
+      {dispid::AddressBookCount, "AddressBookCount", &C::m_addressBookCount, "long", NoDefault{}, 0,
+       quiet, &notify_by<&C::OnAddressBookCountChanged, C>},
+      {dispid::CurrentAddressBookIndex, "CurrentAddressBookIndex", &C::m_currentAddressBookIndex,
+       "long", NoDefault{}, 0, quiet, &notify_by<&C::OnCurrentAddressBookIndexChanged, C>},
+  };
+  static_assert(std::size(table) == 25);
+  static_assert(control_template::well_formed(table));
+  return table;
+}
+
 // ---- Dispatch map ------------------------------------------------------------------------------
 
 void CContactraCtrl::build_dispatch_map() {
   com::DispatchTable& map = dispatch_map();
-  const auto property = [&map](com::DispId id, const char* name, auto& member, auto handler) {
-    map.add(com::member_property(id, name, member, handler));
-  };
-  property(dispid::DefaultListState, "DefaultListState", m_defaultListState,
-           [this] { OnDefaultListStateChanged(); });
-  property(dispid::MultipleSelect, "MultipleSelect", m_multipleSelect,
-           [this] { OnMultipleSelectChanged(); });
-  property(dispid::DrawBitmaps, "DrawBitmaps", m_drawBitmaps, [this] { OnDrawBitmapsChanged(); });
-  property(dispid::EnableListClose, "EnableListClose", m_enableListClose,
-           [this] { OnEnableListCloseChanged(); });
-  property(dispid::GenericList, "GenericList", m_genericList, [this] { OnGenericListChanged(); });
-  property(dispid::ShowCloseButton, "ShowCloseButton", m_showCloseButton,
-           [this] { OnShowCloseButtonChanged(); });
-  property(dispid::ShowExitButton, "ShowExitButton", m_showExitButton,
-           [this] { OnShowExitButtonChanged(); });
-  property(dispid::StartWithAddDialog, "StartWithAddDialog", m_startWithAddDialog,
-           [this] { OnStartWithAddDialogChanged(); });
-  property(dispid::UseSavedPosition, "UseSavedPosition", m_useSavedPosition,
-           [this] { OnUseSavedPositionChanged(); });
-  property(dispid::UpdateFrequentlyUsedOnClose, "UpdateFrequentlyUsedOnClose",
-           m_updateFrequentlyUsedOnClose, [this] { OnUpdateFrequentlyUsedOnCloseChanged(); });
-  property(dispid::UpdateFrequentlyUsedOnExit, "UpdateFrequentlyUsedOnExit",
-           m_updateFrequentlyUsedOnExit, [this] { OnUpdateFrequentlyUsedOnExitChanged(); });
-  property(dispid::EnableListOpen, "EnableListOpen", m_enableListOpen,
-           [this] { OnEnableListOpenChanged(); });
-  property(dispid::TargetType, "TargetType", m_targetType, [this] { OnTargetTypeChanged(); });
-  property(dispid::DialogCaption, "DialogCaption", m_dialogCaption,
-           [this] { OnDialogCaptionChanged(); });
-  property(dispid::CloseButtonText, "CloseButtonText", m_closeButtonText,
-           [this] { OnCloseButtonTextChanged(); });
-  property(dispid::DismissOnMail, "DismissOnMail", m_dismissOnMail,
-           [this] { OnDismissOnMailChanged(); });
-  property(dispid::DismissOnDial, "DismissOnDial", m_dismissOnDial,
-           [this] { OnDismissOnDialChanged(); });
-  property(dispid::DialButtonText, "DialButtonText", m_dialButtonText,
-           [this] { OnDialButtonTextChanged(); });
-  property(dispid::MailButtonText, "MailButtonText", m_mailButtonText,
-           [this] { OnMailButtonTextChanged(); });
-  property(dispid::ExitButtonText, "ExitButtonText", m_exitButtonText,
-           [this] { OnExitButtonTextChanged(); });
-  property(dispid::CurrentAddressIndex, "CurrentAddressIndex", m_currentAddressIndex,
-           [this] { OnCurrentAddressIndexChanged(); });
-  property(dispid::AddressBookName, "AddressBookName", m_addressBookName,
-           [this] { OnAddressBookNameChanged(); });
-  property(dispid::AddressBookCount, "AddressBookCount", m_addressBookCount,
-           [this] { OnAddressBookCountChanged(); });
-  property(dispid::CurrentAddressBookIndex, "CurrentAddressBookIndex", m_currentAddressBookIndex,
-           [this] { OnCurrentAddressBookIndexChanged(); });
-  map.add(com::function_property(
-      dispid::AddressCount, "AddressCount", com::VariantType::integer,
-      [this] { return com::Variant(GetAddressCount()); },
-      [this](const com::Variant& value) { SetAddressCount(value.integer()); }));
+  control_template::add_properties(map, *this, property_table());
 
   const std::vector<com::VariantType> field_tag{com::VariantType::integer};
   map.add(com::method(dispid::GetBoolFieldData, "GetBoolFieldData", com::VariantType::boolean,
@@ -261,6 +261,20 @@ void CContactraCtrl::set_flag(std::uint32_t bit, bool on) {
   }
 }
 
+void CContactraCtrl::run_change_handler(com::DispId id) {
+  control_template::run_change_handler(*this, *control_template::find_row(property_table(), id));
+}
+
+void CContactraCtrl::OnFlagChanged(CContactraCtrl& control, const ContactraProperty& row) {
+  control.set_flag(row.flag_bit, control.*std::get<bool CContactraCtrl::*>(row.member));
+  control.closing_pair(row.id);
+}
+
+void CContactraCtrl::OnInvertedFlagChanged(CContactraCtrl& control, const ContactraProperty& row) {
+  control.set_flag(row.flag_bit, !(control.*std::get<bool CContactraCtrl::*>(row.member)));
+  control.closing_pair(row.id);
+}
+
 void CContactraCtrl::OnDefaultListStateChanged() {
   switch (m_defaultListState) {
     case DEFAULT_CLOSED:
@@ -290,7 +304,7 @@ void CContactraCtrl::OnMultipleSelectChanged() {
     m_enableListClose = false;
     set_flag(engine::kABFlagMultipleSelect, false);
     OnEnableListOpenChanged();
-    OnEnableListCloseChanged();
+    run_change_handler(dispid::EnableListClose);
   }
   closing_pair(dispid::MultipleSelect);
 }
@@ -304,52 +318,6 @@ void CContactraCtrl::OnEnableListOpenChanged() {
     set_flag(engine::kABFlagEnableListOpen, false);
   }
   closing_pair(dispid::EnableListOpen);
-}
-
-void CContactraCtrl::OnDrawBitmapsChanged() {
-  set_flag(engine::kABFlagDrawBitmaps, m_drawBitmaps);
-  closing_pair(dispid::DrawBitmaps);
-}
-
-void CContactraCtrl::OnEnableListCloseChanged() {
-  set_flag(engine::kABFlagEnableListClose, m_enableListClose);
-  closing_pair(dispid::EnableListClose);
-}
-
-void CContactraCtrl::OnGenericListChanged() {
-  set_flag(engine::kABFlagGenericList, m_genericList);
-  closing_pair(dispid::GenericList);
-}
-
-void CContactraCtrl::OnShowCloseButtonChanged() {
-  set_flag(engine::kABFlagShowCloseButton, m_showCloseButton);
-  closing_pair(dispid::ShowCloseButton);
-}
-
-void CContactraCtrl::OnShowExitButtonChanged() {
-  set_flag(engine::kABFlagShowExitButton, m_showExitButton);
-  closing_pair(dispid::ShowExitButton);
-}
-
-void CContactraCtrl::OnStartWithAddDialogChanged() {
-  set_flag(engine::kABFlagStartWithAddDialog, m_startWithAddDialog);
-  closing_pair(dispid::StartWithAddDialog);
-}
-
-void CContactraCtrl::OnUseSavedPositionChanged() {
-  set_flag(engine::kABFlagUseSavedPosition, m_useSavedPosition);
-  closing_pair(dispid::UseSavedPosition);
-}
-
-void CContactraCtrl::OnUpdateFrequentlyUsedOnCloseChanged() {
-  set_flag(engine::kABFlagFrequentOnClose, m_updateFrequentlyUsedOnClose);
-  closing_pair(dispid::UpdateFrequentlyUsedOnClose);
-}
-
-void CContactraCtrl::OnUpdateFrequentlyUsedOnExitChanged() {
-  // The one inverted bit: set while the property is FALSE.
-  set_flag(engine::kABFlagNoFrequentOnExit, !m_updateFrequentlyUsedOnExit);
-  closing_pair(dispid::UpdateFrequentlyUsedOnExit);
 }
 
 void CContactraCtrl::OnTargetTypeChanged() {
@@ -396,50 +364,11 @@ void CContactraCtrl::OnExitButtonTextChanged() {
 
 void CContactraCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
-  Control::DoPropExchange(px);
-  // Each property's handler runs right after its exchange, whichever way the exchange goes.
-  com::PX_Bool(px, "DrawBitmaps", m_drawBitmaps, true);
-  OnDrawBitmapsChanged();
-  com::PX_Bool(px, "MultipleSelect", m_multipleSelect, false);
-  OnMultipleSelectChanged();
-  com::PX_Bool(px, "UpdateFrequentlyUsedOnClose", m_updateFrequentlyUsedOnClose, true);
-  OnUpdateFrequentlyUsedOnCloseChanged();
-  com::PX_Bool(px, "UpdateFrequentlyUsedOnExit", m_updateFrequentlyUsedOnExit, true);
-  OnUpdateFrequentlyUsedOnExitChanged();
-  com::PX_Bool(px, "EnableListClose", m_enableListClose, false);
-  OnEnableListCloseChanged();
-  com::PX_Bool(px, "EnableListOpen", m_enableListOpen, false);
-  OnEnableListOpenChanged();
-  com::PX_Bool(px, "GenericList", m_genericList, true);
-  OnGenericListChanged();
-  com::PX_Bool(px, "ShowCloseButton", m_showCloseButton, true);
-  OnShowCloseButtonChanged();
-  com::PX_Bool(px, "ShowExitButton", m_showExitButton, true);
-  OnShowExitButtonChanged();
-  com::PX_Bool(px, "StartWithAddDialog", m_startWithAddDialog, false);
-  OnStartWithAddDialogChanged();
-  com::PX_Bool(px, "UseSavedPosition", m_useSavedPosition, true);
-  OnUseSavedPositionChanged();
-  com::PX_Bool(px, "DismissOnDial", m_dismissOnDial, true);
-  OnDismissOnDialChanged();
-  com::PX_Bool(px, "DismissOnMail", m_dismissOnMail, true);
-  OnDismissOnMailChanged();
-  com::PX_Long(px, "DefaultListState", m_defaultListState, DEFAULT_AT_START);
-  OnDefaultListStateChanged();
-  com::PX_Long(px, "TargetType", m_targetType, TARGET_TO);
-  OnTargetTypeChanged();
-  exchange_text(px, "DialogCaption", m_dialogCaption, "Orvanta Address Book");
-  OnDialogCaptionChanged();
-  exchange_text(px, "CloseButtonText", m_closeButtonText, "Close");
-  OnCloseButtonTextChanged();
-  exchange_text(px, "ExitButtonText", m_exitButtonText, "OK");
-  OnExitButtonTextChanged();
-  exchange_text(px, "MailButtonText", m_mailButtonText, "Mail...");
-  OnMailButtonTextChanged();
-  exchange_text(px, "DialButtonText", m_dialButtonText, "Dial...");
-  OnDialButtonTextChanged();
-  exchange_text(px, "AddressBookName", m_addressBookName);
-  OnAddressBookNameChanged();
+  ComControl::DoPropExchange(px);
+  // Each property's handler runs right after its exchange, whichever way the exchange goes. A
+  // loaded text holding a zero byte would reach the engine cut short at it: it is refused.
+  control_template::exchange_properties(px, *this, property_table(),
+                                        control_template::ZeroByteText::refuse);
 }
 
 }  // namespace controls::contactra

@@ -12,7 +12,8 @@
 #include <tuple>
 
 #include "controls/addressbook/engine_binding.h"
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
+#include "controls/template/property_table.h"
 
 namespace controls::contactra {
 
@@ -20,8 +21,15 @@ namespace controls::contactra {
 // and property pages.
 control_template::ControlValues contactra_control_values();
 
-class CContactraCtrl : public control_template::TemplateControl {
+class CContactraCtrl;
+using ContactraProperty = control_template::PropertyRow<CContactraCtrl>;
+
+class CContactraCtrl : public control_template::ControlTemplate {
  public:
+  // The 25 properties, in the type library's order (AddressCount stands right after
+  // CurrentAddressIndex); each row's saved_at gives the order of the saved file.
+  static std::span<const ContactraProperty> property_table();
+
   // A new control holding one reference; the container then initialises or loads it.
   static CContactraCtrl* create();
 
@@ -86,18 +94,13 @@ class CContactraCtrl : public control_template::TemplateControl {
   bool RefreshAddressBooks();
   void closing_pair(platform::com::DispId id);
 
-  // Change handlers of the option properties.
+  // Change handlers of the option properties. A flag property's handler keeps its row's bit set
+  // while the property is TRUE (the inverted one: while it is FALSE).
+  static void OnFlagChanged(CContactraCtrl& control, const ContactraProperty& row);
+  static void OnInvertedFlagChanged(CContactraCtrl& control, const ContactraProperty& row);
+  void run_change_handler(platform::com::DispId id);
   void OnDefaultListStateChanged();
   void OnMultipleSelectChanged();
-  void OnDrawBitmapsChanged();
-  void OnEnableListCloseChanged();
-  void OnGenericListChanged();
-  void OnShowCloseButtonChanged();
-  void OnShowExitButtonChanged();
-  void OnStartWithAddDialogChanged();
-  void OnUseSavedPositionChanged();
-  void OnUpdateFrequentlyUsedOnCloseChanged();
-  void OnUpdateFrequentlyUsedOnExitChanged();
   void OnEnableListOpenChanged();
   void OnTargetTypeChanged();
   void OnDialogCaptionChanged();

@@ -1,5 +1,6 @@
 #include "controls/addressbook/contactra_resources.h"
 
+#include "controls/addressbook/contactra_ctrl.h"
 #include "controls/addressbook/contactra_ids.h"
 #include "controls/addressbook/contactra_prop_pages.h"
 #include "controls/addressbook/contactra_tables.h"
@@ -125,48 +126,23 @@ com::TypeDescription field_enumeration() {
 
 com::TypeDescription contactra_dispatch() {
   using parts::method_member;
-  using parts::property_member;
-  // The library's order: AddressCount stands right after CurrentAddressIndex.
-  return parts::dispatch_interface(
-      "_DContactra", DIID__DContactra, "Dispatch interface for Contactra Control",
-      {
-          property_member(dispid::DefaultListState, "DefaultListState", "enumListState"),
-          property_member(dispid::MultipleSelect, "MultipleSelect", "VARIANT_BOOL"),
-          property_member(dispid::DrawBitmaps, "DrawBitmaps", "VARIANT_BOOL"),
-          property_member(dispid::EnableListClose, "EnableListClose", "VARIANT_BOOL"),
-          property_member(dispid::GenericList, "GenericList", "VARIANT_BOOL"),
-          property_member(dispid::ShowCloseButton, "ShowCloseButton", "VARIANT_BOOL"),
-          property_member(dispid::ShowExitButton, "ShowExitButton", "VARIANT_BOOL"),
-          property_member(dispid::StartWithAddDialog, "StartWithAddDialog", "VARIANT_BOOL"),
-          property_member(dispid::UseSavedPosition, "UseSavedPosition", "VARIANT_BOOL"),
-          property_member(dispid::UpdateFrequentlyUsedOnClose, "UpdateFrequentlyUsedOnClose",
-                          "VARIANT_BOOL"),
-          property_member(dispid::UpdateFrequentlyUsedOnExit, "UpdateFrequentlyUsedOnExit",
-                          "VARIANT_BOOL"),
-          property_member(dispid::EnableListOpen, "EnableListOpen", "VARIANT_BOOL"),
-          property_member(dispid::TargetType, "TargetType", "enumTarget"),
-          property_member(dispid::DialogCaption, "DialogCaption", "BSTR"),
-          property_member(dispid::CloseButtonText, "CloseButtonText", "BSTR"),
-          property_member(dispid::DismissOnMail, "DismissOnMail", "VARIANT_BOOL"),
-          property_member(dispid::DismissOnDial, "DismissOnDial", "VARIANT_BOOL"),
-          property_member(dispid::DialButtonText, "DialButtonText", "BSTR"),
-          property_member(dispid::MailButtonText, "MailButtonText", "BSTR"),
-          property_member(dispid::ExitButtonText, "ExitButtonText", "BSTR"),
-          property_member(dispid::CurrentAddressIndex, "CurrentAddressIndex", "long"),
-          property_member(dispid::AddressCount, "AddressCount", "long"),
-          property_member(dispid::AddressBookName, "AddressBookName", "BSTR"),
-          property_member(dispid::AddressBookCount, "AddressBookCount", "long"),
-          property_member(dispid::CurrentAddressBookIndex, "CurrentAddressBookIndex", "long"),
-          method_member(dispid::GetBoolFieldData, "GetBoolFieldData", "VARIANT_BOOL",
-                        {"long FieldTag"}),
-          method_member(dispid::GetStringFieldData, "GetStringFieldData", "BSTR",
-                        {"long FieldTag"}),
-          method_member(dispid::GetLongFieldData, "GetLongFieldData", "long", {"long FieldTag"}),
-          method_member(dispid::OpenDatabase, "OpenDatabase", "VARIANT_BOOL"),
-          method_member(dispid::CloseDatabase, "CloseDatabase", "void"),
-          method_member(dispid::Execute, "Execute", "VARIANT_BOOL"),
-          method_member(com::DISPID_ABOUTBOX, "AboutBox", "void"),
-      });
+  std::vector<com::MemberDescription> members =
+      parts::library_properties(CContactraCtrl::property_table());
+  for (com::MemberDescription& method : std::vector<com::MemberDescription>{
+           method_member(dispid::GetBoolFieldData, "GetBoolFieldData", "VARIANT_BOOL",
+                         {"long FieldTag"}),
+           method_member(dispid::GetStringFieldData, "GetStringFieldData", "BSTR",
+                         {"long FieldTag"}),
+           method_member(dispid::GetLongFieldData, "GetLongFieldData", "long", {"long FieldTag"}),
+           method_member(dispid::OpenDatabase, "OpenDatabase", "VARIANT_BOOL"),
+           method_member(dispid::CloseDatabase, "CloseDatabase", "void"),
+           method_member(dispid::Execute, "Execute", "VARIANT_BOOL"),
+           method_member(com::DISPID_ABOUTBOX, "AboutBox", "void"),
+       }) {
+    members.push_back(std::move(method));
+  }
+  return parts::dispatch_interface("_DContactra", DIID__DContactra,
+                                   "Dispatch interface for Contactra Control", std::move(members));
 }
 
 com::TypeDescription contactra_events() {

@@ -38,24 +38,47 @@ CHivelorCtrl* CHivelorCtrl::create() {
   return new CHivelorCtrl();
 }
 
-CHivelorCtrl::CHivelorCtrl() : TemplateControl(hivelor_control_values()) {
+CHivelorCtrl::CHivelorCtrl() : ControlTemplate(hivelor_control_values()) {
   build_dispatch_map();
 }
 
 CHivelorCtrl::~CHivelorCtrl() = default;
 
+// ---- Property table ----------------------------------------------------------------------------
+
+std::span<const HivelorProperty> CHivelorCtrl::property_table() {
+  using control_template::NoDefault;
+  using control_template::notify_by;
+  using C = CHivelorCtrl;
+  constexpr auto notify = control_template::AfterExchange::notify;
+  constexpr auto quiet = control_template::AfterExchange::quiet;
+  static constexpr HivelorProperty table[] = {
+      // id, name, member, library type, default, saved at, after exchange, handler
+      {dispid::String, "String", &C::m_string, "BSTR", NoDefault{}, 4, quiet,
+       &C::OnHeldValueChanged},
+      {dispid::Word, "Word", &C::m_word, "long", std::int32_t{0}, 6, quiet, &C::OnHeldValueChanged},
+      {dispid::Boolean, "Boolean", &C::m_boolean, "VARIANT_BOOL", false, 5, quiet,
+       &C::OnHeldValueChanged},
+      {dispid::Item, "Item", &C::m_item, "BSTR", std::string_view(""), 2, quiet,
+       &C::OnNamePartChanged},
+      {dispid::SubKey, "SubKey", &C::m_subKey, "BSTR", std::string_view(""), 3, quiet,
+       &C::OnNamePartChanged},
+      // Not saved: a load or reset sets it back to TYPE_NONE (see DoPropExchange).
+      {dispid::HivelorDataType, "HivelorDataType", &C::m_hivelorDataType, "enumType", NoDefault{},
+       0, quiet, &notify_by<&C::OnHivelorDataTypeChanged, C>},
+      {dispid::RootKey, "RootKey", &C::m_rootKey, "enumRootKey", std::int32_t{0}, 1, notify,
+       &notify_by<&C::OnRootKeyChanged, C>},
+  };
+  static_assert(std::size(table) == 7);
+  static_assert(control_template::well_formed(table));
+  return table;
+}
+
+// ---- Dispatch map ------------------------------------------------------------------------------
+
 void CHivelorCtrl::build_dispatch_map() {
   com::DispatchTable& map = dispatch_map();
-  map.add(com::member_property(dispid::String, "String", m_string, [this] { OnStringChanged(); }));
-  map.add(com::member_property(dispid::Word, "Word", m_word, [this] { OnWordChanged(); }));
-  map.add(
-      com::member_property(dispid::Boolean, "Boolean", m_boolean, [this] { OnBooleanChanged(); }));
-  map.add(com::member_property(dispid::Item, "Item", m_item, [this] { OnItemChanged(); }));
-  map.add(com::member_property(dispid::SubKey, "SubKey", m_subKey, [this] { OnSubKeyChanged(); }));
-  map.add(com::member_property(dispid::HivelorDataType, "HivelorDataType", m_hivelorDataType,
-                               [this] { OnHivelorDataTypeChanged(); }));
-  map.add(
-      com::member_property(dispid::RootKey, "RootKey", m_rootKey, [this] { OnRootKeyChanged(); }));
+  control_template::add_properties(map, *this, property_table());
   const com::VariantType flag = com::VariantType::boolean;
   map.add(com::method(dispid::Read, "Read", flag, [this] { return boolean_result(Read()); }));
   map.add(com::method(dispid::PutString, "PutString", flag,
@@ -75,29 +98,14 @@ void CHivelorCtrl::build_dispatch_map() {
 
 // ---- Change handlers ---------------------------------------------------------------------------
 
-void CHivelorCtrl::OnStringChanged() {
-  SetModifiedFlag(true);
-  BoundPropertyChanged(dispid::String);
+void CHivelorCtrl::OnHeldValueChanged(CHivelorCtrl& control, const HivelorProperty& row) {
+  control.SetModifiedFlag(true);
+  control.BoundPropertyChanged(row.id);
 }
 
-void CHivelorCtrl::OnWordChanged() {
-  SetModifiedFlag(true);
-  BoundPropertyChanged(dispid::Word);
-}
-
-void CHivelorCtrl::OnBooleanChanged() {
-  SetModifiedFlag(true);
-  BoundPropertyChanged(dispid::Boolean);
-}
-
-void CHivelorCtrl::OnItemChanged() {
-  BoundPropertyChanged(dispid::Item);
-  SetModifiedFlag(true);
-}
-
-void CHivelorCtrl::OnSubKeyChanged() {
-  BoundPropertyChanged(dispid::SubKey);
-  SetModifiedFlag(true);
+void CHivelorCtrl::OnNamePartChanged(CHivelorCtrl& control, const HivelorProperty& row) {
+  control.BoundPropertyChanged(row.id);
+  control.SetModifiedFlag(true);
 }
 
 void CHivelorCtrl::OnHivelorDataTypeChanged() {
@@ -116,14 +124,11 @@ void CHivelorCtrl::OnRootKeyChanged() {
 
 void CHivelorCtrl::DoPropExchange(com::PropExchange& px) {
   com::ExchangeVersion(px, loaded_version(), kPersistedVersion, true);
-  Control::DoPropExchange(px);
-  com::PX_Long(px, "RootKey", m_rootKey, 0);
-  OnRootKeyChanged();
-  com::PX_String(px, "Item", m_item, "");
-  com::PX_String(px, "SubKey", m_subKey, "");
-  com::PX_String(px, "String", m_string);
-  com::PX_Bool(px, "Boolean", m_boolean, false);
-  com::PX_Long(px, "Word", m_word, 0);
+  ComControl::DoPropExchange(px);
+  // Only RootKey's handler runs after its exchange (the root key in use follows it); the other
+  // properties are taken quietly.
+  control_template::exchange_properties(px, *this, property_table(),
+                                        control_template::ZeroByteText::accept);
   // HivelorDataType is not persisted: a load or reset sets it back to TYPE_NONE (without its
   // handler, so the writers keep their type); a save leaves it alone.
   if (px.direction() != com::PropExchange::Direction::save) m_hivelorDataType = 0;

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
+#include "controls/template/property_table.h"
 #include "platform/registry/registry_api.h"
 
 namespace controls::hivelor {
@@ -16,8 +17,14 @@ namespace controls::hivelor {
 // property page.
 control_template::ControlValues hivelor_control_values();
 
-class CHivelorCtrl : public control_template::TemplateControl {
+class CHivelorCtrl;
+using HivelorProperty = control_template::PropertyRow<CHivelorCtrl>;
+
+class CHivelorCtrl : public control_template::ControlTemplate {
  public:
+  // The seven properties, in DISPID order; each row's saved_at gives the order of the saved file.
+  static std::span<const HivelorProperty> property_table();
+
   // A new control holding one reference; the container then initialises or loads it.
   static CHivelorCtrl* create();
 
@@ -48,12 +55,10 @@ class CHivelorCtrl : public control_template::TemplateControl {
   // False when SubKey or Item holds a NUL byte, which no registry name can.
   bool SubKeyAndItemAreWhole() const;
 
-  // Change handlers.
-  void OnStringChanged();
-  void OnWordChanged();
-  void OnBooleanChanged();
-  void OnItemChanged();
-  void OnSubKeyChanged();
+  // Change handlers. A held value marks the control changed before it notifies; a part of the
+  // value's name notifies first.
+  static void OnHeldValueChanged(CHivelorCtrl& control, const HivelorProperty& row);
+  static void OnNamePartChanged(CHivelorCtrl& control, const HivelorProperty& row);
   void OnHivelorDataTypeChanged();
   void OnRootKeyChanged();
 

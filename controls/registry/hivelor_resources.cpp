@@ -1,7 +1,9 @@
 #include "controls/registry/hivelor_resources.h"
 
+#include "controls/registry/hivelor_ctrl.h"
 #include "controls/registry/hivelor_ids.h"
 #include "controls/registry/hivelor_prop_page.h"
+#include "controls/registry/hivelor_tables.h"
 #include "controls/template/resource_parts.h"
 #include "controls/template/type_library_parts.h"
 
@@ -77,10 +79,28 @@ control_template::ModuleResources make_resources() {
   return resources;
 }
 
+com::TypeDescription hivelor_dispatch() {
+  using parts::method_member;
+  std::vector<com::MemberDescription> members =
+      parts::library_properties(CHivelorCtrl::property_table());
+  for (com::MemberDescription& method : std::vector<com::MemberDescription>{
+           method_member(dispid::Read, "Read", "VARIANT_BOOL"),
+           method_member(dispid::PutString, "PutString", "VARIANT_BOOL"),
+           method_member(dispid::PutWord, "PutWord", "VARIANT_BOOL"),
+           method_member(dispid::PutBoolean, "PutBoolean", "VARIANT_BOOL"),
+           method_member(dispid::CreateKey, "CreateKey", "VARIANT_BOOL"),
+           method_member(dispid::DeleteKey, "DeleteKey", "VARIANT_BOOL"),
+           method_member(dispid::DeleteValue, "DeleteValue", "VARIANT_BOOL"),
+           method_member(com::DISPID_ABOUTBOX, "AboutBox", "void"),
+       }) {
+    members.push_back(std::move(method));
+  }
+  return parts::dispatch_interface("_DHivelor", DIID__DHivelor,
+                                   "Dispatch interface for Hivelor Control", std::move(members));
+}
+
 com::TypeLibraryDescription make_type_library() {
   using parts::enumeration_type;
-  using parts::method_member;
-  using parts::property_member;
   com::TypeLibraryDescription library = parts::control_type_library(
       LIBID_HivelorLib, "HivelorLib", "Registration Database OCX", "Hivelor.Hlp>commands");
   library.types.push_back(enumeration_type("enumRootKey", {{"CLASSES_ROOT", 0, "CLASSES_ROOT"},
@@ -102,25 +122,7 @@ com::TypeLibraryDescription make_type_library() {
                                     {"TYPE_RESOURCE_LIST", 9, "Resource List"},
                                     {"TYPE_FULL_RESOURCE_DESCRIPTOR", 10, "Full Resource"},
                                     {"TYPE_RESOURCE_REQUIREMENTS_LIST", 11, "Requirements List"}}));
-  library.types.push_back(parts::dispatch_interface(
-      "_DHivelor", DIID__DHivelor, "Dispatch interface for Hivelor Control",
-      {
-          property_member(1, "String", "BSTR"),
-          property_member(2, "Word", "long"),
-          property_member(3, "Boolean", "VARIANT_BOOL"),
-          property_member(4, "Item", "BSTR"),
-          property_member(5, "SubKey", "BSTR"),
-          property_member(6, "HivelorDataType", "enumType"),
-          property_member(7, "RootKey", "enumRootKey"),
-          method_member(8, "Read", "VARIANT_BOOL"),
-          method_member(9, "PutString", "VARIANT_BOOL"),
-          method_member(10, "PutWord", "VARIANT_BOOL"),
-          method_member(11, "PutBoolean", "VARIANT_BOOL"),
-          method_member(12, "CreateKey", "VARIANT_BOOL"),
-          method_member(13, "DeleteKey", "VARIANT_BOOL"),
-          method_member(14, "DeleteValue", "VARIANT_BOOL"),
-          method_member(com::DISPID_ABOUTBOX, "AboutBox", "void"),
-      }));
+  library.types.push_back(hivelor_dispatch());
   library.types.push_back(parts::event_interface("_DHivelorEvents", DIID__DHivelorEvents,
                                                  "Event interface for Hivelor Control", {}));
   library.types.push_back(parts::control_class("Registry", CLSID_HivelorCtrl, "Hivelor Control",

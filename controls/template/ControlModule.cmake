@@ -1,20 +1,20 @@
-# Building a control module on the control skeleton. Included by each control's CMakeLists.txt
+# Building a control module on the control template. Included by each control's CMakeLists.txt
 # (the folders are added in name order, so a control may come before this one).
 include_guard(GLOBAL)
 
 
-# Objects of one control: its sources with the skeleton's, compiled with hidden symbols, to be
+# Objects of one control: its sources with the control template's, compiled with hidden symbols, to be
 # linked into its module (and into tests that drive the control directly).
 function(add_control_objects target)
-  set(skeleton ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(control_template ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   add_library(${target} OBJECT ${ARGN}
-    ${skeleton}/class_objects.cpp
-    ${skeleton}/exports.cpp
-    ${skeleton}/help_directory.cpp
-    ${skeleton}/resource_parts.cpp
-    ${skeleton}/resources.cpp
-    ${skeleton}/template_control.cpp
-    ${skeleton}/type_library_parts.cpp)
+    ${control_template}/class_objects.cpp
+    ${control_template}/exports.cpp
+    ${control_template}/help_directory.cpp
+    ${control_template}/resource_parts.cpp
+    ${control_template}/resources.cpp
+    ${control_template}/control_template.cpp
+    ${control_template}/type_library_parts.cpp)
   target_link_libraries(${target} PUBLIC platform_com platform_registry)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden

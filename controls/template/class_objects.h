@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 #include "platform/com/class_factory.h"
 
 namespace controls::control_template {
@@ -20,8 +20,8 @@ struct ControlRegistrationValues {
   std::uint16_t minor = 0;
 };
 
-// A control class's registration from the values its control gives the template: its user type
-// name string, misc status, type library and version, with its toolbox picture; insertable.
+// A control class's registration from the values its control gives the control template: its user
+// type name string, misc status, type library and version, with its toolbox picture; insertable.
 ControlRegistrationValues registration_values(const ControlValues& control, int toolbox_bitmap);
 
 class ControlClassFactory : public platform::com::ObjectFactory {

@@ -11,7 +11,7 @@
 #include "platform/com/type_library.h"
 
 namespace com = platform::com;
-namespace skeleton = controls::control_template;
+namespace control_template = controls::control_template;
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 // it goes before the module object itself.
 class ModuleEnd {
  public:
-  explicit ModuleEnd(skeleton::ControlModule* module) : module_(module) {}
+  explicit ModuleEnd(control_template::ControlModule* module) : module_(module) {}
   ~ModuleEnd() {
     try {
       if (module_) module_->ExitInstance();
@@ -30,11 +30,11 @@ class ModuleEnd {
   ModuleEnd& operator=(const ModuleEnd&) = delete;
 
  private:
-  skeleton::ControlModule* module_;
+  control_template::ControlModule* module_;
 };
 
 const com::TypeLibraryDescription& own_type_library() {
-  return *skeleton::module_definition().type_library;
+  return *control_template::module_definition().type_library;
 }
 
 }  // namespace
@@ -42,18 +42,19 @@ const com::TypeLibraryDescription& own_type_library() {
 // Registration answers S_OK, SELFREG_E_TYPELIB or SELFREG_E_CLASS only: a step that runs out
 // of memory has failed like any other.
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllRegisterServer() noexcept {
-  return skeleton::run_registration(
+  return control_template::run_registration(
       [] {
-        std::string help =
-            skeleton::help_directory(skeleton::GetSystemDirectory(), skeleton::GetFileAttributes);
+        std::string help = control_template::help_directory(control_template::GetSystemDirectory(),
+                                                            control_template::GetFileAttributes);
         return com::RegisterTypeLib(own_type_library(), com::this_module().module_path(), help);
       },
       [] { return com::UpdateRegistryAll(true); });
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllUnregisterServer() noexcept {
-  return skeleton::run_registration([] { return com::UnregisterTypeLib(own_type_library()); },
-                                    [] { return com::UpdateRegistryAll(false); });
+  return control_template::run_registration(
+      [] { return com::UnregisterTypeLib(own_type_library()); },
+      [] { return com::UpdateRegistryAll(false); });
 }
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllGetClassObject(
@@ -74,7 +75,7 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllCanUnloadNow()
 extern "C" __attribute__((visibility("default"))) com::HRESULT DllModuleStart() noexcept {
   return com::guarded(com::E_FAIL, [] {
     com::set_module_type_library(&own_type_library());
-    skeleton::ControlModule* module = skeleton::module_definition().module;
+    control_template::ControlModule* module = control_template::module_definition().module;
     if (module && !module->InitInstance()) return com::E_FAIL;
     static ModuleEnd end(module);
     return com::S_OK;

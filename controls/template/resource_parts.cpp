@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 
 namespace controls::control_template {
 

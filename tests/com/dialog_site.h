@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/control.h"
+#include "platform/com/com_control.h"
 
 namespace test_support {
 

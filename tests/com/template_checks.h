@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 
 namespace test_support {
 
@@ -21,7 +21,7 @@ struct TemplateValues {
   std::vector<platform::com::Guid> property_pages;  // in the control's page order
 };
 
-inline void expect_template_values(controls::control_template::TemplateControl& control,
+inline void expect_template_values(controls::control_template::ControlTemplate& control,
                                    const TemplateValues& expected) {
   EXPECT_EQ(control.GetTypeInfoCountValue(), 1u);
   EXPECT_EQ(control.GetUserTypeNameID(), 1);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/control.h"
+#include "platform/com/com_control.h"
 #include "platform/com/events.h"
 
 namespace test_support {
 
-class TestControl final : public platform::com::Control {
+class TestControl final : public platform::com::ComControl {
  public:
   static TestControl* create() { return new TestControl(); }
 
@@ -53,7 +53,7 @@ class TestControl final : public platform::com::Control {
 
   void DoPropExchange(platform::com::PropExchange& px) override {
     platform::com::ExchangeVersion(px, loaded_version(), 0x00010000, true);
-    Control::DoPropExchange(px);
+    ComControl::DoPropExchange(px);
     platform::com::PX_String(px, "Text", text);  // no default
     platform::com::PX_Long(px, "Number", number, 5);
     platform::com::PX_Bool(px, "Flag", flag, true);

@@ -1,19 +1,46 @@
-// The registry control's module as the control template makes it: its exports, registration
-// entries, type library, face, extent, verbs and About box.
-#include <algorithm>
+// The registry control's module as the control template makes it: the checks every control
+// module passes (tests/com/control_module_test.h) over this control's values, then its help
+// directory, unregistration, verbs, face, About box, type library and resources.
 #include <filesystem>
 #include <fstream>
 
 #include "controls/registry/hivelor_ids.h"
 #include "controls/registry/hivelor_resources.h"
-#include "controls/template/module_definition.h"
-#include "platform/com/class_factory.h"
-#include "platform/com/property_page.h"
-#include "platform/com/registration.h"
+#include "tests/com/control_module_test.h"
 #include "tests/com/dialog_site.h"
-#include "tests/com/module_entry_points.h"
-#include "tests/com/template_checks.h"
 #include "tests/hivelor/hivelor_fixture.h"
+
+namespace controls::hivelor {
+namespace {
+
+struct HivelorModule {
+  using Fixture = HivelorTest;
+  static const test_support::ControlModuleValues& values() {
+    static const test_support::ControlModuleValues module{
+        CLSID_HivelorCtrl,
+        "Registry Control",
+        0x20591u,
+        "Hivelor.HivelorCtrl.1",
+        kToolboxBitmap,
+        {{CLSID_HivelorPropPage, "Registry Property Page", "General", "Hivelor.HivelorPropPage.1"}},
+        LIBID_HivelorLib,
+        "Registration Database OCX",
+        DIID__DHivelor,
+        "_DHivelor",
+        DIID__DHivelorEvents,
+        "Hivelor.OCX",
+        &hivelor_type_library,
+        &hivelor_resources};
+    return module;
+  }
+};
+
+}  // namespace
+}  // namespace controls::hivelor
+
+namespace test_support {
+INSTANTIATE_TYPED_TEST_SUITE_P(Hivelor, ControlModuleTest, controls::hivelor::HivelorModule);
+}  // namespace test_support
 
 namespace controls::hivelor {
 namespace {
@@ -22,41 +49,6 @@ namespace com = platform::com;
 namespace reg = platform::registry;
 using test_support::key_exists;
 using test_support::read_text;
-using test_support::sub_keys;
-
-std::vector<std::string> sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST_F(HivelorTest, RegistrationWritesTheControlPageAndTypeLibraryEntries) {
-  ASSERT_EQ(DllRegisterServer(), com::S_OK);
-  const std::string control = com::class_key(CLSID_HivelorCtrl);
-  EXPECT_EQ(sorted(sub_keys(reg::HKEY_CLASSES_ROOT, control)),
-            (std::vector<std::string>{"Control", "InprocServer32", "Insertable", "MiscStatus",
-                                      "ProgID", "ToolboxBitmap32", "TypeLib", "Version"}));
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, control, ""), "Registry Control");
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, control + "\\MiscStatus\\1", ""), "132497");
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, control + "\\ProgID", ""), "Hivelor.HivelorCtrl.1");
-  EXPECT_NE(read_text(reg::HKEY_CLASSES_ROOT, control + "\\ToolboxBitmap32", "")->find(", 202"),
-            std::string::npos);
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, "Hivelor.HivelorCtrl.1\\CLSID", ""),
-            com::to_string(CLSID_HivelorCtrl));
-  const std::string page = com::class_key(CLSID_HivelorPropPage);
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, page, ""), "Registry Property Page");
-  EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, "Hivelor.HivelorPropPage.1"));
-  const std::string library = "TypeLib\\" + com::to_string(LIBID_HivelorLib) + "\\1.0";
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, library, ""), "Registration Database OCX");
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, library + "\\FLAGS", ""), "2");
-  EXPECT_EQ(read_text(reg::HKEY_CLASSES_ROOT, "Interface\\" + com::to_string(DIID__DHivelor), ""),
-            "_DHivelor");
-
-  ASSERT_EQ(DllUnregisterServer(), com::S_OK);
-  for (const std::string& gone : {control, page, std::string("Hivelor.HivelorCtrl.1"),
-                                  "TypeLib\\" + com::to_string(LIBID_HivelorLib)}) {
-    EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, gone)) << gone;
-  }
-}
 
 struct HelpDirectoryCase {
   const char* what;
@@ -89,14 +81,6 @@ TEST_F(HivelorTest, RegistrationNamesTheSystemHelpDirectoryOnlyWhenItIsOne) {
   EXPECT_EQ(DllUnregisterServer(), com::S_OK);
 }
 
-TEST_F(HivelorTest, ARefusedTypeLibraryRegistrationRegistersNoClass) {
-  sandbox_.refuse_access();
-  EXPECT_EQ(DllRegisterServer(), com::SELFREG_E_TYPELIB);
-  sandbox_.restore_access();
-  EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, com::class_key(CLSID_HivelorCtrl)));
-  EXPECT_FALSE(key_exists(reg::HKEY_CLASSES_ROOT, "Hivelor.HivelorCtrl.1"));
-}
-
 TEST_F(HivelorTest, UnregisteringWithoutTypeLibraryKeepsTheClasses) {
   ASSERT_EQ(DllRegisterServer(), com::S_OK);
   const std::string library = "TypeLib\\" + com::to_string(LIBID_HivelorLib);
@@ -105,31 +89,7 @@ TEST_F(HivelorTest, UnregisteringWithoutTypeLibraryKeepsTheClasses) {
   EXPECT_TRUE(key_exists(reg::HKEY_CLASSES_ROOT, com::class_key(CLSID_HivelorCtrl)));
 }
 
-TEST_F(HivelorTest, ClassObjectsAndTheUnloadTest) {
-  com::ComPtr<com::IClassFactory> factory;
-  ASSERT_EQ(DllGetClassObject(CLSID_HivelorCtrl, com::IClassFactory::iid, factory.put_void()),
-            com::S_OK);
-  com::ComPtr<com::IDispatch> created;
-  ASSERT_EQ(factory->CreateInstance(nullptr, com::IDispatch::iid, created.put_void()), com::S_OK);
-  com::ComPtr<com::IPropertyPage> page;
-  ASSERT_EQ(DllGetClassObject(CLSID_HivelorPropPage, com::IClassFactory::iid, factory.put_void()),
-            com::S_OK);
-  ASSERT_EQ(factory->CreateInstance(nullptr, com::IPropertyPage::iid, page.put_void()), com::S_OK);
-  com::ComPtr<com::IUnknown> none;
-  EXPECT_EQ(DllGetClassObject(DIID__DHivelor, com::IClassFactory::iid, none.put_void()),
-            com::CLASS_E_CLASSNOTAVAILABLE);
-  EXPECT_EQ(DllCanUnloadNow(), com::S_FALSE);
-  factory.reset();
-  created.reset();
-  page.reset();
-  control_.reset();
-  EXPECT_EQ(DllCanUnloadNow(), com::S_OK);
-}
-
-TEST_F(HivelorTest, TheTemplateAnswersWithTheRegistryControlsValues) {
-  test_support::expect_template_values(
-      *control_, {CLSID_HivelorCtrl, "Registry Control", 0x20591u, {CLSID_HivelorPropPage}});
-
+TEST_F(HivelorTest, TheVerbsAreEditAndProperties) {
   std::vector<com::Verb> verbs;
   control_->EnumVerbs(&verbs);
   ASSERT_EQ(verbs.size(), 2u);
@@ -200,30 +160,10 @@ TEST_F(HivelorTest, TheTypeLibraryStatesTheDispatchMapsDispIdsAndNames) {
   const com::TypeDescription* coclass = hivelor_type_library().find(CLSID_HivelorCtrl);
   ASSERT_NE(coclass, nullptr);
   EXPECT_EQ(coclass->name, "Registry");
-  EXPECT_EQ(coclass->default_source, DIID__DHivelorEvents);
   EXPECT_EQ(hivelor_type_library().find("_DHivelorEvents")->members.size(), 0u);
 }
 
-TEST_F(HivelorTest, GetTypeLibNeedsTheRegistrationAndThenFindsItsOwnLibrary) {
-  com::ComPtr<com::ITypeInfo> info;
-  EXPECT_EQ(control_->GetTypeInfo(0, 0x0409, info.put()), com::TYPE_E_LIBNOTREGISTERED);
-  ASSERT_EQ(DllRegisterServer(), com::S_OK);
-  ASSERT_EQ(control_->GetTypeInfo(0, 0x0409, info.put()), com::S_OK);
-  EXPECT_EQ(info->Description().name, "_DHivelor");
-  com::ComPtr<com::ITypeInfo> second;
-  EXPECT_EQ(control_->GetTypeInfo(1, 0x0409, second.put()), com::DISP_E_BADINDEX)
-      << "the control describes itself with one type only";
-  EXPECT_EQ(second.get(), nullptr);
-  info.reset();
-  ASSERT_EQ(DllUnregisterServer(), com::S_OK);
-}
-
-TEST(HivelorResources, VersionBlockMarksTheModuleAsSelfRegistering) {
-  const auto& version = hivelor_resources().version;
-  EXPECT_EQ(version.file_version, "7. 0. 0. 2");
-  ASSERT_NE(version.find("OLESelfRegister"), nullptr);
-  EXPECT_EQ(*version.find("OLESelfRegister"), "");
-  EXPECT_EQ(*version.find("OriginalFilename"), "Hivelor.OCX");
+TEST(HivelorResources, PicturesIconsAndThePageCaption) {
   EXPECT_EQ(hivelor_resources().bitmaps.at(kToolboxBitmap).width, 21);
   EXPECT_EQ(hivelor_resources().icons.at(kIcon).size(), 2u);
   EXPECT_EQ(hivelor_resources().strings.at(100), "General");

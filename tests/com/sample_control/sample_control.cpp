@@ -1,4 +1,4 @@
-// A small control module on the control skeleton, for the framework's tests: two properties held
+// A small control module on the control template, for the framework's tests: two properties held
 // in members, one served by get and set functions, an event, two property pages, and a start
 // hook that refuses the load when SAMPLE_CONTROL_REFUSE is set. SAMPLE_VARIANT (1 or 2) gives
 // each build its own ids, so that two copies can be registered and loaded side by side.
@@ -12,15 +12,15 @@
 #include <new>
 
 #include "controls/template/class_objects.h"
+#include "controls/template/control_template.h"
 #include "controls/template/module_definition.h"
-#include "controls/template/template_control.h"
 #include "platform/com/guarded.h"
 #include "platform/com/property_page.h"
 
 namespace sample {
 
 namespace com = platform::com;
-namespace skeleton = controls::control_template;
+namespace control_template = controls::control_template;
 
 constexpr std::uint8_t kVariant = SAMPLE_VARIANT;
 
@@ -50,14 +50,14 @@ bool environment_set(const char* name) {
   return value && *value;
 }
 
-class SampleCtrl final : public skeleton::TemplateControl {
+class SampleCtrl final : public control_template::ControlTemplate {
  public:
   static SampleCtrl* create() { return new SampleCtrl(); }
 
  private:
   SampleCtrl()
-      : TemplateControl(skeleton::ControlValues{kControl, kDispatch, kEvents, 0x20491, kLibrary, 1,
-                                                0, page_ids()}) {
+      : ControlTemplate(control_template::ControlValues{kControl, kDispatch, kEvents, 0x20491,
+                                                        kLibrary, 1, 0, page_ids()}) {
     com::DispatchTable& map = dispatch_map();
     map.add(com::member_property(1, "Caption", caption_, [this] { changed(1); }));
     map.add(com::member_property(2, "Count", count_, [this] { changed(2); }));
@@ -85,7 +85,7 @@ class SampleCtrl final : public skeleton::TemplateControl {
 
   void DoPropExchange(com::PropExchange& px) override {
     com::ExchangeVersion(px, loaded_version(), 0x00010000, true);
-    Control::DoPropExchange(px);
+    ComControl::DoPropExchange(px);
     com::PX_String(px, "Caption", caption_, "Sample");
     com::PX_Long(px, "Count", count_, 3);
   }
@@ -100,8 +100,8 @@ class CaptionPage final : public com::PropertyPage {
 
  private:
   CaptionPage()
-      : PropertyPage(kFirstPage, skeleton::LoadDialog(100).value_or(com::DialogTemplate{}),
-                     skeleton::LoadString(100)) {}
+      : PropertyPage(kFirstPage, control_template::LoadDialog(100).value_or(com::DialogTemplate{}),
+                     control_template::LoadString(100)) {}
   void DoDataExchange(com::DataExchange& dx) override {
     com::DDP_Text(dx, 10, caption_, "Caption");
     com::DDX_Text(dx, 10, caption_);
@@ -116,8 +116,8 @@ class CountPage final : public com::PropertyPage {
 
  private:
   CountPage()
-      : PropertyPage(kSecondPage, skeleton::LoadDialog(101).value_or(com::DialogTemplate{}),
-                     skeleton::LoadString(102)) {}
+      : PropertyPage(kSecondPage, control_template::LoadDialog(101).value_or(com::DialogTemplate{}),
+                     control_template::LoadString(102)) {}
   void DoDataExchange(com::DataExchange& dx) override {
     // Bound with another spelling: names match ignoring case.
     com::DDP_Text(dx, 20, count_, "count");
@@ -157,7 +157,7 @@ class DialoglessPage final : public com::ComObject<DialoglessPage, com::IPropert
   friend ComObject;
 };
 
-class SampleApp final : public skeleton::ControlModule {
+class SampleApp final : public control_template::ControlModule {
  public:
   bool InitInstance() override { return !environment_set("SAMPLE_CONTROL_REFUSE"); }
   // Leaves a mark in the file SAMPLE_CONTROL_EXIT_MARK names, to show that the end ran.
@@ -169,7 +169,7 @@ class SampleApp final : public skeleton::ControlModule {
   }
 };
 
-class FailingPageFactory final : public skeleton::PropertyPageClassFactory {
+class FailingPageFactory final : public control_template::PropertyPageClassFactory {
  public:
   FailingPageFactory()
       : PropertyPageClassFactory(
@@ -194,8 +194,8 @@ com::DialogTemplate page_dialog(int resource, int id) {
   return dialog;
 }
 
-skeleton::ModuleResources make_resources() {
-  skeleton::ModuleResources resources;
+control_template::ModuleResources make_resources() {
+  control_template::ModuleResources resources;
   resources.strings = {{1, "Sample Control"},
                        {2, "Sample Caption Page"},
                        {100, "Caption"},
@@ -248,15 +248,15 @@ com::TypeLibraryDescription make_library() {
 }
 
 SampleApp the_module;
-skeleton::ControlClassFactory control_factory(
+control_template::ControlClassFactory control_factory(
     kControl, [] { return static_cast<com::IDispatch*>(SampleCtrl::create()); }, prog_id(),
-    skeleton::ControlRegistrationValues{1, 203, false, 0x20491, kLibrary, 1, 0});
-skeleton::PropertyPageClassFactory first_page_factory(
+    control_template::ControlRegistrationValues{1, 203, false, 0x20491, kLibrary, 1, 0});
+control_template::PropertyPageClassFactory first_page_factory(
     kFirstPage, [] { return static_cast<com::IPropertyPage*>(CaptionPage::create()); },
     "Sample.CaptionPage", 2);
 FailingPageFactory second_page_factory;
 #if SAMPLE_VARIANT == 2
-skeleton::PropertyPageClassFactory dialogless_page_factory(
+control_template::PropertyPageClassFactory dialogless_page_factory(
     kDialoglessPage, [] { return static_cast<com::IPropertyPage*>(DialoglessPage::create()); },
     "Sample.DialoglessPage", 2);
 #endif

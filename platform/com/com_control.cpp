@@ -1,22 +1,22 @@
-#include "platform/com/control.h"
+#include "platform/com/com_control.h"
 
 #include "platform/com/guarded.h"
 
 namespace platform::com {
 
-Control::Control() = default;
-Control::~Control() = default;
+ComControl::ComControl() = default;
+ComControl::~ComControl() = default;
 
 // ---- Dispatch
 // ------------------------------------------------------------------------------------
 
-HRESULT Control::GetTypeInfoCount(unsigned* count) noexcept {
+HRESULT ComControl::GetTypeInfoCount(unsigned* count) noexcept {
   if (!count) return E_POINTER;
   *count = type_info_count();
   return S_OK;
 }
 
-HRESULT Control::GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept {
+HRESULT ComControl::GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept {
   if (!info) return E_POINTER;
   *info = nullptr;
   if (index != 0 || type_info_count() == 0) return DISP_E_BADINDEX;
@@ -28,14 +28,14 @@ HRESULT Control::GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** i
   });
 }
 
-HRESULT Control::GetIDsOfNames(std::string_view name, DispId* id) noexcept {
+HRESULT ComControl::GetIDsOfNames(std::string_view name, DispId* id) noexcept {
   if (!id) return E_POINTER;
   const DispatchMember* member = dispatch_map_.find(name);
   *id = member ? member->id : DISPID_UNKNOWN;
   return member ? S_OK : DISP_E_UNKNOWNNAME;
 }
 
-HRESULT Control::GetNameOfID(DispId id, std::string* name) noexcept {
+HRESULT ComControl::GetNameOfID(DispId id, std::string* name) noexcept {
   if (!name) return E_POINTER;
   return guarded([&] {
     const DispatchMember* member = dispatch_map_.find(id);
@@ -45,21 +45,21 @@ HRESULT Control::GetNameOfID(DispId id, std::string* name) noexcept {
   });
 }
 
-HRESULT Control::Invoke(DispId id, InvokeKind kind, std::span<const Variant> arguments,
-                        Variant* result) noexcept {
+HRESULT ComControl::Invoke(DispId id, InvokeKind kind, std::span<const Variant> arguments,
+                           Variant* result) noexcept {
   return guarded([&] { return dispatch_map_.invoke(id, kind, arguments, result); });
 }
 
 // ---- Persistence
 // ---------------------------------------------------------------------------------
 
-HRESULT Control::GetClassID(Guid* id) noexcept {
+HRESULT ComControl::GetClassID(Guid* id) noexcept {
   if (!id) return E_POINTER;
   *id = class_id();
   return S_OK;
 }
 
-HRESULT Control::InitNew() noexcept {
+HRESULT ComControl::InitNew() noexcept {
   return guarded([&] {
     OnResetState();
     SetModifiedFlag(false);
@@ -67,7 +67,7 @@ HRESULT Control::InitNew() noexcept {
   });
 }
 
-HRESULT Control::Load(IPropertyBag* bag) noexcept {
+HRESULT ComControl::Load(IPropertyBag* bag) noexcept {
   if (!bag) return E_POINTER;
   return guarded([&] {
     PropExchange px = PropExchange::loading(*bag);
@@ -77,7 +77,7 @@ HRESULT Control::Load(IPropertyBag* bag) noexcept {
   });
 }
 
-HRESULT Control::Save(IPropertyBag* bag, bool clear_dirty) noexcept {
+HRESULT ComControl::Save(IPropertyBag* bag, bool clear_dirty) noexcept {
   if (!bag) return E_POINTER;
   return guarded([&] {
     PropExchange px = PropExchange::saving(*bag);
@@ -87,11 +87,11 @@ HRESULT Control::Save(IPropertyBag* bag, bool clear_dirty) noexcept {
   });
 }
 
-HRESULT Control::IsDirty() noexcept {
+HRESULT ComControl::IsDirty() noexcept {
   return modified_ ? S_OK : S_FALSE;
 }
 
-void Control::DoPropExchange(PropExchange& px) {
+void ComControl::DoPropExchange(PropExchange& px) {
   std::int32_t width = extent_.width;
   std::int32_t height = extent_.height;
   PX_Long(px, "_ExtentX", width, width);
@@ -101,7 +101,7 @@ void Control::DoPropExchange(PropExchange& px) {
   }
 }
 
-void Control::OnResetState() {
+void ComControl::OnResetState() {
   PropExchange px = PropExchange::resetting();
   DoPropExchange(px);
 }
@@ -109,8 +109,8 @@ void Control::OnResetState() {
 // ---- Sinks
 // ---------------------------------------------------------------------------------------
 
-HRESULT Control::Advise(const Guid& sink_interface, IUnknown* sink,
-                        std::uint32_t* cookie) noexcept {
+HRESULT ComControl::Advise(const Guid& sink_interface, IUnknown* sink,
+                           std::uint32_t* cookie) noexcept {
   if (!sink || !cookie) return E_POINTER;
   if (sink_interface != IPropertyNotifySink::iid && sink_interface != IEventSink::iid) {
     return E_NOINTERFACE;
@@ -125,7 +125,7 @@ HRESULT Control::Advise(const Guid& sink_interface, IUnknown* sink,
   });
 }
 
-HRESULT Control::Unadvise(std::uint32_t cookie) noexcept {
+HRESULT ComControl::Unadvise(std::uint32_t cookie) noexcept {
   for (auto it = sinks_.begin(); it != sinks_.end(); ++it) {
     if (it->cookie == cookie) {
       sinks_.erase(it);
@@ -136,7 +136,7 @@ HRESULT Control::Unadvise(std::uint32_t cookie) noexcept {
 }
 
 template <typename SinkInterface, typename Call>
-void Control::for_each_sink(Call call) {
+void ComControl::for_each_sink(Call call) {
   // A sink may unadvise while it is told: work on a copy.
   std::vector<Sink> current = sinks_;
   for (const Sink& entry : current) {
@@ -144,11 +144,11 @@ void Control::for_each_sink(Call call) {
   }
 }
 
-void Control::BoundPropertyChanged(DispId id) {
+void ComControl::BoundPropertyChanged(DispId id) {
   for_each_sink<IPropertyNotifySink>([id](IPropertyNotifySink* sink) { sink->OnChanged(id); });
 }
 
-bool Control::BoundPropertyRequestEdit(DispId id) {
+bool ComControl::BoundPropertyRequestEdit(DispId id) {
   bool allowed = true;
   for_each_sink<IPropertyNotifySink>([&](IPropertyNotifySink* sink) {
     if (sink->OnRequestEdit(id) == S_FALSE) allowed = false;
@@ -156,25 +156,25 @@ bool Control::BoundPropertyRequestEdit(DispId id) {
   return allowed;
 }
 
-void Control::FireEvent(DispId id, std::string_view name, std::span<const Variant> arguments) {
+void ComControl::FireEvent(DispId id, std::string_view name, std::span<const Variant> arguments) {
   for_each_sink<IEventSink>([&](IEventSink* sink) { sink->OnEvent(id, name, arguments); });
 }
 
 // ---- Object
 // --------------------------------------------------------------------------------------
 
-HRESULT Control::SetClientSite(IControlSite* site) noexcept {
+HRESULT ComControl::SetClientSite(IControlSite* site) noexcept {
   site_ = ComPtr<IControlSite>::share(site);
   return S_OK;
 }
 
-HRESULT Control::GetMiscStatus(std::uint32_t* status) noexcept {
+HRESULT ComControl::GetMiscStatus(std::uint32_t* status) noexcept {
   if (!status) return E_POINTER;
   *status = misc_status();
   return S_OK;
 }
 
-HRESULT Control::GetUserTypeName(std::string* name) noexcept {
+HRESULT ComControl::GetUserTypeName(std::string* name) noexcept {
   if (!name) return E_POINTER;
   return guarded([&] {
     *name = user_type_name();
@@ -182,13 +182,13 @@ HRESULT Control::GetUserTypeName(std::string* name) noexcept {
   });
 }
 
-HRESULT Control::GetExtent(Size* extent) noexcept {
+HRESULT ComControl::GetExtent(Size* extent) noexcept {
   if (!extent) return E_POINTER;
   *extent = extent_;
   return S_OK;
 }
 
-HRESULT Control::SetExtent(const Size& extent) noexcept {
+HRESULT ComControl::SetExtent(const Size& extent) noexcept {
   return guarded([&] {
     if (!OnSetExtent(extent)) return E_FAIL;
     extent_ = extent;
@@ -196,7 +196,7 @@ HRESULT Control::SetExtent(const Size& extent) noexcept {
   });
 }
 
-HRESULT Control::CreateControlWindow(Size* window) noexcept {
+HRESULT ComControl::CreateControlWindow(Size* window) noexcept {
   if (!window) return E_POINTER;
   return guarded([&] {
     WindowCreation creation{extent_.width, extent_.height};
@@ -206,7 +206,7 @@ HRESULT Control::CreateControlWindow(Size* window) noexcept {
   });
 }
 
-HRESULT Control::EnumVerbs(std::vector<Verb>* verbs) noexcept {
+HRESULT ComControl::EnumVerbs(std::vector<Verb>* verbs) noexcept {
   if (!verbs) return E_POINTER;
   return guarded([&] {
     verbs->clear();
@@ -215,7 +215,7 @@ HRESULT Control::EnumVerbs(std::vector<Verb>* verbs) noexcept {
   });
 }
 
-HRESULT Control::DoVerb(std::int32_t verb) noexcept {
+HRESULT ComControl::DoVerb(std::int32_t verb) noexcept {
   return guarded([&] {
     if (verb == OLEIVERB_PROPERTIES) {
       OnProperties();
@@ -231,14 +231,14 @@ HRESULT Control::DoVerb(std::int32_t verb) noexcept {
   });
 }
 
-HRESULT Control::Draw(Canvas& canvas, const Rect& bounds) noexcept {
+HRESULT ComControl::Draw(Canvas& canvas, const Rect& bounds) noexcept {
   return guarded([&] {
     OnDraw(canvas, bounds, bounds);
     return S_OK;
   });
 }
 
-HRESULT Control::GetPages(std::vector<Guid>* pages) noexcept {
+HRESULT ComControl::GetPages(std::vector<Guid>* pages) noexcept {
   if (!pages) return E_POINTER;
   return guarded([&] {
     unsigned count = 0;
@@ -248,45 +248,45 @@ HRESULT Control::GetPages(std::vector<Guid>* pages) noexcept {
   });
 }
 
-void Control::OnDraw(Canvas&, const Rect&, const Rect&) {}
+void ComControl::OnDraw(Canvas&, const Rect&, const Rect&) {}
 
-bool Control::OnSetExtent(const Size&) {
+bool ComControl::OnSetExtent(const Size&) {
   return true;
 }
 
-bool Control::PreCreateWindow(WindowCreation&) {
+bool ComControl::PreCreateWindow(WindowCreation&) {
   return true;
 }
 
-const Guid* Control::GetPropPageIDs(unsigned& count) {
+const Guid* ComControl::GetPropPageIDs(unsigned& count) {
   count = 0;
   return nullptr;
 }
 
-HRESULT Control::GetTypeLib(std::uint32_t, ITypeLib** library) {
+HRESULT ComControl::GetTypeLib(std::uint32_t, ITypeLib** library) {
   if (library) *library = nullptr;
   return E_NOTIMPL;
 }
 
-void Control::OnEdit() {
+void ComControl::OnEdit() {
   ui_active_ = true;
 }
 
-void Control::OnProperties() {
+void ComControl::OnProperties() {
   if (site_) site_->ShowPropertyFrame();
 }
 
-void Control::InitializeIIDs(const Guid& dispatch_interface, const Guid& event_interface) {
+void ComControl::InitializeIIDs(const Guid& dispatch_interface, const Guid& event_interface) {
   dispatch_interface_ = dispatch_interface;
   event_interface_ = event_interface;
 }
 
-void Control::add_verb(std::string name, std::function<void()> handler) {
+void ComControl::add_verb(std::string name, std::function<void()> handler) {
   Verb verb{static_cast<std::int32_t>(verbs_.size()), std::move(name)};
   verbs_.push_back(VerbEntry{std::move(verb), std::move(handler)});
 }
 
-int Control::RunModalDialog(DialogModel& dialog) {
+int ComControl::RunModalDialog(DialogModel& dialog) {
   if (!site_) return -1;
   int result = -1;
   if (failed(site_->RunModalDialog(dialog, &result))) return -1;

@@ -28,12 +28,12 @@ struct WindowCreation {
   int cy = 0;
 };
 
-class Control : public ComObject<Control, IDispatch, IPersistPropertyBag, IConnectionPoints,
-                                 IControlObject, ISpecifyPropertyPages>,
-                private ModuleObjectCount {
+class ComControl : public ComObject<ComControl, IDispatch, IPersistPropertyBag, IConnectionPoints,
+                                    IControlObject, ISpecifyPropertyPages>,
+                   private ModuleObjectCount {
  public:
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
+  ComControl(const ComControl&) = delete;
+  ComControl& operator=(const ComControl&) = delete;
 
   // IDispatch
   HRESULT GetTypeInfoCount(unsigned* count) noexcept override;
@@ -85,8 +85,8 @@ class Control : public ComObject<Control, IDispatch, IPersistPropertyBag, IConne
   bool ui_active() const { return ui_active_; }
 
  protected:
-  Control();
-  virtual ~Control();
+  ComControl();
+  virtual ~ComControl();
   friend ComObject;  // deletes the control with its last reference
 
   // What a control class gives.

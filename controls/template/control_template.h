@@ -1,4 +1,4 @@
-// The control skeleton both controls are built on: the values the container asks for (class id,
+// The control template both controls are built on: the values the container asks for (class id,
 // user type name, misc status, type library, property pages), the fixed-size face drawn from
 // bitmap 1, the refusal to be resized, the reset of the properties, the Edit and Properties
 // verbs and the About box.
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/com/control.h"
+#include "platform/com/com_control.h"
 
 namespace controls::control_template {
 
@@ -22,14 +22,14 @@ struct ControlValues {
   std::vector<platform::com::Guid> property_pages;  // in the control's page order
 };
 
-// The resource ids the skeleton uses.
+// The resource ids the control template uses.
 inline constexpr int kFaceBitmap = 1;
 inline constexpr int kUserTypeNameString = 1;
 inline constexpr int kAboutDialog = 1;
 
-class TemplateControl : public platform::com::Control {
+class ControlTemplate : public platform::com::ComControl {
  public:
-  // The values of the template's operations, public for tests and containers.
+  // The values of the control template's operations, public for tests and containers.
   int GetUserTypeNameID() const { return kUserTypeNameString; }
   unsigned GetTypeInfoCountValue() const { return type_info_count(); }
   const platform::com::Guid* PropPageIDs(unsigned& count) { return GetPropPageIDs(count); }
@@ -38,8 +38,8 @@ class TemplateControl : public platform::com::Control {
   void AboutBox();
 
  protected:
-  explicit TemplateControl(ControlValues values);
-  ~TemplateControl() override;
+  explicit ControlTemplate(ControlValues values);
+  ~ControlTemplate() override;
 
   platform::com::Guid class_id() const override { return values_.class_id; }
   std::string user_type_name() const override;

@@ -1,4 +1,4 @@
-#include "controls/template/template_control.h"
+#include "controls/template/control_template.h"
 
 #include "controls/template/module_definition.h"
 
@@ -21,7 +21,7 @@ PropertyPageList& module_page_list() {
 
 }  // namespace
 
-TemplateControl::TemplateControl(ControlValues values) : values_(std::move(values)) {
+ControlTemplate::ControlTemplate(ControlValues values) : values_(std::move(values)) {
   com::set_module_type_library(module_definition().type_library);
   InitializeIIDs(values_.dispatch_interface, values_.event_interface);
   if (auto face = LoadBitmap(kFaceBitmap)) SetInitialSize(face->width, face->height);
@@ -29,17 +29,17 @@ TemplateControl::TemplateControl(ControlValues values) : values_(std::move(value
   add_verb("&Properties...", [this] { OnProperties(); });
 }
 
-TemplateControl::~TemplateControl() = default;
+ControlTemplate::~ControlTemplate() = default;
 
-std::string TemplateControl::user_type_name() const {
+std::string ControlTemplate::user_type_name() const {
   return LoadString(GetUserTypeNameID());
 }
 
-com::HRESULT TemplateControl::GetTypeLib(std::uint32_t locale, com::ITypeLib** library) {
+com::HRESULT ControlTemplate::GetTypeLib(std::uint32_t locale, com::ITypeLib** library) {
   return com::LoadRegTypeLib(values_.type_library, values_.major, values_.minor, locale, library);
 }
 
-const com::Guid* TemplateControl::GetPropPageIDs(unsigned& count) {
+const com::Guid* ControlTemplate::GetPropPageIDs(unsigned& count) {
   PropertyPageList& list = module_page_list();
   if (list.count == -1) {
     list.ids = values_.property_pages;
@@ -49,36 +49,36 @@ const com::Guid* TemplateControl::GetPropPageIDs(unsigned& count) {
   return list.ids.data();
 }
 
-bool TemplateControl::PreCreateWindow(com::WindowCreation& creation) {
+bool ControlTemplate::PreCreateWindow(com::WindowCreation& creation) {
   if (auto face = LoadBitmap(kFaceBitmap)) {
     creation.cx = face->width;
     creation.cy = face->height;
   }
-  return Control::PreCreateWindow(creation);
+  return ComControl::PreCreateWindow(creation);
 }
 
-void TemplateControl::OnDraw(com::Canvas& canvas, const com::Rect& bounds, const com::Rect&) {
+void ControlTemplate::OnDraw(com::Canvas& canvas, const com::Rect& bounds, const com::Rect&) {
   auto face = LoadBitmap(kFaceBitmap);
   if (!face) return;
   com::render_bitmap(*face, com::Rect{0, 0, face->width, face->height}, canvas, bounds);
 }
 
-bool TemplateControl::OnSetExtent(const com::Size&) {
+bool ControlTemplate::OnSetExtent(const com::Size&) {
   return false;
 }
 
-void TemplateControl::OnResetState() {
-  Control::OnResetState();
+void ControlTemplate::OnResetState() {
+  ComControl::OnResetState();
 }
 
-void TemplateControl::AboutBox() {
+void ControlTemplate::AboutBox() {
   auto layout = LoadDialog(kAboutDialog);
   if (!layout) return;
   com::DialogModel dialog(std::move(*layout));
   RunModalDialog(dialog);
 }
 
-com::DispatchMember TemplateControl::about_box_member() {
+com::DispatchMember ControlTemplate::about_box_member() {
   return com::method(com::DISPID_ABOUTBOX, "AboutBox", com::VariantType::empty, [this] {
     AboutBox();
     return com::Variant();
