@@ -50,6 +50,13 @@ std::vector<std::string> joined(const std::vector<std::string>& base, const KeyP
   return full;
 }
 
+const std::string& entry_name(const std::string& name) {
+  return name;
+}
+const std::string& entry_name(const NamedValue& value) {
+  return value.name;
+}
+
 }  // namespace
 
 struct RegistryStores::Placement {
@@ -63,6 +70,25 @@ struct RegistryStores::Placement {
 
   bool anywhere() const { return in_user || in_machine; }
 };
+
+template <typename Entry, typename List>
+LONG RegistryStores::list_merged(const Placement& placement, List list,
+                                 std::vector<Entry>& entries) {
+  const KeyPath inside = store_path(placement.classes_path);
+  if (placement.in_user) {
+    if (LONG r = list(user_, placement.user_root, inside, entries)) return r;
+  }
+  if (placement.in_machine) {
+    std::vector<Entry> machine_entries;
+    if (LONG r = list(machine_, placement.machine_root, inside, machine_entries)) return r;
+    std::set<std::string> seen;
+    for (const Entry& entry : entries) seen.insert(fold_name(entry_name(entry)));
+    for (Entry& entry : machine_entries) {
+      if (!seen.contains(fold_name(entry_name(entry)))) entries.push_back(std::move(entry));
+    }
+  }
+  return ERROR_SUCCESS;
+}
 
 KeyRef RegistryStores::merged_key(const Placement& placement) {
   return KeyRef{Root::classes_root, 0, placement.classes_path, placement.user_id,
@@ -298,20 +324,12 @@ LONG RegistryStores::list_sub_keys(const KeyRef& base, const KeyPath& path,
   if (!placement.anywhere()) {
     return placement.classes_path.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   }
-  const KeyPath inside = store_path(placement.classes_path);
-  if (placement.in_user) {
-    if (LONG r = user_.list_sub_keys(placement.user_root, inside, names)) return r;
-  }
-  if (placement.in_machine) {
-    std::vector<std::string> machine_names;
-    if (LONG r = machine_.list_sub_keys(placement.machine_root, inside, machine_names)) return r;
-    std::set<std::string> seen;
-    for (const std::string& name : names) seen.insert(fold_name(name));
-    for (std::string& name : machine_names) {
-      if (!seen.contains(fold_name(name))) names.push_back(std::move(name));
-    }
-  }
-  return ERROR_SUCCESS;
+  return list_merged(
+      placement,
+      [](Store& store, KeyId root, const KeyPath& inside, std::vector<std::string>& found) {
+        return store.list_sub_keys(root, inside, found);
+      },
+      names);
 }
 
 LONG RegistryStores::list_values(const KeyRef& base, const KeyPath& path,
@@ -326,20 +344,12 @@ LONG RegistryStores::list_values(const KeyRef& base, const KeyPath& path,
   if (!placement.anywhere()) {
     return placement.classes_path.empty() ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
   }
-  const KeyPath inside = store_path(placement.classes_path);
-  if (placement.in_user) {
-    if (LONG r = user_.list_values(placement.user_root, inside, values)) return r;
-  }
-  if (placement.in_machine) {
-    std::vector<NamedValue> machine_values;
-    if (LONG r = machine_.list_values(placement.machine_root, inside, machine_values)) return r;
-    std::set<std::string> seen;
-    for (const NamedValue& value : values) seen.insert(fold_name(value.name));
-    for (NamedValue& value : machine_values) {
-      if (!seen.contains(fold_name(value.name))) values.push_back(std::move(value));
-    }
-  }
-  return ERROR_SUCCESS;
+  return list_merged(
+      placement,
+      [](Store& store, KeyId root, const KeyPath& inside, std::vector<NamedValue>& found) {
+        return store.list_values(root, inside, found);
+      },
+      values);
 }
 
 LONG RegistryStores::sub_key_at(const KeyRef& key, std::size_t index, std::string& name) {
@@ -359,22 +369,12 @@ LONG RegistryStores::merged_value_names(const KeyRef& key, std::vector<std::stri
   names.clear();
   Placement placement;
   if (LONG r = place_below(key, {}, placement)) return r;
-  const KeyPath inside = store_path(placement.classes_path);
-  if (placement.in_user) {
-    if (LONG r = user_.list_value_names(placement.user_root, inside, names)) return r;
-  }
-  if (placement.in_machine) {
-    std::vector<std::string> machine_names;
-    if (LONG r = machine_.list_value_names(placement.machine_root, inside, machine_names)) {
-      return r;
-    }
-    std::set<std::string> seen;
-    for (const std::string& name : names) seen.insert(fold_name(name));
-    for (std::string& name : machine_names) {
-      if (!seen.contains(fold_name(name))) names.push_back(std::move(name));
-    }
-  }
-  return ERROR_SUCCESS;
+  return list_merged(
+      placement,
+      [](Store& store, KeyId root, const KeyPath& inside, std::vector<std::string>& found) {
+        return store.list_value_names(root, inside, found);
+      },
+      names);
 }
 
 LONG RegistryStores::value_at(const KeyRef& key, std::size_t index, NamedValue& value) {

@@ -76,6 +76,10 @@ class RegistryStores {
   template <typename Query>
   LONG query_one(const KeyRef& base, const KeyPath& path, Query&& query);
   LONG merged_value_names(const KeyRef& key, std::vector<std::string>& names);
+  // The entries of a merged-view key: the user's first, then each of the machine's that no user
+  // entry of the same name shadows. `list` reads the entries of one store's key.
+  template <typename Entry, typename List>
+  LONG list_merged(const Placement& placement, List list, std::vector<Entry>& entries);
   static KeyRef merged_key(const Placement& placement);
 
   std::mutex mutex_;
