@@ -65,7 +65,7 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
     } else if (action < 65) {
       // The drawn number, when there is one to call.
       for (int number = 1; number <= 75; ++number) {
-        auto* panel = form->BingoNumbers[static_cast<std::size_t>(number)];
+        auto* panel = form->BingoNumbers[number];
         if (panel->visible() && panel->enabled()) loop.post_click(*panel);
       }
     } else if (action < 68) {
@@ -96,11 +96,11 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
     }
     int enabled_panels = 0;
     for (int number = 1; number <= 75; ++number) {
-      const auto* panel = form->BingoNumbers[static_cast<std::size_t>(number)];
+      const auto* panel = form->BingoNumbers[number];
       if (panel->visible() && panel->enabled()) ++enabled_panels;
       // A number whose panel went is called or out of play, until a win clears the table.
       if (!panel->visible() && state.WinnerCount == 0 && form->Frame2->visible()) {
-        ASSERT_EQ(state.UsedNumbers[static_cast<std::size_t>(number)], number) << number;
+        ASSERT_EQ(state.UsedNumbers[number], number) << number;
       }
     }
     ASSERT_LE(enabled_panels, 1);
