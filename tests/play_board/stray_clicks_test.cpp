@@ -1,5 +1,5 @@
-// Inputs that the board must not trust: list clicks without a chosen entry and clicks that
-// waited in the queue while a step paused.
+// Stray clicks, which the board passes over: list clicks without a chosen entry choose nothing,
+// and a click that waited in the queue behind the same click while a step paused acts once.
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
