@@ -109,7 +109,11 @@ std::uint32_t Checksum(const BoardState& board, const KeptSurface& surface) {
   std::uint32_t sum = 2166136261u;
   auto mix = [&sum](std::uint32_t value) { sum = (sum ^ value) * 16777619u; };
   mix(static_cast<std::uint32_t>(board.WinnerCount));
+  // A 0 leads the levels and the slots, where the tables once kept an unused entry 0, so that
+  // the checksums stay those of the figures already recorded.
+  mix(0u);
   for (const std::int16_t level : board.CardsAway) mix(static_cast<std::uint32_t>(level));
+  mix(0u);
   for (const std::int16_t card : board.TopCards) mix(static_cast<std::uint32_t>(card));
   for (const std::string& line : surface.text) {
     for (const char ch : line) mix(static_cast<unsigned char>(ch));

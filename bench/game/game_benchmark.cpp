@@ -112,7 +112,7 @@ BENCHMARK(BM_Deal25000Cards)->Unit(benchmark::kMillisecond);
 void BM_DrawCards25000(benchmark::State& run) {
   CardTables cards;
   cards.resize(25'000 + 100);
-  std::array<std::int16_t, 6> column_draws{};
+  OneBased<std::int16_t, 5> column_draws;
   for (auto _ : run) {
     platform::random::Generator random{0xC0FFEE};
     for (int card = 1; card <= 25'000; ++card) DrawCard(random, cards, card, column_draws);
@@ -149,7 +149,7 @@ void BM_CallAt25088Cards(benchmark::State& run) {
     }
     const int number = kCalls[call % kCalls.size()];
     bench.state.ComputerNumber = static_cast<std::int16_t>(number);
-    auto* panel = board.BingoNumbers[static_cast<std::size_t>(number)];
+    auto* panel = board.BingoNumbers[number];
     panel->set_visible(true);
     bench.play->TurnOnBingoNumbers();
     bench.loop.post_click(*panel);
@@ -198,7 +198,7 @@ void BM_Headless25000CardGame(benchmark::State& run) {
     for (calls = 0; calls < 75 && state.WinnerCount == 0; ++calls) {
       loop.post_click(*board.CompGenNo);
       loop.run_until_idle();
-      loop.post_click(*board.BingoNumbers[static_cast<std::size_t>(state.ComputerNumber)]);
+      loop.post_click(*board.BingoNumbers[state.ComputerNumber]);
       loop.run_until_idle();
     }
     winners = state.WinnerCount;

@@ -18,29 +18,25 @@ Analyses::Analyses(ProgramState& program, BoardState& board, AnalysisSurface& su
     : program_(program), board_(board), surface_(surface) {}
 
 std::int16_t Analyses::CombinationCount(int combination, int card) const {
-  if (combination < 1 || combination > combination_rows_ || card < 1) return 0;
-  const auto index = static_cast<std::size_t>(card) * static_cast<std::size_t>(combination_rows_) +
-                     static_cast<std::size_t>(combination - 1);
-  return index < combination_count_.size() ? combination_count_[index] : std::int16_t{0};
+  if (combination < 1 || combination > combination_rows_) return 0;
+  if (card < 1 || card > combination_count_.rows()) return 0;
+  return combination_count_.row(card)[combination - 1];
 }
 
 std::int16_t Analyses::CardBest(int card) const {
-  const auto index = static_cast<std::size_t>(card);
-  return card >= 1 && index < card_best_.size() ? card_best_[index] : std::int16_t{0};
+  return card_best_.holds(card) ? card_best_[card] : std::int16_t{0};
 }
 
 std::int16_t Analyses::GroupBest(int group, int card) const {
-  if (group < 1 || group >= static_cast<int>(group_best_.size()) || card < 1) return 0;
-  const auto& table = group_best_[static_cast<std::size_t>(group)];
-  const auto index = static_cast<std::size_t>(card);
-  return index < table.size() ? table[index] : std::int16_t{0};
+  if (group < 1 || group > group_best_.last()) return 0;
+  const auto& table = group_best_[group];
+  return table.holds(card) ? table[card] : std::int16_t{0};
 }
 
 std::int16_t Analyses::GroupAway(int group, int card) const {
-  if (group < 1 || group >= static_cast<int>(group_away_.size()) || card < 1) return 0;
-  const auto& table = group_away_[static_cast<std::size_t>(group)];
-  const auto index = static_cast<std::size_t>(card);
-  return index < table.size() ? table[index] : std::int16_t{0};
+  if (group < 1 || group > group_away_.last()) return 0;
+  const auto& table = group_away_[group];
+  return table.holds(card) ? table[card] : std::int16_t{0};
 }
 
 int Analyses::cards_in_play() const {
@@ -49,19 +45,19 @@ int Analyses::cards_in_play() const {
 }
 
 void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables) {
-  const auto entries = static_cast<std::size_t>(cards_in_play()) + 1;
+  const int cards = cards_in_play();
   combination_rows_ = combination_rows;
-  combination_count_.assign(entries * static_cast<std::size_t>(combination_rows), 0);
-  card_best_.assign(entries, rules.start_value);
-  for (std::size_t group = 1; group < group_best_.size(); ++group) {
-    const auto size = static_cast<int>(group) <= group_tables ? entries : 0;
+  combination_count_.assign(cards, combination_rows, 0);
+  card_best_.assign(cards, rules.start_value);
+  for (int group = 1; group <= group_best_.last(); ++group) {
+    const int size = group <= group_tables ? cards : 0;
     group_best_[group].assign(size, 0);
     group_away_[group].assign(size, 0);
   }
   if (rules.covers_centre) CoverCentreOnEveryCard();
 
   board_.WinnerCount = 0;
-  std::fill_n(board_.CardsAway.begin() + 1, rules.cleared_levels, std::int16_t{0});
+  std::fill_n(board_.CardsAway.begin(), rules.cleared_levels, std::int16_t{0});
 
   if (rules.free_cue == FreeSquareCue::kTurnOn) surface_.TurnOnFree();
   if (rules.free_cue == FreeSquareCue::kTurnOff) surface_.TurnOffFree();
@@ -92,7 +88,7 @@ void Analyses::CountMostCovered(const AnalysisRules& rules) {
         best = std::max(best, std::popcount(combination & covered));
       }
     }
-    card_best_[static_cast<std::size_t>(card)] = static_cast<std::int16_t>(best);
+    card_best_[card] = static_cast<std::int16_t>(best);
   }
 }
 
@@ -101,17 +97,16 @@ void Analyses::KeepFewestNeeded(std::span<const CombinationGroup> groups,
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const std::int16_t* counts = counts_of_card(card);
-    const auto entry = static_cast<std::size_t>(card);
     std::int16_t fewest = start_value;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      const CombinationGroup& group = groups[g];
+    for (int g = 1; g <= static_cast<int>(groups.size()); ++g) {
+      const CombinationGroup& group = groups[static_cast<std::size_t>(g - 1)];
       const std::int16_t most = *std::max_element(counts + group.first - 1, counts + group.last);
       const auto away = static_cast<std::int16_t>(group.size - most);
-      group_best_[g + 1][entry] = most;
-      group_away_[g + 1][entry] = away;
+      group_best_[g][card] = most;
+      group_away_[g][card] = away;
       fewest = std::min(fewest, away);
     }
-    card_best_[entry] = fewest;
+    card_best_[card] = fewest;
   }
 }
 
@@ -119,12 +114,12 @@ void Analyses::FinishAnalysis(const AnalysisRules& rules) {
   const int cards = cards_in_play();
   TopCardRanking ranking(rules.ranked_distances);
   for (int card = 1; card <= cards; ++card) {
-    const int best = card_best_[static_cast<std::size_t>(card)];
+    const int best = card_best_[card];
     const int distance = rules.measure == Measure::kMostCovered ? rules.size - best : best;
     if (distance == 0) {
       ++board_.WinnerCount;
     } else if (distance >= 1 && distance <= rules.counted_levels) {
-      ++board_.CardsAway[static_cast<std::size_t>(distance)];
+      ++board_.CardsAway[distance];
     }
     ranking.add(distance, static_cast<std::int16_t>(card));
   }
@@ -154,26 +149,24 @@ void Analyses::ClearSquaresOnEveryCard(SquareMask squares) {
 }
 
 bool Analyses::CombinationTableHolds(int combination_rows) const {
-  const auto needed =
-      (static_cast<std::size_t>(cards_in_play()) + 1) * static_cast<std::size_t>(combination_rows);
-  return combination_rows_ == combination_rows && combination_count_.size() >= needed;
+  return combination_rows_ == combination_rows && combination_count_.width() == combination_rows &&
+         combination_count_.rows() >= cards_in_play();
 }
 
 // Status lines.
 
 std::string Analyses::LevelLine(int level) const {
-  return LevelLineText(board_.CardsAway[static_cast<std::size_t>(level)], CardsAwayLabel(level));
+  return LevelLineText(board_.CardsAway[level], CardsAwayLabel(level));
 }
 
 void Analyses::WriteWordLines() {
-  static constexpr std::array<std::string_view, 4> kLabels = {
-      "Cards One Away", "Cards Two Away", "Cards Three Away", "Cards Four Away"};
+  static constexpr OneBased<std::string_view, 4> kLabels{
+      {"Cards One Away", "Cards Two Away", "Cards Three Away", "Cards Four Away"}};
   for (int level = 1; level <= 4; ++level) {
-    const int count = board_.CardsAway[static_cast<std::size_t>(level)];
+    const int count = board_.CardsAway[level];
     const int line = level + 1;
     if (count > 0) {
-      surface_.SetStatusText(line,
-                             LevelLineText(count, kLabels[static_cast<std::size_t>(level - 1)]));
+      surface_.SetStatusText(line, LevelLineText(count, kLabels[level]));
     } else {
       surface_.SetStatusText(line, " ");
     }
@@ -183,7 +176,7 @@ void Analyses::WriteWordLines() {
 void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
   for (std::size_t b = 0; b < rules.block_count; ++b) {
     const StatusBlockRule& block = rules.blocks[b];
-    const int count = board_.CardsAway[static_cast<std::size_t>(block.level)];
+    const int count = board_.CardsAway[block.level];
     if (block.when_positive ? count <= 0 : count != 0) continue;
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       const StatusLineRule& line = block.lines[i];
@@ -209,7 +202,7 @@ void Analyses::WriteTextCardsAway() {
   // Only the lowest level with cards decides the four lines: it and the three after it.
   const int top_level = CardsAwayTopLevel(program_.GameKey);
   for (int level = 1; level <= top_level; ++level) {
-    if (board_.CardsAway[static_cast<std::size_t>(level)] > 0) {
+    if (board_.CardsAway[level] > 0) {
       for (int line = 0; line < 4; ++line)
         surface_.SetStatusText(line + 2, LevelLine(level + line));
       return;

@@ -8,6 +8,7 @@
 
 #include "game/state/board_state.h"
 #include "game/state/board_surfaces.h"
+#include "game/state/one_based.h"
 #include "game/state/program_state.h"
 #include "game/state/squares.h"
 
@@ -107,21 +108,18 @@ class Analyses {
 
   void RunShapeAnalysis(const AnalysisRules& rules);
   int cards_in_play() const;
-  std::int16_t* counts_of_card(int card) {
-    return &combination_count_[static_cast<std::size_t>(card) *
-                               static_cast<std::size_t>(combination_rows_)];
-  }
+  std::int16_t* counts_of_card(int card) { return combination_count_.row(card); }
 
   ProgramState& program_;
   BoardState& board_;
   AnalysisSurface& surface_;
 
-  // `CombinationCount`(k, c) lives at [c * rows + k - 1]: one card's counts lie together.
+  // `CombinationCount`(k, c) is entry k - 1 of card c's row: one card's counts lie together.
   int combination_rows_ = 0;
-  std::vector<std::int16_t> combination_count_;
-  std::vector<std::int16_t> card_best_;                  // entry 0 unused
-  std::array<std::vector<std::int16_t>, 6> group_best_;  // groups 1..5, entry 0 unused
-  std::array<std::vector<std::int16_t>, 6> group_away_;  // groups 1..5, entry 0 unused
+  OneBasedRows<std::int16_t> combination_count_;
+  OneBasedVector<std::int16_t> card_best_;
+  OneBased<OneBasedVector<std::int16_t>, 5> group_best_;  // groups 1..5
+  OneBased<OneBasedVector<std::int16_t>, 5> group_away_;  // groups 1..5
 };
 
 }  // namespace callora

@@ -48,19 +48,18 @@ void Analyses::AnalyzeCrazyReno() {
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const std::int16_t* counts = counts_of_card(card);
-    const auto entry = static_cast<std::size_t>(card);
     const std::int16_t best13 =
         std::max(most_in(counts, kThreeLineGroup1), most_in(counts, kThreeLineGroup1Rest));
     const std::int16_t best12 = most_in(counts, kThreeLineGroup2);
     const std::int16_t best15 = most_in(counts, kThreeLineGroup3);
-    group_best_[1][entry] = best13;
-    group_best_[2][entry] = best12;
-    group_best_[4][entry] = best15;
-    group_away_[1][entry] = static_cast<std::int16_t>(kThreeLineGroup1.size - best13);
-    group_away_[2][entry] = static_cast<std::int16_t>(kThreeLineGroup2.size - best12);
-    group_away_[3][entry] = static_cast<std::int16_t>(kThreeLineGroup3.size - best15);
-    card_best_[entry] = std::min(
-        {rules.start_value, group_away_[1][entry], group_away_[2][entry], group_away_[3][entry]});
+    group_best_[1][card] = best13;
+    group_best_[2][card] = best12;
+    group_best_[4][card] = best15;
+    group_away_[1][card] = static_cast<std::int16_t>(kThreeLineGroup1.size - best13);
+    group_away_[2][card] = static_cast<std::int16_t>(kThreeLineGroup2.size - best12);
+    group_away_[3][card] = static_cast<std::int16_t>(kThreeLineGroup3.size - best15);
+    card_best_[card] = std::min(
+        {rules.start_value, group_away_[1][card], group_away_[2][card], group_away_[3][card]});
   }
 
   FinishAnalysis(rules);

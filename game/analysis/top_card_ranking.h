@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "game/state/one_based.h"
+
 namespace callora {
 
 // Ranks the ten cards to display in one pass over the cards: the cards nearest to winning
@@ -23,15 +25,14 @@ class TopCardRanking {
     if (count < kSlots) cards_[static_cast<std::size_t>(distance)][count++] = card;
   }
 
-  // Writes slots 1 to 10 of `top_cards` (entry 0 unused) in ranking order, nearest first; a slot
-  // that no card reaches keeps its value.
-  template <typename Slots>
-  void write_to(Slots& top_cards) const {
+  // Writes slots 1 to 10 of `top_cards` in ranking order, nearest first; a slot that no card
+  // reaches keeps its value.
+  void write_to(OneBased<std::int16_t, kSlots>& top_cards) const {
     int position = 1;
     for (int distance = 0; distance <= ranked_distances_; ++distance) {
       const auto level = static_cast<std::size_t>(distance);
       for (int i = 0; i < counts_[level]; ++i) {
-        top_cards[static_cast<std::size_t>(position)] = cards_[level][static_cast<std::size_t>(i)];
+        top_cards[position] = cards_[level][static_cast<std::size_t>(i)];
         if (++position > kSlots) return;
       }
     }

@@ -126,7 +126,7 @@ void BoardForm::build_number_board() {
         *this, "BingoNumbers" + std::to_string(number), number_panel_rect(number),
         {std::to_string(number), kButtonTextColor, column_color(column_of_number(number))});
     panel.set_enabled(false);
-    BingoNumbers[static_cast<std::size_t>(number)] = &panel;
+    BingoNumbers[number] = &panel;
   }
   std::array<Panel3D**, 5> letters{&Bingo_B, &Bingo_I, &Bingo_N, &Bingo_G, &Bingo_O};
   for (int row = 0; row < 5; ++row) {
@@ -184,7 +184,7 @@ void BoardForm::build_display_slots() {
                               kButtonTextColor, column_color(column)},
                              &frame);
     }
-    auto& squares = BingoCard[static_cast<std::size_t>(slot)];
+    auto& squares = BingoCard[slot];
     for (int square = 1; square <= 25; ++square) {
       const bool centre = square == kCentreSquare;
       Panel3D& panel = add_panel_element(
@@ -193,7 +193,7 @@ void BoardForm::build_display_slots() {
                  : PanelLook{"?", kButtonTextColor, kUncoveredBackColor},
           &frame);
       panel.set_enabled(false);
-      squares[static_cast<std::size_t>(square)] = &panel;
+      squares[square] = &panel;
     }
     PlayerNumber[frame_index] =
         &add_panel_element(*this, "PlayerNumber", slot - 1, kPlayerNumberRect,
@@ -215,7 +215,7 @@ void BoardForm::build_preview() {
       panel.set_font_bold(false);
     }
     panel.set_enabled(false);
-    BingoCombinations[static_cast<std::size_t>(square)] = &panel;
+    BingoCombinations[square] = &panel;
   }
   PossibleCombinations =
       &add_panel(*this, "PossibleCombinations", kPossibleCombinationsRect,
@@ -274,14 +274,14 @@ void BoardForm::SetStatusText(int line, std::string_view text) {
 
 void BoardForm::SetSquareColors(int slot, int square, Color fore, Color back) {
   if (slot < 1 || slot > 10 || square < 1 || square > 25) return;
-  Panel3D* panel = BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+  Panel3D* panel = BingoCard[slot][square];
   panel->set_fore_color(fore);
   panel->set_back_color(back);
 }
 
 void BoardForm::SetPreviewSquareBackColor(int square, Color back) {
   if (square < 1 || square > 25) return;
-  BingoCombinations[static_cast<std::size_t>(square)]->set_back_color(back);
+  BingoCombinations[square]->set_back_color(back);
 }
 
 }  // namespace callora

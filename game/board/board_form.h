@@ -8,7 +8,9 @@
 #include "game/sounds/sound_object.h"
 #include "game/state/board_state.h"
 #include "game/state/board_surfaces.h"
+#include "game/state/one_based.h"
 #include "game/state/program_state.h"
+#include "game/state/squares.h"
 #include "platform/forms/form.h"
 #include "platform/forms/frame.h"
 #include "platform/forms/frame3d.h"
@@ -51,8 +53,8 @@ class BoardPart {
 // `GameKey` when it loads, and offers the ways back to the menu.
 //
 // Control arrays keep the game's indices: `BingoNumbers`[1..75], `BingoCard`[slot 1..10][square
-// 1..25], `BingoCombinations`[1..25] (entry 0 unused); `BingoWord`, `PlayerNumber` and `Card`
-// [0..9]; `BingoCaption1`[0..49]; `NumberPlayers` is element 1 of its array.
+// 1..25], `BingoCombinations`[1..25]; `BingoWord`, `PlayerNumber` and `Card` [0..9];
+// `BingoCaption1`[0..49]; `NumberPlayers` is element 1 of its array.
 class BoardForm : public platform::forms::Form,
                   public AnalysisSurface,
                   public SlotSurface,
@@ -116,7 +118,7 @@ class BoardForm : public platform::forms::Form,
 
   // --- the number board ---
   Panel3D* BingoNumbersBackColor = nullptr;
-  std::array<Panel3D*, 76> BingoNumbers{};  // 1..75
+  OneBased<Panel3D*, 75> BingoNumbers;
   Panel3D* Bingo_B = nullptr;
   Panel3D* Bingo_I = nullptr;
   Panel3D* Bingo_N = nullptr;
@@ -126,7 +128,7 @@ class BoardForm : public platform::forms::Form,
   // --- the game's steps ---
   Panel3D* WildNumber = nullptr;
   Panel3D* NumberCards = nullptr;
-  std::array<Panel3D*, 2> NumberPlayers{};  // element 1 only
+  OneBased<Panel3D*, 1> NumberPlayers;
   Panel3D* NumbersCalled = nullptr;
   Panel3D* CompGenNo = nullptr;
   ListBox* NumberofCards = nullptr;
@@ -144,14 +146,14 @@ class BoardForm : public platform::forms::Form,
 
   // --- the ten display slots ---
   std::array<Frame3D*, 10> BingoWord{};                  // slot k is BingoWord[k - 1]
-  std::array<std::array<Panel3D*, 26>, 11> BingoCard{};  // [slot 1..10][square 1..25]
+  OneBased<OneBased<Panel3D*, kSquares>, 10> BingoCard;  // [slot][square]
   std::array<Panel3D*, 50> BingoCaption1{};              // column headers, five per slot
   std::array<Panel3D*, 10> PlayerNumber{};
   std::array<Panel3D*, 10> Card{};
 
   // --- the pattern preview ---
   Frame3D* Combinations = nullptr;
-  std::array<Panel3D*, 26> BingoCombinations{};  // 1..25
+  OneBased<Panel3D*, kSquares> BingoCombinations;
   Panel3D* PossibleCombinations = nullptr;
 
   // --- shown at the end of a game ---

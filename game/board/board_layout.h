@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/state/one_based.h"
 #include "platform/forms/color.h"
 #include "platform/forms/font.h"
 
@@ -77,8 +78,8 @@ constexpr Rect kText7Rect{30, 2160, 2235, 285};
 
 // The display slots: frame k - 1 holds slot k.
 constexpr Rect slot_frame_rect(int slot) {
-  constexpr std::array<int, 10> lefts{60, 2460, 4860, 7260, 9660, 60, 2460, 4860, 7260, 9690};
-  return {lefts[static_cast<std::size_t>(slot - 1)], slot <= 5 ? 120 : 5520, 2265, 2775};
+  constexpr OneBased<int, 10> lefts{{60, 2460, 4860, 7260, 9660, 60, 2460, 4860, 7260, 9690}};
+  return {lefts[slot], slot <= 5 ? 120 : 5520, 2265, 2775};
 }
 constexpr Rect card_square_rect(int square) {
   return {450 * ((square - 1) / 5), 360 + 420 * ((square - 1) % 5), 435, 405};

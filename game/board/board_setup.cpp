@@ -58,8 +58,7 @@ void BoardForm::Form_Load() {
 
   for (TextBox* box : {Text1, Text2, Text3, Text4, Text5}) box->set_back_color(0xFFFFFF);
 
-  for (int number = 1; number <= 75; ++number)
-    board.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+  for (int number = 1; number <= 75; ++number) board.UsedNumbers[number] = 0;
 
   for (int players = 1; players <= 100; ++players)
     NumberofPlayers->add_item(std::to_string(players));
@@ -72,7 +71,7 @@ void BoardForm::Form_Load() {
     if (!game->out_of_play_selector.empty()) {
       for (int number = 1; number <= 75; ++number) {
         if (game->is_out_of_play(number)) {
-          board.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+          board.UsedNumbers[number] = static_cast<std::int16_t>(number);
         }
       }
       shared.ObjectsVariant = std::string(game->out_of_play_selector);
@@ -92,7 +91,7 @@ void BoardForm::Form_Load() {
   board.CardFontSize = 13;
   for (int slot = 1; slot <= 10; ++slot) {
     for (int square = 1; square <= 25; ++square) {
-      Panel3D* panel = BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+      Panel3D* panel = BingoCard[slot][square];
       panel->set_font_size(13);
       panel->set_font_name("Arial");
       panel->set_enabled(true);
@@ -111,7 +110,7 @@ void BoardForm::TurnOffBingoObjects() {
   if (const ObjectsVariantRow* variant = find_objects_variant(program().ObjectsVariant)) {
     for (int number = 1; number <= 75; ++number) {
       if (variant->hidden_numbers[0].holds(number) || variant->hidden_numbers[1].holds(number)) {
-        BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+        BingoNumbers[number]->set_visible(false);
       }
     }
     return;
@@ -121,14 +120,14 @@ void BoardForm::TurnOffBingoObjects() {
 
 void BoardForm::hide_whole_board() {
   for (int number = 1; number <= 75; ++number) {
-    BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
+    BingoNumbers[number]->set_visible(false);
   }
   Frame2->set_visible(false);
   Combinations->set_visible(false);
   for (Frame3D* frame : BingoWord) frame->set_visible(false);
   for (Panel3D* letter : {Bingo_B, Bingo_I, Bingo_N, Bingo_G, Bingo_O}) letter->set_visible(false);
   for (int square = 1; square <= 25; ++square) {
-    BingoCombinations[static_cast<std::size_t>(square)]->set_visible(false);
+    BingoCombinations[square]->set_visible(false);
   }
   BingoNumbersBackColor->set_visible(false);
   for (Panel3D* panel : {WildNumber, NumberCards, NumberPlayers[1], NumbersCalled, CompGenNo}) {
@@ -149,7 +148,7 @@ void BoardForm::TurnOffFree() {
 
 void BoardForm::colour_centres(Color fore, Color back) {
   for (int slot = 1; slot <= 10; ++slot) {
-    Panel3D* centre = BingoCard[static_cast<std::size_t>(slot)][kCentreSquare];
+    Panel3D* centre = BingoCard[slot][kCentreSquare];
     centre->set_back_color(back);
     centre->set_fore_color(fore);
   }
@@ -157,8 +156,7 @@ void BoardForm::colour_centres(Color fore, Color back) {
 
 void BoardForm::End_Form_Click() {
   BoardState& board = state();
-  for (int number = 1; number <= 75; ++number)
-    board.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+  for (int number = 1; number <= 75; ++number) board.UsedNumbers[number] = 0;
   unload();
 }
 

@@ -15,7 +15,7 @@ Highlighter::Highlighter(const ProgramState& program, const BoardState& board, S
     : program_(program), board_(board), slots_(slots) {}
 
 std::optional<SquareMask> Highlighter::CoveredOnSlot(int slot) const {
-  const int card = board_.TopCards[static_cast<std::size_t>(slot)];
+  const int card = board_.TopCards[slot];
   if (card < 1 || card > program_.Cards.card_capacity()) return std::nullopt;
   return program_.Cards.covered_mask(card);
 }

@@ -21,9 +21,7 @@ void BoardPlay::WireHandlers() {
   board_.Timer3->on_tick = [this] { Timer3_Timer(); };
   board_.CompGenNo->on_click = [this] { CompGenNo_Click(); };
   for (int number = 1; number <= 75; ++number) {
-    board_.BingoNumbers[static_cast<std::size_t>(number)]->on_click = [this, number] {
-      BingoNumbers_Click(number);
-    };
+    board_.BingoNumbers[number]->on_click = [this, number] { BingoNumbers_Click(number); };
   }
   board_.WildNumber->on_click = [this] { WildNumber_Click(); };
   board_.Timer2->on_tick = [this] { Timer2_Timer(); };

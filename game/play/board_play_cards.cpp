@@ -146,8 +146,7 @@ void BoardPlay::ShowFirstCards() {
   for (int slot = 1; slot <= 10; ++slot) {
     if (!IsCardInTables(slot)) continue;
     for (int square = 1; square <= kSquares; ++square) {
-      BoardForm::Panel3D* panel =
-          board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+      BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
       panel->set_caption(square == kCentreSquare
                              ? std::string("F")
                              : std::to_string(program_.Cards.number(square, slot)));
@@ -157,7 +156,7 @@ void BoardPlay::ShowFirstCards() {
 
 void BoardPlay::WriteSlotOwners(bool from_top_cards) {
   for (int slot = 1; slot <= 10; ++slot) {
-    const int card = from_top_cards ? state_.TopCards[static_cast<std::size_t>(slot)] : slot;
+    const int card = from_top_cards ? state_.TopCards[slot] : slot;
     const auto index = static_cast<std::size_t>(slot - 1);
     const int owner = owner_of_card(card, state_.PlayersInPlay);
     if (from_top_cards) {

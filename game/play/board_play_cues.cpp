@@ -35,7 +35,7 @@ void BoardPlay::Timer2_Timer() {
   }
   if (running(state_.StatusColorStep)) {
     const int step = state_.StatusColorStep >= 1 ? state_.StatusColorStep : 1;
-    board_.Text2->set_back_color(kStatusCycleColors[static_cast<std::size_t>(step - 1)]);
+    board_.Text2->set_back_color(kStatusCycleColors[step]);
     state_.StatusColorStep = static_cast<std::int16_t>(step == 4 ? 1 : step + 1);
   }
   if (running(state_.WildNumberBlink)) {
@@ -60,7 +60,7 @@ void BoardPlay::Timer5_Timer() {
   board_.set_font_bold(!board_.font().bold);
   board_.set_font_italic(!board_.font().italic);
   const int color_number = DrawInteger(random, 15, 1);
-  board_.set_fore_color(kCelebrationColors[static_cast<std::size_t>(color_number - 1)]);
+  board_.set_fore_color(kCelebrationColors[color_number]);
   board_.print("BINGO");
   board_.ReturnMain->set_visible(true);
 }
@@ -73,8 +73,7 @@ void BoardPlay::ChooseCardFontSize(int points) {
 void BoardPlay::ChangeBingoCardFont() {
   for (int square = 1; square <= kSquares; ++square) {
     for (int slot = 1; slot <= 10; ++slot) {
-      board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-          ->set_font_size(state_.CardFontSize);
+      board_.BingoCard[slot][square]->set_font_size(state_.CardFontSize);
     }
   }
 }

@@ -35,7 +35,7 @@ void BoardPlay::ShowDrawnNumber() {
 
 void BoardPlay::TurnOnBingoNumbers() {
   if (state_.ComputerNumber < 1 || state_.ComputerNumber > 75) return;
-  BoardForm::Panel3D* panel = board_.BingoNumbers[static_cast<std::size_t>(state_.ComputerNumber)];
+  BoardForm::Panel3D* panel = board_.BingoNumbers[state_.ComputerNumber];
   panel->set_enabled(true);
   panel->set_back_color(kDrawnNumberBackColor);
   panel->set_fore_color(kWhite);

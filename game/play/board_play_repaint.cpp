@@ -50,8 +50,7 @@ void BoardPlay::Repaint(bool small_picture_frame) {
   const int last_square = small_picture_frame ? 19 : kSquares;
   for (int square = first_square; square <= last_square; ++square) {
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-      board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-          ->set_back_color(kUncoveredBackColor);
+      board_.BingoCard[slot][square]->set_back_color(kUncoveredBackColor);
     }
   }
 
@@ -59,12 +58,12 @@ void BoardPlay::Repaint(bool small_picture_frame) {
   if (cover_centres) CoverShownCentres(true);
   const SquareMask painted = small_picture_frame ? kInnerBlock : kAllCardSquares;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
-    PaintSlotSquares(slot, state_.TopCards[static_cast<std::size_t>(slot)], painted);
+    PaintSlotSquares(slot, state_.TopCards[slot], painted);
   }
   // The ring outside the inner block shows the same card as the block, never another one.
   if (small_picture_frame) {
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-      WriteOuterSquares(slot, state_.TopCards[static_cast<std::size_t>(slot)]);
+      WriteOuterSquares(slot, state_.TopCards[slot]);
     }
   }
   if (cover_centres) CoverShownCentres(false);
@@ -82,8 +81,7 @@ void BoardPlay::PaintSlotSquares(int slot, int card, SquareMask painted) {
   const CardTables& cards = program_.Cards;
   for (int square = 1; square <= kSquares; ++square) {
     if ((painted & square_bit(square)) == 0) continue;
-    BoardForm::Panel3D* panel =
-        board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+    BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
     panel->set_caption(std::to_string(cards.number(square, card)));
     const bool covered = cards.covered(square, card) == 1;
     if (covered) {
@@ -100,8 +98,7 @@ void BoardPlay::WriteOuterSquares(int slot, int card) {
   if (!IsCardInTables(card)) return;
   for (int square = 1; square <= kSquares; ++square) {
     if ((kInnerBlock & square_bit(square)) != 0) continue;
-    BoardForm::Panel3D* panel =
-        board_.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+    BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
     panel->set_caption(std::to_string(program_.Cards.number(square, card)));
     panel->set_back_color(kUncoveredBackColor);
     panel->set_fore_color(kUncoveredForeColor);
@@ -110,14 +107,14 @@ void BoardPlay::WriteOuterSquares(int slot, int card) {
 
 void BoardPlay::CoverShownCentres(bool covered) {
   for (int slot = 1; slot <= kShownSlots; ++slot) {
-    const int card = state_.TopCards[static_cast<std::size_t>(slot)];
+    const int card = state_.TopCards[slot];
     if (IsCardInTables(card)) program_.Cards.set_covered(kCentreSquare, card, covered);
   }
 }
 
 void BoardPlay::AnnounceWin(bool small_picture_frame) {
   for (int number = 1; number <= 75; ++number) {
-    state_.UsedNumbers[static_cast<std::size_t>(number)] = 0;
+    state_.UsedNumbers[number] = 0;
   }
   board_.TurnOffBingoObjects();
   if (small_picture_frame) {

@@ -101,8 +101,8 @@ void BoardPlay::DrawLastDigitWild(bool two_digits) {
 void BoardPlay::TakeOutOfPlay(const NumberSet& wild) {
   for (int number = 1; number <= 75; ++number) {
     if (!wild.test(static_cast<std::size_t>(number))) continue;
-    board_.BingoNumbers[static_cast<std::size_t>(number)]->set_visible(false);
-    state_.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+    board_.BingoNumbers[number]->set_visible(false);
+    state_.UsedNumbers[number] = static_cast<std::int16_t>(number);
   }
 }
 

@@ -99,10 +99,10 @@ void MarkCalledNumber(CardTables& cards, int cards_in_play, int number,
   const SquareMask centre = marking.cover_centre ? square_bit(kCentreSquare) : 0;
   const int last_card = std::min(cards_in_play, cards.card_capacity());
   for (int card = 1; card <= last_card; ++card) {
-    const std::int16_t* numbers = cards.numbers_of(card);
+    const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;
     for (int square = first_square; square < first_square + 5; ++square) {
-      if ((looked_at & square_bit(square)) != 0 && numbers[square - 1] == number) {
+      if ((looked_at & square_bit(square)) != 0 && numbers[square] == number) {
         hits |= square_bit(square);
       }
     }

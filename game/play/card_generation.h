@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "game/state/card_tables.h"
+#include "game/state/one_based.h"
 #include "game/state/squares.h"
 
 namespace callora {
@@ -20,7 +20,7 @@ int DrawInteger(Random& random, int range, int base) {
 // starts the whole column again. `column_draws`(1..5) holds the numbers placed so far.
 template <class Random>
 void DrawCardColumn(Random& random, CardTables& cards, int card, int column,
-                    std::array<std::int16_t, 6>& column_draws) {
+                    OneBased<std::int16_t, 5>& column_draws) {
   const int first_number = 15 * column - 14;
   const int first_square = 5 * column - 4;
   int position = 1;
@@ -28,13 +28,13 @@ void DrawCardColumn(Random& random, CardTables& cards, int card, int column,
     const auto number = static_cast<std::int16_t>(DrawInteger(random, 15, first_number));
     bool repeated = false;
     for (int earlier = 1; earlier < position; ++earlier) {
-      repeated = repeated || column_draws[static_cast<std::size_t>(earlier)] == number;
+      repeated = repeated || column_draws[earlier] == number;
     }
     if (repeated) {
       position = 1;
       continue;
     }
-    column_draws[static_cast<std::size_t>(position)] = number;
+    column_draws[position] = number;
     cards.set_number(first_square + position - 1, card, number);
     ++position;
   }
@@ -43,7 +43,7 @@ void DrawCardColumn(Random& random, CardTables& cards, int card, int column,
 // Deals the five columns of card `card`, B to O.
 template <class Random>
 void DrawCard(Random& random, CardTables& cards, int card,
-              std::array<std::int16_t, 6>& column_draws) {
+              OneBased<std::int16_t, 5>& column_draws) {
   for (int column = 1; column <= 5; ++column) {
     DrawCardColumn(random, cards, card, column, column_draws);
   }

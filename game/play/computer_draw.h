@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "game/play/card_generation.h"
+#include "game/state/one_based.h"
 
 namespace callora {
 
@@ -11,8 +11,8 @@ namespace callora {
 constexpr int kComputerDrawAttempts = 75'000;
 
 // Whether number `number` is called or out of play (`UsedNumbers`(n) = n).
-inline bool is_used(const std::array<std::int16_t, 76>& used_numbers, int number) {
-  return used_numbers[static_cast<std::size_t>(number)] == number;
+inline bool is_used(const OneBased<std::int16_t, 75>& used_numbers, int number) {
+  return used_numbers[number] == number;
 }
 
 // Picks the next number to call, 1 to 75, among those not yet used. Every attempt reseeds the
@@ -20,7 +20,7 @@ inline bool is_used(const std::array<std::int16_t, 76>& used_numbers, int number
 // After `attempts` attempts without a free number it takes one of the free numbers, each as
 // likely as the others. Returns 0, drawing nothing, when no number is free.
 template <class Random>
-int DrawComputerNumber(Random& random, const std::array<std::int16_t, 76>& used_numbers,
+int DrawComputerNumber(Random& random, const OneBased<std::int16_t, 75>& used_numbers,
                        int attempts = kComputerDrawAttempts) {
   int free_count = 0;
   for (int number = 1; number <= 75; ++number) free_count += is_used(used_numbers, number) ? 0 : 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/board/board_layout.h"
+#include "game/state/one_based.h"
 #include "platform/forms/color.h"
 
 namespace callora {
@@ -42,12 +43,11 @@ constexpr BlinkColors kCompGenNoBlink{kCompGenNoCueColor, kPanelIdleColor};
 constexpr BlinkColors kWildNumberBlink{kWildNumberCueColor, kPanelIdleColor};
 
 // The status line's colour cycle, steps 1 to 4.
-constexpr std::array<Color, 4> kStatusCycleColors = {0x00FF80FF, 0x00FF8080, 0x008080FF,
-                                                     0x0080FF80};
+constexpr OneBased<Color, 4> kStatusCycleColors{{0x00FF80FF, 0x00FF8080, 0x008080FF, 0x0080FF80}};
 
 // The text colours of a celebration "BINGO", colour numbers 1 to 15.
-constexpr std::array<Color, 15> kCelebrationColors = {
-    0x00404040, 0x0080FF80, 0x0000FF00, 0x00FF0000, 0x00FFFF80, 0x00C0C0FF, 0x008080FF, 0x000000FF,
-    0x00000000, 0x00FFC0FF, 0x00FF80FF, 0x00FF00FF, 0x0000FFFF, 0x000080FF, 0x0080C0FF};
+constexpr OneBased<Color, 15> kCelebrationColors{
+    {0x00404040, 0x0080FF80, 0x0000FF00, 0x00FF0000, 0x00FFFF80, 0x00C0C0FF, 0x008080FF, 0x000000FF,
+     0x00000000, 0x00FFC0FF, 0x00FF80FF, 0x00FF00FF, 0x0000FFFF, 0x000080FF, 0x0080C0FF}};
 
 }  // namespace callora

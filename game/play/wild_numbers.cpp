@@ -36,10 +36,10 @@ NumberSet LastDigitWildNumbers(int digit) {
 void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild) {
   const int last_card = std::min(cards_in_play, cards.card_capacity());
   for (int card = 1; card <= last_card; ++card) {
-    const std::int16_t* numbers = cards.numbers_of(card);
+    const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;
     for (int square = 1; square <= kSquares; ++square) {
-      const int number = numbers[square - 1];
+      const int number = numbers[square];
       if (number >= 1 && number <= 75 && wild.test(static_cast<std::size_t>(number))) {
         hits |= square_bit(square);
       }

@@ -1,25 +1,26 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "game/state/one_based.h"
 
 namespace callora {
 
 // The board's state. It lives as long as the program: closing a board window destroys the
 // window, not this; the next board's set-up re-initialises what it lists and the rest keeps what
-// the previous game left. Tables are indexed from 1 as the game counts them; entry 0 is unused.
+// the previous game left. Tables are indexed from 1 as the game counts them.
 struct BoardState {
   std::int16_t CardsInPlay = 0;
   std::int16_t PlayersInPlay = 0;
 
   // Results of the last analysis.
   std::int16_t WinnerCount = 0;
-  std::array<std::int16_t, 25> CardsAway{};  // levels 1..24, cleared by each board's set-up
-  std::array<std::int16_t, 11> TopCards{};   // display slots 1..10
+  OneBased<std::int16_t, 24> CardsAway;  // levels 1..24, cleared by each board's set-up
+  OneBased<std::int16_t, 10> TopCards;   // display slots 1..10
 
   // Calling.
-  std::array<std::int16_t, 76> UsedNumbers{};  // numbers 1..75: n once called or out of play
+  OneBased<std::int16_t, 75> UsedNumbers;  // numbers 1..75: n once called or out of play
   std::int16_t NumbersCalledCount = 0;
   std::int16_t ComputerNumber = 0;  // the last number drawn
   std::string CalledLetter;         // its column letter
@@ -33,7 +34,7 @@ struct BoardState {
   std::int16_t GenerateFrom = 1;
   std::int16_t GenerateTo = 50;
   std::int16_t GenerationMark = 1;
-  std::array<std::int16_t, 6> ColumnDraws{};  // 1..5
+  OneBased<std::int16_t, 5> ColumnDraws;  // 1..5
   std::int16_t ProgressNumber = 0;
 
   // Blink phases: 1 and 2 alternate while a cue runs, 5 means the cue is stopped.

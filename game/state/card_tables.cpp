@@ -4,9 +4,8 @@ namespace callora {
 
 void CardTables::resize(int cards) {
   capacity_ = cards < 0 ? 0 : cards;
-  const auto rows = static_cast<std::size_t>(capacity_) + 1;
-  numbers_.assign(rows * kSquares, 0);
-  covered_.assign(rows, 0);
+  numbers_.assign(capacity_, CardRow{});
+  covered_.assign(capacity_, 0);
 }
 
 }  // namespace callora

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "game/state/one_based.h"
 #include "game/state/squares.h"
 
 namespace callora {
@@ -13,15 +13,16 @@ namespace callora {
 // touches little memory.
 class CardTables {
  public:
+  // One card's numbers, squares 1 to 25.
+  using CardRow = OneBased<std::int16_t, kSquares>;
+
   // Sizes both tables afresh to cards 1 to `cards`, every number 0 and every square uncovered.
   void resize(int cards);
   int card_capacity() const { return capacity_; }
 
-  std::int16_t number(int square, int card) const { return numbers_[offset(square, card)]; }
-  void set_number(int square, int card, std::int16_t number) {
-    numbers_[offset(square, card)] = number;
-  }
-  const std::int16_t* numbers_of(int card) const { return &numbers_[offset(1, card)]; }
+  std::int16_t number(int square, int card) const { return numbers_[card][square]; }
+  void set_number(int square, int card, std::int16_t number) { numbers_[card][square] = number; }
+  const CardRow& numbers_of(int card) const { return numbers_[card]; }
 
   // `CardCovered`(s, c): 1 for a covered square, 0 otherwise.
   std::int16_t covered(int square, int card) const {
@@ -38,13 +39,9 @@ class CardTables {
   void set_covered_mask(int card, SquareMask mask) { covered_[card] = mask & kAllSquares; }
 
  private:
-  static std::size_t offset(int square, int card) {
-    return static_cast<std::size_t>(card) * kSquares + static_cast<std::size_t>(square - 1);
-  }
-
   int capacity_ = 0;
-  std::vector<std::int16_t> numbers_;  // row 0 unused, so card c's row starts at c * 25
-  std::vector<SquareMask> covered_;    // entry 0 unused
+  OneBasedVector<CardRow> numbers_;
+  OneBasedVector<SquareMask> covered_;
 };
 
 }  // namespace callora

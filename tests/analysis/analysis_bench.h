@@ -45,8 +45,7 @@ struct AnalysisBench {
     board.CardsInPlay = static_cast<std::int16_t>(cards);
     board.WinnerCount = -1;
     for (int level = 1; level <= 24; ++level) {
-      board.CardsAway[static_cast<std::size_t>(level)] =
-          static_cast<std::int16_t>(kUntouchedLevel + level);
+      board.CardsAway[level] = static_cast<std::int16_t>(kUntouchedLevel + level);
     }
     board.TopCards.fill(kUntouchedTopCard);
   }
@@ -57,7 +56,7 @@ struct AnalysisBench {
   void cover_all_cards(std::initializer_list<int> squares) {
     for (int card = 1; card <= board.CardsInPlay; ++card) cover(card, squares);
   }
-  std::vector<int> top_cards() const { return {board.TopCards.begin() + 1, board.TopCards.end()}; }
+  std::vector<int> top_cards() const { return {board.TopCards.begin(), board.TopCards.end()}; }
   std::vector<std::string> status_lines() const {
     return {surface.text.begin() + 2, surface.text.end()};
   }

@@ -22,7 +22,7 @@ TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
     EXPECT_EQ(bench.board.WinnerCount, 1) << game.game_key;
     EXPECT_EQ(bench.board.TopCards[1], capacity) << game.game_key;
     for (int slot = 1; slot <= 10; ++slot) {
-      EXPECT_LE(bench.board.TopCards[static_cast<std::size_t>(slot)], capacity) << game.game_key;
+      EXPECT_LE(bench.board.TopCards[slot], capacity) << game.game_key;
     }
   }
 }

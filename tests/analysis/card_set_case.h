@@ -62,8 +62,7 @@ inline void ExpectResult(const AnalysisBench& bench, const CardSetCase& c) {
     const int expected = found != c.cards_away.end() ? found->second
                          : level <= c.cleared_levels ? 0
                                                      : AnalysisBench::kUntouchedLevel + level;
-    EXPECT_EQ(bench.board.CardsAway[static_cast<std::size_t>(level)], expected)
-        << "level " << level;
+    EXPECT_EQ(bench.board.CardsAway[level], expected) << "level " << level;
   }
   EXPECT_EQ(bench.top_cards(), c.top_cards);
   EXPECT_EQ(bench.status_lines(), c.lines);

@@ -28,10 +28,9 @@ class WriteTextCardsAway : public ::testing::TestWithParam<ScanCase> {};
 TEST_P(WriteTextCardsAway, ShowsTheLowestLevelWithCardsAndTheThreeAfterIt) {
   const ScanCase& c = GetParam();
   AnalysisBench bench(c.game_key, 100);
-  for (int level = 1; level <= 24; ++level)
-    bench.board.CardsAway[static_cast<std::size_t>(level)] = 0;
+  for (int level = 1; level <= 24; ++level) bench.board.CardsAway[level] = 0;
   for (const auto& [level, count] : c.cards_away) {
-    bench.board.CardsAway[static_cast<std::size_t>(level)] = static_cast<std::int16_t>(count);
+    bench.board.CardsAway[level] = static_cast<std::int16_t>(count);
   }
   bench.analyses.WriteTextCardsAway();
   EXPECT_EQ(bench.status_lines(), c.lines);

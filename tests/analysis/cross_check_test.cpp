@@ -26,11 +26,11 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
   ASSERT_NE(game.analyze, nullptr) << "the dispatch has no analysis for " << key;
   std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(key)&0xFFFFFFu));
 
-  std::array<std::int16_t, 25> carried_away{};
+  decltype(BoardState::CardsAway) carried_away;
   for (int level = 1; level <= 24; ++level)
-    carried_away[static_cast<std::size_t>(level)] = static_cast<std::int16_t>(level * 7);
+    carried_away[level] = static_cast<std::int16_t>(level * 7);
   std::array<std::string, 6> carried_text{"", "", "first 2", "first 3", "first 4", "first 5"};
-  std::array<std::int16_t, 11> carried_top{};
+  decltype(BoardState::TopCards) carried_top;
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -59,8 +59,10 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
     bench.board.CardsAway = carried_away;
     bench.board.TopCards = carried_top;
     bench.surface.text = carried_text;
-    for (std::size_t i = 0; i < 25; ++i) reference.cards_away[i] = carried_away[i];
-    for (std::size_t i = 0; i < 11; ++i) reference.top_cards[i] = carried_top[i];
+    for (int level = 1; level <= 24; ++level)
+      reference.cards_away[static_cast<std::size_t>(level)] = carried_away[level];
+    for (int slot = 1; slot <= 10; ++slot)
+      reference.top_cards[static_cast<std::size_t>(slot)] = carried_top[slot];
     reference.text = carried_text;
 
     (bench.analyses.*game.analyze)();
@@ -68,13 +70,11 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
 
     ASSERT_EQ(bench.board.WinnerCount, reference.winner_count);
     for (int level = 1; level <= 24; ++level) {
-      ASSERT_EQ(bench.board.CardsAway[static_cast<std::size_t>(level)],
-                reference.cards_away[static_cast<std::size_t>(level)])
+      ASSERT_EQ(bench.board.CardsAway[level], reference.cards_away[static_cast<std::size_t>(level)])
           << "level " << level;
     }
     for (int slot = 1; slot <= 10; ++slot) {
-      ASSERT_EQ(bench.board.TopCards[static_cast<std::size_t>(slot)],
-                reference.top_cards[static_cast<std::size_t>(slot)])
+      ASSERT_EQ(bench.board.TopCards[slot], reference.top_cards[static_cast<std::size_t>(slot)])
           << "slot " << slot;
     }
     for (int line = 2; line <= 5; ++line) {

@@ -92,9 +92,7 @@ TEST(BoardLayout, ColoursAndFontsOfTheDesign) {
 
   const Color columns[] = {0x0080FF, 0xFF80FF, 0x80FF80, 0x8080FF, 0x00FFFF};
   for (int number = 1; number <= 75; ++number) {
-    EXPECT_EQ(board.BingoNumbers[static_cast<std::size_t>(number)]->back_color(),
-              columns[(number - 1) / 15])
-        << number;
+    EXPECT_EQ(board.BingoNumbers[number]->back_color(), columns[(number - 1) / 15]) << number;
   }
   const BoardForm::Panel3D* letters[] = {board.Bingo_B, board.Bingo_I, board.Bingo_N, board.Bingo_G,
                                          board.Bingo_O};

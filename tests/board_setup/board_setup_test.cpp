@@ -60,8 +60,7 @@ TEST(BoardSetUp, ResetsThePerGameStateAndLeavesTheRest) {
   EXPECT_EQ(state.StatusColorStep, 5);
   EXPECT_EQ(state.CardFontSize, 13);
   // The counts of cards away and the letter of the last call start afresh with every game.
-  for (int level = 1; level <= 24; ++level)
-    EXPECT_EQ(state.CardsAway[static_cast<std::size_t>(level)], 0);
+  for (int level = 1; level <= 24; ++level) EXPECT_EQ(state.CardsAway[level], 0);
   EXPECT_EQ(state.CalledLetter, "");
 
   // Left alone.
@@ -106,7 +105,7 @@ TEST(BoardSetUp, ControlsStandReadyForTheFirstStep) {
   EXPECT_EQ(players.back(), "100");
 
   for (int number = 1; number <= 75; ++number) {
-    const auto* panel = board.BingoNumbers[static_cast<std::size_t>(number)];
+    const auto* panel = board.BingoNumbers[number];
     EXPECT_TRUE(panel->visible());
     EXPECT_FALSE(panel->enabled()) << number;
     EXPECT_EQ(panel->caption(), std::to_string(number));
@@ -114,8 +113,7 @@ TEST(BoardSetUp, ControlsStandReadyForTheFirstStep) {
   for (int slot = 1; slot <= 10; ++slot) {
     EXPECT_TRUE(board.BingoWord[static_cast<std::size_t>(slot - 1)]->visible());
     for (int square = 1; square <= 25; ++square) {
-      const auto* panel =
-          board.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+      const auto* panel = board.BingoCard[slot][square];
       EXPECT_TRUE(panel->enabled());
       EXPECT_EQ(panel->font().name, "Arial");
       EXPECT_EQ(panel->font().size, 13);
@@ -167,11 +165,11 @@ TEST(TurnOffBingoObjects, WithoutASelectorHidesTheWholeBoardButTheEndPanelsLists
     board.TurnOffBingoObjects();
 
     for (int number = 1; number <= 75; ++number) {
-      EXPECT_FALSE(board.BingoNumbers[static_cast<std::size_t>(number)]->visible());
+      EXPECT_FALSE(board.BingoNumbers[number]->visible());
     }
     for (auto* frame : board.BingoWord) EXPECT_FALSE(frame->visible());
     for (int square = 1; square <= 25; ++square) {
-      EXPECT_FALSE(board.BingoCombinations[static_cast<std::size_t>(square)]->visible());
+      EXPECT_FALSE(board.BingoCombinations[square]->visible());
     }
     for (platform::forms::Control* control :
          std::initializer_list<platform::forms::Control*>{board.Frame2,
@@ -221,7 +219,7 @@ TEST(TurnOffBingoObjects, ASelectorHidesOnlyItsNumberPanels) {
     board.TurnOffBingoObjects();
     for (int number = 1; number <= 75; ++number) {
       const bool hidden = number >= selector.first && number <= selector.last;
-      EXPECT_EQ(board.BingoNumbers[static_cast<std::size_t>(number)]->visible(), !hidden)
+      EXPECT_EQ(board.BingoNumbers[number]->visible(), !hidden)
           << selector.selector << " " << number;
     }
     EXPECT_TRUE(board.Frame2->visible());
@@ -239,15 +237,15 @@ TEST(FreeSquare, TurnOnAndOffColourTheCentreOfEverySlotAndNothingElse) {
 
   board.TurnOnFree();
   for (int slot = 1; slot <= 10; ++slot) {
-    const auto* centre = board.BingoCard[static_cast<std::size_t>(slot)][13];
+    const auto* centre = board.BingoCard[slot][13];
     EXPECT_EQ(centre->back_color(), 0xFF0000u);
     EXPECT_EQ(centre->fore_color(), 0xFFFFFFu);
     EXPECT_EQ(centre->caption(), "F");
-    EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][12]->back_color(), 0xC0FFFFu);
+    EXPECT_EQ(board.BingoCard[slot][12]->back_color(), 0xC0FFFFu);
   }
   board.TurnOffFree();
   for (int slot = 1; slot <= 10; ++slot) {
-    const auto* centre = board.BingoCard[static_cast<std::size_t>(slot)][13];
+    const auto* centre = board.BingoCard[slot][13];
     EXPECT_EQ(centre->back_color(), 0xC0FFFFu);
     EXPECT_EQ(centre->fore_color(), 0x000000u);
   }
@@ -286,7 +284,7 @@ TEST(ReturnToMenu, FileMenuClearsUsedNumbersAndClosesTheBoard) {
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(fixture.boards.board(), nullptr);
   for (int number = 1; number <= 75; ++number) {
-    EXPECT_EQ(fixture.state.UsedNumbers[static_cast<std::size_t>(number)], 0) << number;
+    EXPECT_EQ(fixture.state.UsedNumbers[number], 0) << number;
   }
   EXPECT_EQ(fixture.state.TopCards[2], 77);
   EXPECT_EQ(fixture.program.GameKey, "OldFashionedB&O");

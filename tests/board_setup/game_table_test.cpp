@@ -77,9 +77,8 @@ TEST_P(EveryGame, BoardOpensSetUpAsTheGameTableSays) {
 
   for (int number = 1; number <= 75; ++number) {
     const bool gone = out_of_play(game, number);
-    EXPECT_EQ(board.BingoNumbers[static_cast<std::size_t>(number)]->visible(), !gone) << number;
-    EXPECT_EQ(fixture.state.UsedNumbers[static_cast<std::size_t>(number)], gone ? number : 0)
-        << number;
+    EXPECT_EQ(board.BingoNumbers[number]->visible(), !gone) << number;
+    EXPECT_EQ(fixture.state.UsedNumbers[number], gone ? number : 0) << number;
   }
   // Only number panels are hidden by the set-up.
   EXPECT_TRUE(board.Frame2->visible());
@@ -90,7 +89,7 @@ TEST_P(EveryGame, BoardOpensSetUpAsTheGameTableSays) {
   const Color centre_back = game.centre_covered ? 0xFF0000 : 0xC0FFFF;
   const Color centre_fore = game.centre_covered ? 0xFFFFFF : 0x000000;
   for (int slot = 1; slot <= 10; ++slot) {
-    const auto* centre = board.BingoCard[static_cast<std::size_t>(slot)][13];
+    const auto* centre = board.BingoCard[slot][13];
     EXPECT_EQ(centre->back_color(), centre_back) << "slot " << slot;
     EXPECT_EQ(centre->fore_color(), centre_fore) << "slot " << slot;
     EXPECT_EQ(centre->caption(), "F");

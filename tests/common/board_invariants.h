@@ -24,11 +24,11 @@ inline void CheckBoardInvariants(CalloraProgram& program) {
   }
   int enabled_panels = 0;
   for (int number = 1; number <= 75; ++number) {
-    const auto* panel = form->BingoNumbers[static_cast<std::size_t>(number)];
+    const auto* panel = form->BingoNumbers[number];
     if (panel->visible() && panel->enabled()) ++enabled_panels;
     // A number whose panel went is called or out of play, until a win clears the table.
     if (!panel->visible() && state.WinnerCount == 0 && form->Frame2->visible()) {
-      ASSERT_EQ(state.UsedNumbers[static_cast<std::size_t>(number)], number) << number;
+      ASSERT_EQ(state.UsedNumbers[number], number) << number;
     }
   }
   ASSERT_LE(enabled_panels, 1);

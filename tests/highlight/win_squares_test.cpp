@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"CentreMissing", squares_from_to(1, 25) & ~squares({13}), 0}),
     CaseName);
 
-// Every block of the six-pack and nine-pack games as the rules list it, square by square: a card
+// Every block that wins the six-pack and the nine-pack game, spelled out square by square: a card
 // on which that block alone is covered gets exactly its squares painted.
 TEST(BlockTablesTest, EachSixPackBlockAloneIsPaintedExactly) {
   const std::vector<SquareMask> blocks = {

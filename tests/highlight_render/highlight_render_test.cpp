@@ -59,7 +59,7 @@ class HighlightRenderTest : public ::testing::TestWithParam<RenderCase> {
     BoardState& state = fixture_.state;
     program.Cards.resize(200);
     for (int slot = 1; slot <= 10; ++slot) {
-      state.TopCards[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(slot);
+      state.TopCards[slot] = static_cast<std::int16_t>(slot);
       for (int square = 1; square <= kSquares; ++square) {
         program.Cards.set_number(square, slot, static_cast<std::int16_t>(square * 3));
       }
@@ -79,8 +79,7 @@ class HighlightRenderTest : public ::testing::TestWithParam<RenderCase> {
 QColor RenderedSquare(const BoardForm& board, const QImage& image, int slot, int square) {
   const DesignScale scale(board.design_width(), board.design_height(), image.width(),
                           image.height());
-  const auto* panel =
-      board.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+  const auto* panel = board.BingoCard[slot][square];
   const platform::qt::PixelRect rect = scale.to_pixels(panel->bounds_on_form());
   return image.pixelColor(rect.left + 4, rect.top + 4);
 }
@@ -92,7 +91,7 @@ TEST_P(HighlightRenderTest, WinningShapesShowWhiteOnBlack) {
   ASSERT_FALSE(image.isNull());
 
   for (const int slot : {1, render.winners}) {
-    ASSERT_TRUE(board.BingoCard[static_cast<std::size_t>(slot)][1]->shown()) << "slot " << slot;
+    ASSERT_TRUE(board.BingoCard[slot][1]->shown()) << "slot " << slot;
     for (int square = 1; square <= kSquares; ++square) {
       if ((render.highlighted & square_bit(square)) == 0) continue;
       EXPECT_EQ(RenderedSquare(board, image, slot, square), to_qcolor(kBlack))
@@ -107,7 +106,7 @@ TEST_P(HighlightRenderTest, WinningShapesShowWhiteOnBlack) {
   }
   // The slot after the last winner stays hidden.
   if (render.winners < 10) {
-    EXPECT_FALSE(board.BingoCard[static_cast<std::size_t>(render.winners + 1)][1]->shown());
+    EXPECT_FALSE(board.BingoCard[render.winners + 1][1]->shown());
   }
 }
 

@@ -35,14 +35,14 @@ TEST(CalloraProgram, EveryBoardGetsThePreviewOnItsTimer1) {
   ASSERT_NE(board, nullptr);
   ASSERT_EQ(fixture.program.board_state().PatternStep, 13);
   for (int square = 1; square <= 25; ++square) {
-    ASSERT_EQ(board->BingoCombinations[static_cast<std::size_t>(square)]->back_color(), 0xFFFFC0u);
+    ASSERT_EQ(board->BingoCombinations[square]->back_color(), 0xFFFFC0u);
   }
 
   loop.run_for(1014);
   int on = 0;
   int off = 0;
   for (int square = 1; square <= 25; ++square) {
-    const auto back = board->BingoCombinations[static_cast<std::size_t>(square)]->back_color();
+    const auto back = board->BingoCombinations[square]->back_color();
     on += back == 0xFF0000u ? 1 : 0;
     off += back == 0xFFC0C0u ? 1 : 0;
   }

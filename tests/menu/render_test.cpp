@@ -121,7 +121,7 @@ TEST_P(RenderTest, BoardControlsShowTheirBackColoursWhereTheModelPlacesThem) {
   const double scale = fitted_scale(*board, size);
 
   for (int number : {1, 15, 61, 75}) {
-    const auto* panel = board->BingoNumbers[static_cast<std::size_t>(number)];
+    const auto* panel = board->BingoNumbers[number];
     EXPECT_GT(share_of_colour(image, *panel, scale, panel->back_color()), 0.5) << number;
   }
   // A hidden number panel shows the backing panel behind it.

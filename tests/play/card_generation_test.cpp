@@ -20,7 +20,7 @@ class DrawCardColumnTest : public ::testing::Test {
   DrawCardColumnTest() { cards.resize(1 + 100); }
 
   CardTables cards;
-  std::array<std::int16_t, 6> draws{};
+  OneBased<std::int16_t, 5> draws;
 };
 
 TEST_F(DrawCardColumnTest, PlacesDrawnNumbersTopToBottom) {
@@ -63,7 +63,7 @@ TEST(DrawCard, EveryColumnHoldsFiveDifferentNumbersOfItsRange) {
   platform::random::Generator random{7};
   CardTables cards;
   cards.resize(500 + 100);
-  std::array<std::int16_t, 6> draws{};
+  OneBased<std::int16_t, 5> draws;
   for (int card = 1; card <= 500; ++card) DrawCard(random, cards, card, draws);
   for (int card = 1; card <= 500; ++card) {
     for (int column = 0; column < 5; ++column) {

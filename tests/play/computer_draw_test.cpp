@@ -11,15 +11,15 @@ namespace {
 using platform::random::ScriptedRandom;
 using testing_support::value_giving;
 
-std::array<std::int16_t, 76> AllUsedBut(std::initializer_list<int> free_numbers) {
-  std::array<std::int16_t, 76> used{};
+OneBased<std::int16_t, 75> AllUsedBut(std::initializer_list<int> free_numbers) {
+  OneBased<std::int16_t, 75> used;
   for (int number = 1; number <= 75; ++number) used[number] = static_cast<std::int16_t>(number);
-  for (const int number : free_numbers) used[static_cast<std::size_t>(number)] = 0;
+  for (const int number : free_numbers) used[number] = 0;
   return used;
 }
 
 TEST(DrawComputerNumber, ReseedsBeforeEveryAttemptAndSkipsUsedNumbers) {
-  std::array<std::int16_t, 76> used{};
+  OneBased<std::int16_t, 75> used;
   used[10] = 10;
   // Attempt 1: reseed value 0.0 -> 101, number 10 (used); attempt 2: reseed 0.5 -> 2,500,101,
   // number 11.
@@ -29,7 +29,7 @@ TEST(DrawComputerNumber, ReseedsBeforeEveryAttemptAndSkipsUsedNumbers) {
 }
 
 TEST(DrawComputerNumber, AnEntryHoldingAnotherValueCountsAsFree) {
-  std::array<std::int16_t, 76> used{};
+  OneBased<std::int16_t, 75> used;
   used[20] = 7;  // only n in entry n marks number n used
   ScriptedRandom random({0.1, value_giving(20, 75, 1)});
   EXPECT_EQ(DrawComputerNumber(random, used), 20);

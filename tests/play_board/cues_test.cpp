@@ -68,7 +68,7 @@ TEST(BlinkCues, TheComputerDrawBlinksUntilADrawAndAgainAfterTheCall) {
     fixture.loop.run_for(123);
     EXPECT_EQ(board.CompGenNo->back_color(), 0xC0FFFFu);
   }
-  fixture.click(*board.BingoNumbers[static_cast<std::size_t>(fixture.state.ComputerNumber)]);
+  fixture.click(*board.BingoNumbers[fixture.state.ComputerNumber]);
   const std::vector<Color> after = colours_over_ticks(fixture, *board.CompGenNo, 2);
   EXPECT_NE(after[0], after[1]);
 }
@@ -142,9 +142,7 @@ TEST(CardFontSize, EveryMenuItemSetsAllSquares) {
     EXPECT_EQ(fixture.state.CardFontSize, points);
     for (int slot = 1; slot <= 10; ++slot) {
       for (int square = 1; square <= 25; ++square) {
-        const auto& font =
-            board.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-                ->font();
+        const auto& font = board.BingoCard[slot][square]->font();
         ASSERT_EQ(font.size, points);
         ASSERT_EQ(font.name, "Arial");
       }

@@ -38,8 +38,7 @@ TEST_P(DrawnNumber, ShowsItsColumnLetterInTheColumnColour) {
   EXPECT_EQ(board.ShowGeneratedNumber->fore_color(), drawn.color);
   EXPECT_EQ(fixture.state.CalledLetter, drawn.letter);
   for (int number = 1; number <= 75; ++number) {
-    EXPECT_EQ(board.BingoNumbers[static_cast<std::size_t>(number)]->enabled(),
-              number == drawn.number);
+    EXPECT_EQ(board.BingoNumbers[number]->enabled(), number == drawn.number);
   }
 }
 
@@ -70,8 +69,7 @@ TEST(ComputerDraw, FindsTheOnlyFreeNumber) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SingleBingo", 0, 0);
   for (int number = 1; number <= 75; ++number) {
-    fixture.state.UsedNumbers[static_cast<std::size_t>(number)] =
-        static_cast<std::int16_t>(number == 42 ? 0 : number);
+    fixture.state.UsedNumbers[number] = static_cast<std::int16_t>(number == 42 ? 0 : number);
   }
   fixture.click(*board.CompGenNo);
   EXPECT_EQ(fixture.state.ComputerNumber, 42);
@@ -91,7 +89,7 @@ TEST(ComputerDraw, WithNoFreeNumberDoesNothingAndTheProgramGoesOn) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SingleBingo", 0, 0);
   for (int number = 1; number <= 75; ++number) {
-    fixture.state.UsedNumbers[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+    fixture.state.UsedNumbers[number] = static_cast<std::int16_t>(number);
   }
   const auto sounds = fixture.sound.requests().size();
   fixture.click(*board.CompGenNo);
@@ -129,8 +127,7 @@ TEST(Calling, ThreeGamesRepaintTwicePerCall) {
     fixture.deal(game, 0, 0);
     fixture.click(*fixture.board().CompGenNo);
     const auto before = fixture.sounds_asked().size();
-    fixture.click(
-        *fixture.board().BingoNumbers[static_cast<std::size_t>(fixture.state.ComputerNumber)]);
+    fixture.click(*fixture.board().BingoNumbers[fixture.state.ComputerNumber]);
     const auto asked = fixture.sounds_asked();
     const std::vector<std::string> after(asked.begin() + static_cast<std::ptrdiff_t>(before),
                                          asked.end());
@@ -191,11 +188,10 @@ TEST(Calling, SingleHardwayCoversACentreOnlyWhenItsNumberIsCalled) {
   fixture.draw_and_call();
   // Each shown centre is coloured by its own card's mark.
   for (int slot = 1; slot <= 10; ++slot) {
-    const int card = fixture.state.TopCards[static_cast<std::size_t>(slot)];
+    const int card = fixture.state.TopCards[slot];
     const bool covered = fixture.program.Cards.covered(13, card) == 1;
     EXPECT_EQ(covered, fixture.program.Cards.number(13, card) == fixture.state.CalledNumber);
-    EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][13]->back_color(),
-              covered ? 0xFF0000u : 0xC0FFFFu);
+    EXPECT_EQ(board.BingoCard[slot][13]->back_color(), covered ? 0xFF0000u : 0xC0FFFFu);
   }
   EXPECT_EQ(fixture.program.Cards.covered(13, 1), 0);
   fixture.random.push({0.0, value_giving(centre_of_card_1, 75, 1)});
@@ -209,8 +205,8 @@ TEST(Calling, OldFashionedNeverCoversTheCentre) {
   for (int call = 0; call < 5; ++call) fixture.draw_and_call();
   if (fixture.state.WinnerCount == 0) {
     for (int slot = 1; slot <= 10; ++slot) {
-      EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][13]->caption(), "F");
-      EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][13]->back_color(), 0xC0FFFFu);
+      EXPECT_EQ(board.BingoCard[slot][13]->caption(), "F");
+      EXPECT_EQ(board.BingoCard[slot][13]->back_color(), 0xC0FFFFu);
     }
   }
   for (int card = 1; card <= 100; ++card) ASSERT_EQ(fixture.program.Cards.covered(13, card), 0);
@@ -224,22 +220,21 @@ TEST(Calling, SmallPictureFrameShowsOneCardPerSlot) {
     // The ranking moves other cards into the slots than those the deal showed there.
     int moved = 0;
     for (int slot = 1; slot <= 10; ++slot) {
-      moved += fixture.state.TopCards[static_cast<std::size_t>(slot)] != slot ? 1 : 0;
+      moved += fixture.state.TopCards[slot] != slot ? 1 : 0;
     }
     EXPECT_GT(moved, 0);
     for (int slot = 1; slot <= 10; ++slot) {
-      const int card = fixture.state.TopCards[static_cast<std::size_t>(slot)];
+      const int card = fixture.state.TopCards[slot];
       for (int square = 1; square <= 25; ++square) {
-        const auto* panel =
-            board.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)];
+        const auto* panel = board.BingoCard[slot][square];
         const std::string expected =
             square == 13 ? "F" : std::to_string(fixture.program.Cards.number(square, card));
         ASSERT_EQ(panel->caption(), expected) << "slot " << slot << " square " << square;
       }
       // The ring around the inner block in the uncovered colours, the centre covered.
-      EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][1]->back_color(), 0xC0FFFFu);
-      EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][25]->fore_color(), 0x000000u);
-      EXPECT_EQ(board.BingoCard[static_cast<std::size_t>(slot)][13]->back_color(), 0xFF0000u);
+      EXPECT_EQ(board.BingoCard[slot][1]->back_color(), 0xC0FFFFu);
+      EXPECT_EQ(board.BingoCard[slot][25]->fore_color(), 0x000000u);
+      EXPECT_EQ(board.BingoCard[slot][13]->back_color(), 0xFF0000u);
       EXPECT_EQ(fixture.program.Cards.covered(13, card), 0);
     }
     if (fixture.state.WinnerCount > 0) break;

@@ -24,9 +24,7 @@ std::vector<std::int64_t> pause_lengths(const platform::loop::EventLoop& loop) {
 std::vector<std::string> slot_captions(const BoardForm& board, int slot) {
   std::vector<std::string> captions;
   for (int square = 1; square <= 25; ++square) {
-    captions.push_back(
-        board.BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-            ->caption());
+    captions.push_back(board.BingoCard[slot][square]->caption());
   }
   return captions;
 }
@@ -123,7 +121,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   const std::array<int, 10> first_ranking = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28};
   for (int slot = 1; slot <= 10; ++slot) {
     const auto index = static_cast<std::size_t>(slot - 1);
-    EXPECT_EQ(state.TopCards[static_cast<std::size_t>(slot)], first_ranking[index]);
+    EXPECT_EQ(state.TopCards[slot], first_ranking[index]);
     EXPECT_EQ(board.Card[index]->caption(), std::to_string(first_ranking[index]));
     EXPECT_EQ(board.PlayerNumber[index]->caption(), "Player 1");
   }
@@ -163,7 +161,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
 
   // The win: the ten first winners shown, the rest of the board hidden, the totals.
   for (int slot = 1; slot <= 10; ++slot) {
-    EXPECT_EQ(state.TopCards[static_cast<std::size_t>(slot)], 3 * slot);
+    EXPECT_EQ(state.TopCards[slot], 3 * slot);
     EXPECT_TRUE(board.BingoWord[static_cast<std::size_t>(slot - 1)]->visible());
   }
   EXPECT_FALSE(board.Frame2->visible());
@@ -174,12 +172,12 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_TRUE(board.LastNumberCalled->visible());
   EXPECT_EQ(board.LastNumberCalled->caption(), "Last Number Called:   I 28");
   for (int number = 1; number <= 75; ++number) {
-    EXPECT_EQ(state.UsedNumbers[static_cast<std::size_t>(number)], 0);
+    EXPECT_EQ(state.UsedNumbers[number], 0);
   }
   // Card 3 won with its second row, 8 28 F 53 73: white on black; its other squares plain.
   for (const int square : {2, 7, 12, 17, 22}) {
-    EXPECT_EQ(board.BingoCard[1][static_cast<std::size_t>(square)]->back_color(), 0x000000u);
-    EXPECT_EQ(board.BingoCard[1][static_cast<std::size_t>(square)]->fore_color(), 0xFFFFFFu);
+    EXPECT_EQ(board.BingoCard[1][square]->back_color(), 0x000000u);
+    EXPECT_EQ(board.BingoCard[1][square]->fore_color(), 0xFFFFFFu);
   }
   EXPECT_EQ(board.BingoCard[1][13]->back_color(), 0xFF0000u);
   EXPECT_EQ(board.BingoCard[1][1]->back_color(), 0xC0FFFFu);

@@ -134,7 +134,7 @@ struct PlayFixture {
   int draw_and_call() {
     click(*board().CompGenNo);
     const int number = state.ComputerNumber;
-    click(*board().BingoNumbers[static_cast<std::size_t>(number)]);
+    click(*board().BingoNumbers[number]);
     return number;
   }
   // The names of every clip the board asked to play, in order (those ignored included).

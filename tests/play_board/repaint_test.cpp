@@ -36,22 +36,16 @@ class Repaint : public ::testing::Test {
     BoardForm& board = fixture().deal(game, 0, 0);
     fixture().state.WinnerCount = static_cast<std::int16_t>(winners);
     for (int slot = 1; slot <= 10; ++slot) {
-      fixture().state.TopCards[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(slot);
+      fixture().state.TopCards[slot] = static_cast<std::int16_t>(slot);
     }
     return board;
   }
   Color back(int slot, int square) {
-    return fixture()
-        .board()
-        .BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-        ->back_color();
+    return fixture().board().BingoCard[slot][square]->back_color();
   }
 
   Color fore(int slot, int square) {
-    return fixture()
-        .board()
-        .BingoCard[static_cast<std::size_t>(slot)][static_cast<std::size_t>(square)]
-        ->fore_color();
+    return fixture().board().BingoCard[slot][square]->fore_color();
   }
   // The repaint of the game: the small picture frame has its own.
   void RepaintFor(const std::string& game) {
@@ -71,7 +65,7 @@ TEST_F(Repaint, FieldGoalShowsTheCentreCoveredWithoutCoveringIt) {
   fixture().play->PrintToScreen();
   for (int slot = 1; slot <= 10; ++slot) {
     EXPECT_EQ(back(slot, 13), kBlue);
-    EXPECT_EQ(fixture().board().BingoCard[static_cast<std::size_t>(slot)][13]->caption(), "F");
+    EXPECT_EQ(fixture().board().BingoCard[slot][13]->caption(), "F");
     EXPECT_EQ(fixture().program.Cards.covered(13, slot), 0);
   }
   EXPECT_EQ(fixture().sounds_asked().back(), "beep");
@@ -159,7 +153,7 @@ TEST_F(Repaint, ResultsOutsideTheTablesPaintNothingAndNeverFail) {
   fixture().state.PlayersInPlay = 0;
   const std::array<int, 10> cards = {0, -1, 201, 30000, 200, 1, 2, 3, 4, 5};
   for (int slot = 1; slot <= 10; ++slot) {
-    fixture().state.TopCards[static_cast<std::size_t>(slot)] =
+    fixture().state.TopCards[slot] =
         static_cast<std::int16_t>(cards[static_cast<std::size_t>(slot - 1)]);
   }
   const std::string before = board.BingoCard[3][1]->caption();
@@ -178,7 +172,7 @@ TEST_F(Repaint, TheWinSoundComesBeforeThePaintingAndTheBeepAfterIt) {
        std::vector<std::pair<std::string, int>>{{"SingleBingo", 1}, {"SmallPictureFrame", 7}}) {
     for (const int winners : {1, 0}) {
       BoardForm& board = Deal(game, winners);
-      auto* panel = board.BingoCard[1][static_cast<std::size_t>(square)];
+      auto* panel = board.BingoCard[1][square];
       panel->set_caption("unpainted");
       board.CompGenNo->set_enabled(false);  // as the draw before the call leaves it
       std::string caption_at_cue;
@@ -264,7 +258,7 @@ TEST_F(Repaint, EverySquareStartsPaleYellowAgainWhenItsSlotShowsAnotherCard) {
     ASSERT_EQ(back(1, 7), kBlue) << game;  // the covered cards painted blue first
     for (int slot = 1; slot <= 10; ++slot) {
       const int card = 10 + slot;
-      fixture().state.TopCards[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(card);
+      fixture().state.TopCards[slot] = static_cast<std::int16_t>(card);
       fixture().program.Cards.set_covered_mask(card, 0);
     }
     RepaintFor(game);

@@ -47,9 +47,8 @@ TEST_P(WildDraw, TakesTheWildNumbersOutOfPlayAndCoversThem) {
   EXPECT_EQ(board.WildNumber->font().size, 9);
   for (int number = 1; number <= 75; ++number) {
     const bool is_wild = wild.wild.count(number) == 1;
-    EXPECT_EQ(board.BingoNumbers[static_cast<std::size_t>(number)]->visible(), !is_wild) << number;
-    EXPECT_EQ(fixture.state.UsedNumbers[static_cast<std::size_t>(number)], is_wild ? number : 0)
-        << number;
+    EXPECT_EQ(board.BingoNumbers[number]->visible(), !is_wild) << number;
+    EXPECT_EQ(fixture.state.UsedNumbers[number], is_wild ? number : 0) << number;
   }
   const CardTables& cards = fixture.program.Cards;
   for (int card = 1; card <= fixture.state.CardsInPlay; ++card) {

@@ -66,7 +66,7 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
     } else if (action < 65) {
       // The drawn number, when there is one to call.
       for (int number = 1; number <= 75; ++number) {
-        auto* panel = form->BingoNumbers[static_cast<std::size_t>(number)];
+        auto* panel = form->BingoNumbers[number];
         if (panel->visible() && panel->enabled()) loop.post_click(*panel);
       }
     } else if (action < 68) {

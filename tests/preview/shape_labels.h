@@ -12,10 +12,11 @@
 
 namespace callora::testing {
 
-// A shape written the way the game's rules name it: lines C1 to C5 (columns B to O), R1 to R5
+// A shape written as the parts it is made of: lines C1 to C5 (columns B to O), R1 to R5
 // (rows, top to bottom), D1 (falling diagonal) and D2 (rising), K (the four corners), the corner
 // stamps TL, BL, TR and BR, joined by '+'. Each label is spelled out square by square here,
-// apart from the production tables, so the tests hold those tables against the rules.
+// apart from the production tables, so the tests hold those tables against the shapes that
+// each game shows.
 inline SquareMask label_squares(std::string_view label) {
   static const std::vector<std::pair<std::string_view, SquareMask>> kLabels = {
       {"C1", squares({1, 2, 3, 4, 5})},      {"C2", squares({6, 7, 8, 9, 10})},

@@ -14,7 +14,7 @@ namespace callora::testing {
 inline SquareMask LitPreviewSquares(const BoardForm& board) {
   SquareMask lit = 0;
   for (int square = 1; square <= kSquares; ++square) {
-    const Color back = board.BingoCombinations[static_cast<std::size_t>(square)]->back_color();
+    const Color back = board.BingoCombinations[square]->back_color();
     EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
     if (back == PreviewOnColor) lit |= square_bit(square);
   }

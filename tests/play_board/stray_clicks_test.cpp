@@ -1,5 +1,5 @@
-// Inputs that the board must not trust: list clicks without a chosen entry and clicks that
-// waited in the queue while a step paused.
+// Stray clicks, which the board passes over: list clicks without a chosen entry choose nothing,
+// and a click that waited in the queue behind the same click while a step paused acts once.
 #include <gtest/gtest.h>
 
 #include "play_fixture.h"
@@ -34,7 +34,7 @@ TEST(QueuedClicks, ASecondClickOnTheDrawnNumberCallsItOnce) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SingleBingo", 0, 0);
   fixture.click(*board.CompGenNo);
-  auto& panel = *board.BingoNumbers[static_cast<std::size_t>(fixture.state.ComputerNumber)];
+  auto& panel = *board.BingoNumbers[fixture.state.ComputerNumber];
   fixture.loop.post_click(panel);
   fixture.loop.post_click(panel);
   fixture.loop.run_until_idle();
@@ -49,7 +49,7 @@ TEST(QueuedClicks, ASecondClickOnTheDrawPanelDrawsOnce) {
   fixture.loop.run_until_idle();
   int enabled = 0;
   for (int number = 1; number <= 75; ++number) {
-    enabled += board.BingoNumbers[static_cast<std::size_t>(number)]->enabled() ? 1 : 0;
+    enabled += board.BingoNumbers[number]->enabled() ? 1 : 0;
   }
   EXPECT_EQ(enabled, 1);
 }
