@@ -190,8 +190,7 @@ void BM_CallAt25088CardsInAWindow(benchmark::State& run) {
     run.PauseTiming();
     windowed.click(*board.CompGenNo);  // the computer draws the next number
     const int number = windowed.state().ComputerNumber;
-    const QPointF on_panel =
-        windowed.place_of(*board.BingoNumbers[static_cast<std::size_t>(number)]);
+    const QPointF on_panel = windowed.place_of(*board.BingoNumbers[number]);
     const std::int64_t paints_before = counter.paints;
     const std::int64_t pixels_before = counter.pixels;
     run.ResumeTiming();

@@ -112,7 +112,7 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
     if (BoardForm* board = program.boards().board(); board == form && pick(3) == 0) {
       target = board->CompGenNo;
       for (int number = 1; number <= 75; ++number) {
-        const auto* panel = board->BingoNumbers[static_cast<std::size_t>(number)];
+        const auto* panel = board->BingoNumbers[number];
         if (panel->visible() && panel->enabled()) target = panel;
       }
     }
