@@ -23,7 +23,7 @@ std::int32_t clamp_to_long(std::uint32_t count) {
 bool CContactraCtrl::Execute() {
   // A handler of Dial or Mail may call in while the dialog runs: the row source stays the
   // dialog's until it returns, so a nested call changes nothing.
-  if (m_engineDialogOpen) return false;
+  if (engine_dialog_open_) return false;
   // A handler may also drop the control's last reference: the rest of this call still works on a
   // living control, and its teardown runs once the engine has returned.
   const auto keep_alive = platform::com::ComPtr<CContactraCtrl>::share(this);
@@ -35,9 +35,9 @@ bool CContactraCtrl::Execute() {
   m_addressCount = 0;  // no rows until the dialog leaves a reply
   m_request.pBook = &m_currentBook;
   m_request.dwReserved3 = 0;
-  m_engineDialogOpen = true;
+  engine_dialog_open_ = true;
   m_pfnABInvokeAddressBook(&m_request);
-  m_engineDialogOpen = false;
+  engine_dialog_open_ = false;
   RefreshAddressBooks();
   if (m_request.pReply) {
     m_currentAddressIndex = 1;
@@ -48,7 +48,7 @@ bool CContactraCtrl::Execute() {
 }
 
 bool CContactraCtrl::OpenDatabase() {
-  if (!m_bEngineReady || m_engineDialogOpen) return false;
+  if (!m_bEngineReady || engine_dialog_open_) return false;
   if (m_hAddressBook != 0) CloseDatabase();
   free_reply();
   m_nAccessMode = engine::ACCESS_BOOK;
@@ -75,7 +75,7 @@ bool CContactraCtrl::walk_step(PFN_ABGetRowNext step) {
 }
 
 void CContactraCtrl::CloseDatabase() {
-  if (!m_bEngineReady || m_engineDialogOpen) return;
+  if (!m_bEngineReady || engine_dialog_open_) return;
   close_open_book();
   m_nAccessMode = engine::ACCESS_NONE;
   m_addressCount = 0;
@@ -96,9 +96,9 @@ void CContactraCtrl::free_reply() {
 }
 
 void CContactraCtrl::free_book_list() {
-  if (m_ppAddressBooks) m_pfnABFreeABIdentArray(m_ppAddressBooks, m_listedBookCount);
+  if (m_ppAddressBooks) m_pfnABFreeABIdentArray(m_ppAddressBooks, listed_book_count_);
   m_ppAddressBooks = nullptr;
-  m_listedBookCount = 0;
+  listed_book_count_ = 0;
 }
 
 const ABRow* CContactraCtrl::GetCurrentRow(std::int32_t index) {
@@ -183,7 +183,7 @@ bool CContactraCtrl::RefreshAddressBooks() {
   free_book_list();
   // The engine writes the count straight into the property's member, without a notification.
   m_ppAddressBooks = m_pfnABGetAddrBooks(&m_addressBookCount);
-  m_listedBookCount = m_ppAddressBooks ? m_addressBookCount : 0;
+  listed_book_count_ = m_ppAddressBooks ? m_addressBookCount : 0;
   m_currentAddressBookIndex = 1;
   OnCurrentAddressBookIndexChanged();
   return true;
@@ -202,7 +202,7 @@ void CContactraCtrl::OnCurrentAddressBookIndexChanged() {
 
 void CContactraCtrl::select_listed_book(std::int32_t index) {
   // Only an entry of the list as the engine gave it is read.
-  if (!m_ppAddressBooks || index < 1 || index > m_listedBookCount) return;
+  if (!m_ppAddressBooks || index < 1 || index > listed_book_count_) return;
   const ABIdent* book = m_ppAddressBooks[index - 1];
   if (!book) return;
   m_addressBookName = book->pszName ? book->pszName : "";

@@ -47,24 +47,24 @@ CContactraCtrl* CContactraCtrl::create() {
 CContactraCtrl::CContactraCtrl() : ControlTemplate(contactra_control_values()) {
   build_dispatch_map();
   m_request = ABRequest{};
-  m_mailButton = ABButtonInfo{};
-  m_dialButton = ABButtonInfo{};
+  mail_button_ = ABButtonInfo{};
+  dial_button_ = ABButtonInfo{};
   m_request.dwFlags |= engine::kABFlagAlways;
   m_request.dwVersion = engine::kABInterfaceVersion;
-  m_dialButton.pContext = this;
-  m_mailButton.pContext = this;
-  m_dialButton.pfnCallback = &CContactraCtrl::DialCallback;
-  m_mailButton.pfnCallback = &CContactraCtrl::MailCallback;
-  m_request.pDialButton = &m_dialButton;
-  m_request.pMailButton = &m_mailButton;
+  dial_button_.pContext = this;
+  mail_button_.pContext = this;
+  dial_button_.pfnCallback = &CContactraCtrl::DialCallback;
+  mail_button_.pfnCallback = &CContactraCtrl::MailCallback;
+  m_request.pDialButton = &dial_button_;
+  m_request.pMailButton = &mail_button_;
   m_bEngineReady = false;
   m_addressCount = 0;
   bind_engine();
 }
 
 void CContactraCtrl::bind_engine() {
-  m_engineLoad = LoadEngineLibrary(GetEngineLibraryPath());
-  if (!m_engineLoad) return;
+  engine_load_ = LoadEngineLibrary(GetEngineLibraryPath());
+  if (!engine_load_) return;
   look_up_entry_points();
   if (!all_entry_points_found()) return;
   if (m_pfnABInitialize(0, engine::kABInterfaceVersion, 0) == 0) return;
@@ -81,7 +81,7 @@ void CContactraCtrl::look_up_entry_points() {
   std::apply(
       [&](auto&... slot) {
         ((slot = entry_point<std::remove_reference_t<decltype(slot)>>(
-              m_engineLoad, engine::kEntryPointNames[position++])),
+              engine_load_, engine::kEntryPointNames[position++])),
          ...);
       },
       entry_point_slots());
@@ -100,7 +100,7 @@ CContactraCtrl::~CContactraCtrl() {
     m_pfnABDeinitialize();
   }
   // This control's own load: another control's may name a different file.
-  FreeEngineLibrary(m_engineLoad);
+  FreeEngineLibrary(engine_load_);
 }
 
 com::HRESULT CContactraCtrl::Invoke(com::DispId id, com::InvokeKind kind,
@@ -336,22 +336,22 @@ void CContactraCtrl::OnCloseButtonTextChanged() {
 }
 
 void CContactraCtrl::OnDismissOnMailChanged() {
-  m_mailButton.bDismiss = m_dismissOnMail ? 1 : 0;
+  mail_button_.bDismiss = m_dismissOnMail ? 1 : 0;
   closing_pair(dispid::DismissOnMail);
 }
 
 void CContactraCtrl::OnDismissOnDialChanged() {
-  m_dialButton.bDismiss = m_dismissOnDial ? 1 : 0;
+  dial_button_.bDismiss = m_dismissOnDial ? 1 : 0;
   closing_pair(dispid::DismissOnDial);
 }
 
 void CContactraCtrl::OnDialButtonTextChanged() {
-  m_dialButton.pszText = m_dialButtonText.c_str();
+  dial_button_.pszText = m_dialButtonText.c_str();
   closing_pair(dispid::DialButtonText);
 }
 
 void CContactraCtrl::OnMailButtonTextChanged() {
-  m_mailButton.pszText = m_mailButtonText.c_str();
+  mail_button_.pszText = m_mailButtonText.c_str();
   closing_pair(dispid::MailButtonText);
 }
 

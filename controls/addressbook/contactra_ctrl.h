@@ -56,8 +56,8 @@ class CContactraCtrl : public control_template::ControlTemplate {
   bool engine_ready() const { return m_bEngineReady; }
   engine::AccessMode access_mode() const { return m_nAccessMode; }
   bool book_open() const { return m_hAddressBook != 0; }
-  const ABButtonInfo& dial_button() const { return m_dialButton; }
-  const ABButtonInfo& mail_button() const { return m_mailButton; }
+  const ABButtonInfo& dial_button() const { return dial_button_; }
+  const ABButtonInfo& mail_button() const { return mail_button_; }
 
   // The engine calls these when the dialog's Dial or Mail button is pressed.
   static void DialCallback(void* context, std::uint32_t value);
@@ -139,16 +139,16 @@ class CContactraCtrl : public control_template::ControlTemplate {
   ABRowCursor m_rowCursor{};
   // This control's own Dial and Mail button records, which its request names: a press in its
   // dialog fires on this control, whatever other controls exist.
-  ABButtonInfo m_dialButton{};
-  ABButtonInfo m_mailButton{};
+  ABButtonInfo dial_button_{};
+  ABButtonInfo mail_button_{};
   // True while Execute is in the engine's dialog: the handlers of Dial and Mail run then, and
   // the calls that would change the row source under the dialog are refused.
-  bool m_engineDialogOpen = false;
+  bool engine_dialog_open_ = false;
   // This control's own load of the engine library, which its destructor releases.
-  EngineModule m_engineLoad = nullptr;
+  EngineModule engine_load_ = nullptr;
   // The length of the book list as the engine last wrote it (the list is never indexed beyond
   // it, whatever the container writes into AddressBookCount).
-  std::int32_t m_listedBookCount = 0;
+  std::int32_t listed_book_count_ = 0;
 
   // The properties, in dispatch order.
   std::int32_t m_defaultListState = 0;

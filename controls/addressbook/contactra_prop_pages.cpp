@@ -27,10 +27,10 @@ CContactraPropPage::CContactraPropPage()
 CContactraPropPage::~CContactraPropPage() = default;
 
 void CContactraPropPage::DoDataExchange(com::DataExchange& dx) {
-  com::DDX_Control(dx, options_item::EnableListClose, m_enableListCloseCheck);
-  com::DDX_Control(dx, options_item::EnableListOpen, m_enableListOpenCheck);
-  com::DDX_Control(dx, options_item::MultipleSelect, m_multipleSelectCheck);
-  com::DDX_Control(dx, options_item::DefaultListState, m_defaultListStateList);
+  com::DDX_Control(dx, options_item::EnableListClose, enable_list_close_check_);
+  com::DDX_Control(dx, options_item::EnableListOpen, enable_list_open_check_);
+  com::DDX_Control(dx, options_item::MultipleSelect, multiple_select_check_);
+  com::DDX_Control(dx, options_item::DefaultListState, default_list_state_list_);
   com::DDP_Check(dx, options_item::DrawBitmaps, m_drawBitmaps, "DrawBitmaps");
   com::DDX_Check(dx, options_item::DrawBitmaps, m_drawBitmaps);
   // Bound under this spelling; the control's name lookup ignores case.
@@ -66,23 +66,23 @@ bool CContactraPropPage::OnInitDialog() {
 }
 
 void CContactraPropPage::OnDefaultListStateSelChange() {
-  if (m_defaultListStateList.GetCurSel() != DEFAULT_OPEN) return;
-  m_multipleSelectCheck.SetCheck(1);
-  m_enableListOpenCheck.EnableWindow(true);
-  m_enableListCloseCheck.EnableWindow(true);
+  if (default_list_state_list_.GetCurSel() != DEFAULT_OPEN) return;
+  multiple_select_check_.SetCheck(1);
+  enable_list_open_check_.EnableWindow(true);
+  enable_list_close_check_.EnableWindow(true);
 }
 
 void CContactraPropPage::OnMultipleSelectClicked() {
-  if (m_multipleSelectCheck.GetCheck()) {
-    m_enableListOpenCheck.EnableWindow(true);
-    m_enableListCloseCheck.EnableWindow(true);
+  if (multiple_select_check_.GetCheck()) {
+    enable_list_open_check_.EnableWindow(true);
+    enable_list_close_check_.EnableWindow(true);
     return;
   }
-  m_enableListOpenCheck.SetCheck(0);
-  m_enableListCloseCheck.SetCheck(0);
-  m_enableListOpenCheck.EnableWindow(false);
-  m_enableListCloseCheck.EnableWindow(false);
-  m_defaultListStateList.SetCurSel(DEFAULT_AT_START);
+  enable_list_open_check_.SetCheck(0);
+  enable_list_close_check_.SetCheck(0);
+  enable_list_open_check_.EnableWindow(false);
+  enable_list_close_check_.EnableWindow(false);
+  default_list_state_list_.SetCurSel(DEFAULT_AT_START);
 }
 
 // ---- Settings ----------------------------------------------------------------------------------

@@ -58,10 +58,10 @@ class CContactraPropPage : public platform::com::PropertyPage {
   bool OnInitDialog() override;
 
  private:
-  platform::com::DialogItem m_enableListCloseCheck;
-  platform::com::DialogItem m_enableListOpenCheck;
-  platform::com::DialogItem m_multipleSelectCheck;
-  platform::com::DialogItem m_defaultListStateList;
+  platform::com::DialogItem enable_list_close_check_;
+  platform::com::DialogItem enable_list_open_check_;
+  platform::com::DialogItem multiple_select_check_;
+  platform::com::DialogItem default_list_state_list_;
   bool m_drawBitmaps = false;
   bool m_updateFrequentlyUsedOnClose = false;
   bool m_updateFrequentlyUsedOnExit = false;

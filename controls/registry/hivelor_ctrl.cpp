@@ -54,19 +54,19 @@ std::span<const HivelorProperty> CHivelorCtrl::property_table() {
   constexpr auto quiet = control_template::AfterExchange::quiet;
   static constexpr HivelorProperty table[] = {
       // id, name, member, library type, default, saved at, after exchange, handler
-      {dispid::String, "String", &C::m_string, "BSTR", NoDefault{}, 4, quiet,
+      {dispid::String, "String", &C::string_, "BSTR", NoDefault{}, 4, quiet,
        &C::OnHeldValueChanged},
-      {dispid::Word, "Word", &C::m_word, "long", std::int32_t{0}, 6, quiet, &C::OnHeldValueChanged},
-      {dispid::Boolean, "Boolean", &C::m_boolean, "VARIANT_BOOL", false, 5, quiet,
+      {dispid::Word, "Word", &C::word_, "long", std::int32_t{0}, 6, quiet, &C::OnHeldValueChanged},
+      {dispid::Boolean, "Boolean", &C::boolean_, "VARIANT_BOOL", false, 5, quiet,
        &C::OnHeldValueChanged},
-      {dispid::Item, "Item", &C::m_item, "BSTR", std::string_view(""), 2, quiet,
+      {dispid::Item, "Item", &C::item_, "BSTR", std::string_view(""), 2, quiet,
        &C::OnNamePartChanged},
-      {dispid::SubKey, "SubKey", &C::m_subKey, "BSTR", std::string_view(""), 3, quiet,
+      {dispid::SubKey, "SubKey", &C::sub_key_, "BSTR", std::string_view(""), 3, quiet,
        &C::OnNamePartChanged},
       // Not saved: a load or reset sets it back to TYPE_NONE (see DoPropExchange).
-      {dispid::HivelorDataType, "HivelorDataType", &C::m_hivelorDataType, "enumType", NoDefault{},
+      {dispid::HivelorDataType, "HivelorDataType", &C::hivelor_data_type_, "enumType", NoDefault{},
        0, quiet, &notify_by<&C::OnHivelorDataTypeChanged, C>},
-      {dispid::RootKey, "RootKey", &C::m_rootKey, "enumRootKey", std::int32_t{0}, 1, notify,
+      {dispid::RootKey, "RootKey", &C::root_key_, "enumRootKey", std::int32_t{0}, 1, notify,
        &notify_by<&C::OnRootKeyChanged, C>},
   };
   static_assert(std::size(table) == 7);
@@ -109,13 +109,13 @@ void CHivelorCtrl::OnNamePartChanged(CHivelorCtrl& control, const HivelorPropert
 }
 
 void CHivelorCtrl::OnHivelorDataTypeChanged() {
-  if (auto type = value_type_for(m_hivelorDataType)) m_dwValueType = *type;
+  if (auto type = value_type_for(hivelor_data_type_)) m_dwValueType = *type;
   SetModifiedFlag(true);
   BoundPropertyChanged(dispid::HivelorDataType);
 }
 
 void CHivelorCtrl::OnRootKeyChanged() {
-  if (auto root = root_key_for(m_rootKey)) m_hRootKey = *root;
+  if (auto root = root_key_for(root_key_)) m_hRootKey = *root;
   BoundPropertyChanged(dispid::RootKey);
   SetModifiedFlag(true);
 }
@@ -131,7 +131,7 @@ void CHivelorCtrl::DoPropExchange(com::PropExchange& px) {
                                         control_template::ZeroByteText::accept);
   // HivelorDataType is not persisted: a load or reset sets it back to TYPE_NONE (without its
   // handler, so the writers keep their type); a save leaves it alone.
-  if (px.direction() != com::PropExchange::Direction::save) m_hivelorDataType = 0;
+  if (px.direction() != com::PropExchange::Direction::save) hivelor_data_type_ = 0;
 }
 
 }  // namespace controls::hivelor

@@ -65,13 +65,13 @@ class CHivelorCtrl : public control_template::ControlTemplate {
   platform::registry::HKEY m_hKey = nullptr;
   platform::registry::HKEY m_hRootKey = platform::registry::HKEY_CLASSES_ROOT;
   platform::registry::DWORD m_dwValueType = platform::registry::REG_NONE;
-  std::string m_string;
-  std::int32_t m_word = 0;
-  bool m_boolean = false;
-  std::string m_item;
-  std::string m_subKey;
-  std::int32_t m_hivelorDataType = 0;
-  std::int32_t m_rootKey = 0;
+  std::string string_;
+  std::int32_t word_ = 0;
+  bool boolean_ = false;
+  std::string item_;
+  std::string sub_key_;
+  std::int32_t hivelor_data_type_ = 0;
+  std::int32_t root_key_ = 0;
 };
 
 }  // namespace controls::hivelor

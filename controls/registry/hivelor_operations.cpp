@@ -29,18 +29,18 @@ bool holds_nul(const std::string& name) {
 }  // namespace
 
 bool CHivelorCtrl::SubKeyAndItemAreWhole() const {
-  return !holds_nul(m_subKey) && !holds_nul(m_item);
+  return !holds_nul(sub_key_) && !holds_nul(item_);
 }
 
 bool CHivelorCtrl::Read() {
   if (!SubKeyAndItemAreWhole()) return false;
   bool result = false;
-  if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_READ, &m_hKey) !=
+  if (reg::RegOpenKeyExA(m_hRootKey, sub_key_.c_str(), 0, reg::KEY_READ, &m_hKey) !=
       reg::ERROR_SUCCESS) {
     return false;
   }
   reg::DWORD size = 0;
-  if (reg::RegQueryValueExA(m_hKey, m_item.c_str(), nullptr, nullptr, nullptr, &size) !=
+  if (reg::RegQueryValueExA(m_hKey, item_.c_str(), nullptr, nullptr, nullptr, &size) !=
       reg::ERROR_SUCCESS) {
     reg::RegCloseKey(m_hKey);
     return false;
@@ -52,15 +52,15 @@ bool CHivelorCtrl::Read() {
   }
   reg::DWORD type = reg::REG_NONE;
   reg::DWORD received = size;
-  if (reg::RegQueryValueExA(m_hKey, m_item.c_str(), nullptr, &type, buffer.get(), &received) ==
+  if (reg::RegQueryValueExA(m_hKey, item_.c_str(), nullptr, &type, buffer.get(), &received) ==
       reg::ERROR_SUCCESS) {
     result = true;
     m_dwValueType = type;
     // Only the bytes the registry gave back count.
     DecodedValue value = decode_value(std::span<const reg::BYTE>(buffer.get(), received));
-    m_string = std::move(value.text);
-    m_word = value.word;
-    m_boolean = value.boolean;
+    string_ = std::move(value.text);
+    word_ = value.word;
+    boolean_ = value.boolean;
   }
   buffer.reset();
   reg::RegCloseKey(m_hKey);
@@ -72,13 +72,13 @@ bool CHivelorCtrl::PutValue(PutKind kind) {
   try {
     switch (kind) {
       case PutKind::string:
-        data = encode_text(m_string);
+        data = encode_text(string_);
         break;
       case PutKind::word:
-        data = encode_word(m_word);
+        data = encode_word(word_);
         break;
       case PutKind::boolean:
-        data = encode_boolean(m_boolean);
+        data = encode_boolean(boolean_);
         break;
     }
   } catch (const std::bad_alloc&) {
@@ -86,9 +86,9 @@ bool CHivelorCtrl::PutValue(PutKind kind) {
   }
   if (!SubKeyAndItemAreWhole()) return false;
   bool result = false;
-  if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) ==
+  if (reg::RegOpenKeyExA(m_hRootKey, sub_key_.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) ==
       reg::ERROR_SUCCESS) {
-    result = reg::RegSetValueExA(m_hKey, m_item.c_str(), 0, m_dwValueType, data.data(),
+    result = reg::RegSetValueExA(m_hKey, item_.c_str(), 0, m_dwValueType, data.data(),
                                  static_cast<reg::DWORD>(data.size())) == reg::ERROR_SUCCESS;
     reg::RegCloseKey(m_hKey);
   }
@@ -108,9 +108,9 @@ bool CHivelorCtrl::PutBoolean() {
 }
 
 bool CHivelorCtrl::CreateKey() {
-  if (holds_nul(m_subKey)) return false;
+  if (holds_nul(sub_key_)) return false;
   reg::DWORD disposition = 0;
-  if (reg::RegCreateKeyExA(m_hRootKey, m_subKey.c_str(), 0, nullptr, reg::REG_OPTION_NON_VOLATILE,
+  if (reg::RegCreateKeyExA(m_hRootKey, sub_key_.c_str(), 0, nullptr, reg::REG_OPTION_NON_VOLATILE,
                            reg::KEY_ALL_ACCESS, nullptr, &m_hKey,
                            &disposition) != reg::ERROR_SUCCESS) {
     return false;
@@ -122,17 +122,17 @@ bool CHivelorCtrl::CreateKey() {
 bool CHivelorCtrl::DeleteKey() {
   // An empty SubKey would name the root itself: never deleted. A key with sub keys is refused by
   // the registry; only unregistration deletes whole trees.
-  if (m_subKey.empty() || holds_nul(m_subKey)) return false;
-  return reg::RegDeleteKeyA(m_hRootKey, m_subKey.c_str()) == reg::ERROR_SUCCESS;
+  if (sub_key_.empty() || holds_nul(sub_key_)) return false;
+  return reg::RegDeleteKeyA(m_hRootKey, sub_key_.c_str()) == reg::ERROR_SUCCESS;
 }
 
 bool CHivelorCtrl::DeleteValue() {
   if (!SubKeyAndItemAreWhole()) return false;
-  if (reg::RegOpenKeyExA(m_hRootKey, m_subKey.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) !=
+  if (reg::RegOpenKeyExA(m_hRootKey, sub_key_.c_str(), 0, reg::KEY_SET_VALUE, &m_hKey) !=
       reg::ERROR_SUCCESS) {
     return false;
   }
-  bool result = reg::RegDeleteValueA(m_hKey, m_item.c_str()) == reg::ERROR_SUCCESS;
+  bool result = reg::RegDeleteValueA(m_hKey, item_.c_str()) == reg::ERROR_SUCCESS;
   reg::RegCloseKey(m_hKey);
   return result;
 }

@@ -23,32 +23,32 @@ CHivelorPropPage::CHivelorPropPage()
 CHivelorPropPage::~CHivelorPropPage() = default;
 
 void CHivelorPropPage::DoDataExchange(com::DataExchange& dx) {
-  com::DDX_Control(dx, page_item::WordMode, m_wordRadio);
-  com::DDX_Control(dx, page_item::StringMode, m_stringRadio);
-  com::DDX_Control(dx, page_item::BooleanMode, m_booleanRadio);
-  com::DDX_Control(dx, page_item::Word, m_wordBox);
-  com::DDX_Control(dx, page_item::String, m_stringBox);
-  com::DDX_Control(dx, page_item::Boolean, m_booleanCheck);
-  com::DDP_Text(dx, page_item::Item, m_item, "Item");
-  com::DDX_Text(dx, page_item::Item, m_item);
-  com::DDP_Text(dx, page_item::SubKey, m_subKey, "SubKey");
-  com::DDX_Text(dx, page_item::SubKey, m_subKey);
-  com::DDP_Text(dx, page_item::RootKey, m_rootKey, "RootKey");
-  com::DDX_CBIndex(dx, page_item::RootKey, m_rootKey);
-  com::DDP_Check(dx, page_item::Boolean, m_boolean, "Boolean");
-  com::DDX_Check(dx, page_item::Boolean, m_boolean);
-  com::DDP_Text(dx, page_item::String, m_string, "String");
-  com::DDX_Text(dx, page_item::String, m_string);
-  com::DDP_Text(dx, page_item::Word, m_word, "Word");
-  com::DDX_Text(dx, page_item::Word, m_word);
+  com::DDX_Control(dx, page_item::WordMode, word_radio_);
+  com::DDX_Control(dx, page_item::StringMode, string_radio_);
+  com::DDX_Control(dx, page_item::BooleanMode, boolean_radio_);
+  com::DDX_Control(dx, page_item::Word, word_box_);
+  com::DDX_Control(dx, page_item::String, string_box_);
+  com::DDX_Control(dx, page_item::Boolean, boolean_check_);
+  com::DDP_Text(dx, page_item::Item, item_, "Item");
+  com::DDX_Text(dx, page_item::Item, item_);
+  com::DDP_Text(dx, page_item::SubKey, sub_key_, "SubKey");
+  com::DDX_Text(dx, page_item::SubKey, sub_key_);
+  com::DDP_Text(dx, page_item::RootKey, root_key_, "RootKey");
+  com::DDX_CBIndex(dx, page_item::RootKey, root_key_);
+  com::DDP_Check(dx, page_item::Boolean, boolean_, "Boolean");
+  com::DDX_Check(dx, page_item::Boolean, boolean_);
+  com::DDP_Text(dx, page_item::String, string_, "String");
+  com::DDX_Text(dx, page_item::String, string_);
+  com::DDP_Text(dx, page_item::Word, word_, "Word");
+  com::DDX_Text(dx, page_item::Word, word_);
   com::DDP_PostProcessing(dx);
 }
 
 bool CHivelorPropPage::OnInitDialog() {
   PropertyPage::OnInitDialog();
-  if (!m_string.empty()) {
+  if (!string_.empty()) {
     OnStringMode();
-  } else if (m_word != 0) {
+  } else if (word_ != 0) {
     OnWordMode();
   } else {
     OnBooleanMode();
@@ -58,45 +58,45 @@ bool CHivelorPropPage::OnInitDialog() {
 }
 
 void CHivelorPropPage::OnStringMode() {
-  m_stringBox.EnableWindow(true);
-  m_stringBox.SetFocus();
-  m_wordBox.SetWindowText("0");
-  m_wordBox.EnableWindow(false);
-  m_booleanCheck.SetWindowText("FALSE");
-  m_booleanCheck.SetCheck(0);
-  m_booleanCheck.EnableWindow(false);
-  m_stringRadio.SetCheck(1);
-  m_wordRadio.SetCheck(0);
-  m_booleanRadio.SetCheck(0);
+  string_box_.EnableWindow(true);
+  string_box_.SetFocus();
+  word_box_.SetWindowText("0");
+  word_box_.EnableWindow(false);
+  boolean_check_.SetWindowText("FALSE");
+  boolean_check_.SetCheck(0);
+  boolean_check_.EnableWindow(false);
+  string_radio_.SetCheck(1);
+  word_radio_.SetCheck(0);
+  boolean_radio_.SetCheck(0);
 }
 
 void CHivelorPropPage::OnBooleanMode() {
-  m_booleanCheck.EnableWindow(true);
-  m_booleanCheck.SetFocus();
-  m_stringBox.SetWindowText("");
-  m_stringBox.EnableWindow(false);
-  m_wordBox.SetWindowText("0");
-  m_wordBox.EnableWindow(false);
-  m_booleanRadio.SetCheck(1);
-  m_stringRadio.SetCheck(0);
-  m_wordRadio.SetCheck(0);
+  boolean_check_.EnableWindow(true);
+  boolean_check_.SetFocus();
+  string_box_.SetWindowText("");
+  string_box_.EnableWindow(false);
+  word_box_.SetWindowText("0");
+  word_box_.EnableWindow(false);
+  boolean_radio_.SetCheck(1);
+  string_radio_.SetCheck(0);
+  word_radio_.SetCheck(0);
 }
 
 void CHivelorPropPage::OnWordMode() {
-  m_wordBox.EnableWindow(true);
-  m_wordBox.SetFocus();
-  m_stringBox.SetWindowText("");
-  m_stringBox.EnableWindow(false);
-  m_booleanCheck.SetWindowText("FALSE");
-  m_booleanCheck.SetCheck(0);
-  m_booleanCheck.EnableWindow(false);
-  m_wordRadio.SetCheck(1);
-  m_stringRadio.SetCheck(0);
-  m_booleanRadio.SetCheck(0);
+  word_box_.EnableWindow(true);
+  word_box_.SetFocus();
+  string_box_.SetWindowText("");
+  string_box_.EnableWindow(false);
+  boolean_check_.SetWindowText("FALSE");
+  boolean_check_.SetCheck(0);
+  boolean_check_.EnableWindow(false);
+  word_radio_.SetCheck(1);
+  string_radio_.SetCheck(0);
+  boolean_radio_.SetCheck(0);
 }
 
 void CHivelorPropPage::OnBooleanCheck() {
-  m_booleanCheck.SetWindowText(m_booleanCheck.GetCheck() ? "TRUE" : "FALSE");
+  boolean_check_.SetWindowText(boolean_check_.GetCheck() ? "TRUE" : "FALSE");
 }
 
 }  // namespace controls::hivelor

@@ -45,18 +45,18 @@ class CHivelorPropPage : public platform::com::PropertyPage {
   bool OnInitDialog() override;
 
  private:
-  platform::com::DialogItem m_wordRadio;
-  platform::com::DialogItem m_stringRadio;
-  platform::com::DialogItem m_booleanRadio;
-  platform::com::DialogItem m_wordBox;
-  platform::com::DialogItem m_stringBox;
-  platform::com::DialogItem m_booleanCheck;
-  std::string m_item;
-  std::string m_subKey;
-  std::int32_t m_rootKey = -1;
-  bool m_boolean = false;
-  std::string m_string;
-  std::int32_t m_word = 0;
+  platform::com::DialogItem word_radio_;
+  platform::com::DialogItem string_radio_;
+  platform::com::DialogItem boolean_radio_;
+  platform::com::DialogItem word_box_;
+  platform::com::DialogItem string_box_;
+  platform::com::DialogItem boolean_check_;
+  std::string item_;
+  std::string sub_key_;
+  std::int32_t root_key_ = -1;
+  bool boolean_ = false;
+  std::string string_;
+  std::int32_t word_ = 0;
 };
 
 }  // namespace controls::hivelor

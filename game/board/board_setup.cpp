@@ -78,7 +78,7 @@ void BoardForm::Form_Load() {
       TurnOffBingoObjects();
       shared.ObjectsVariant = " ";
     }
-    if (game->centre == CentreColouring::Covered) {
+    if (game->centre == CentreColouring::covered) {
       TurnOnFree();
     } else {
       TurnOffFree();
@@ -98,7 +98,7 @@ void BoardForm::Form_Load() {
     }
   }
 
-  set_mouse_pointer(MousePointer::kDefault);
+  set_mouse_pointer(MousePointer::arrow);
 
   // From here on a step that fails is passed over: a clip that cannot play stays silent.
   ClickCardSound.Play();

@@ -70,7 +70,7 @@ void MenuForm::build_game_panels() {
 void MenuForm::Form_Load() {
   // Every step here is passed over when it fails; a clip that cannot play stays silent.
   PlayBingo.Play();
-  set_mouse_pointer(MousePointer::kDefault);
+  set_mouse_pointer(MousePointer::arrow);
   marquee_.MarqueeLeft = kMarqueeLoadLeft;
 }
 
@@ -80,15 +80,15 @@ void MenuForm::Timer1_Timer() {
 }
 
 void MenuForm::GamePanel_Click(std::string_view key) {
-  set_mouse_pointer(MousePointer::kHourglass);
+  set_mouse_pointer(MousePointer::hourglass);
   services_.loop.pause(kGamePanelPauseMs);
   // From here on a step that fails is passed over.
   PleaseWait.Play();
   services_.boards.UnloadBoard();
-  set_mouse_pointer(MousePointer::kHourglass);
+  set_mouse_pointer(MousePointer::hourglass);
   services_.program.GameKey = std::string(key);
   services_.boards.ShowBoard();
-  set_mouse_pointer(MousePointer::kDefault);
+  set_mouse_pointer(MousePointer::arrow);
 }
 
 void MenuForm::Quit_Click() {

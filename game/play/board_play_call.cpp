@@ -9,7 +9,7 @@ using platform::forms::MousePointer;
 
 void BoardPlay::BingoNumbers_Click(int number) {
   if (number < 1 || number > 75) return;
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   board_.BingoNumbers[number]->set_visible(false);
   state_.CalledNumber = static_cast<std::int16_t>(number);
   state_.UsedNumbers[number] = static_cast<std::int16_t>(number);

@@ -28,11 +28,11 @@ constexpr int kGeneratingSoundTail = 1001;  // the sound plays only with this ma
 }  // namespace
 
 void BoardPlay::NumberCards_Click() {
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   board_.SelectCardsSound.Play();
   board_.loop().pause(kSelectCardsPauseMs);
   board_.NumberofCards->set_visible(true);
-  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.set_mouse_pointer(MousePointer::arrow);
   state_.NumberCardsBlink = 5;
   board_.NumberCards->set_back_color(kNumberCardsCueColor);
   board_.Text2->set_text("Choose Number of Cards.");
@@ -41,14 +41,14 @@ void BoardPlay::NumberCards_Click() {
 void BoardPlay::NumberofCards_Click() {
   const int index = board_.NumberofCards->list_index();
   if (index < 0) return;  // no entry chosen: nothing to fix
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   state_.CardsInPlay = static_cast<std::int16_t>(index * 100 + 100);
   board_.NumberofCards->set_visible(false);
   board_.NumberCards->set_caption(with_number("# Cards", state_.CardsInPlay));
   board_.ClickPlayersSound.Play();
   board_.loop().pause(kClickPlayersPauseMs);
   board_.NumberPlayers[1]->set_enabled(true);
-  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.set_mouse_pointer(MousePointer::arrow);
   board_.NumberCards->set_enabled(false);
   state_.NumberCardsBlink = 5;
   state_.CompGenNoBlink = 5;
@@ -58,11 +58,11 @@ void BoardPlay::NumberofCards_Click() {
 }
 
 void BoardPlay::NumberPlayers_Click(int /*index*/) {
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   board_.SelectPlayersSound.Play();
   board_.loop().pause(kSelectPlayersPauseMs);
   board_.NumberofPlayers->set_visible(true);
-  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.set_mouse_pointer(MousePointer::arrow);
   state_.NumberPlayersBlink = 5;
   state_.CompGenNoBlink = 5;
   board_.NumberPlayers[1]->set_back_color(kNumberPlayersCueColor);
@@ -72,7 +72,7 @@ void BoardPlay::NumberPlayers_Click(int /*index*/) {
 void BoardPlay::numberofplayers_Click() {
   const int index = board_.NumberofPlayers->list_index();
   if (index < 0) return;  // no entry chosen: nothing to fix
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   state_.PlayersInPlay = static_cast<std::int16_t>(index + 1);
   // The tables hold 100 cards beyond the chosen count, room for the raise.
   while (state_.CardsInPlay % state_.PlayersInPlay != 0) ++state_.CardsInPlay;
@@ -101,7 +101,7 @@ void BoardPlay::Timer3_Timer() {
     board_.Timer2->set_enabled(true);
     board_.Text2->set_text(" ");
     board_.Text2->set_back_color(kWhite);
-    board_.set_mouse_pointer(MousePointer::kDefault);
+    board_.set_mouse_pointer(MousePointer::arrow);
     board_.Timer1->set_enabled(true);
     ShowFirstCards();
   }

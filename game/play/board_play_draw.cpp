@@ -12,7 +12,7 @@ void BoardPlay::CompGenNo_Click() {
   const int number = DrawComputerNumber(board_.random(), state_.UsedNumbers);
   if (number == 0) return;  // every number is called or out of play: there is nothing to draw
   board_.CompGenNo->set_enabled(false);
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   state_.ComputerNumber = static_cast<std::int16_t>(number);
   ShowDrawnNumber();
   board_.Timer2->set_enabled(false);
@@ -21,7 +21,7 @@ void BoardPlay::CompGenNo_Click() {
   board_.CompGenNo->set_back_color(kPanelIdleColor);
   TurnOnBingoNumbers();
   board_.Boing.Play();
-  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.set_mouse_pointer(MousePointer::arrow);
 }
 
 void BoardPlay::ShowDrawnNumber() {

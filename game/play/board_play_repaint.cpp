@@ -163,7 +163,7 @@ void BoardPlay::HighlightWinners() {
 void BoardPlay::HandBackBoard() {
   board_.Timer2->set_enabled(true);
   board_.CompGenNo->set_enabled(true);
-  board_.set_mouse_pointer(MousePointer::kDefault);
+  board_.set_mouse_pointer(MousePointer::arrow);
 }
 
 }  // namespace callora

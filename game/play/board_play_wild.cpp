@@ -30,7 +30,7 @@ void BoardPlay::WildNumber_Click() {
   const std::string& key = program_.GameKey;
   if (!is_wild_game(key)) return;  // only the wild games have a wild value to draw
   board_.random().reseed_from_clock();
-  board_.set_mouse_pointer(MousePointer::kHourglass);
+  board_.set_mouse_pointer(MousePointer::hourglass);
   if (key == "OddEvenBlackoutBingo") {
     DrawOddEvenWild();
   } else if (key == "BackwardForward") {
@@ -115,7 +115,7 @@ void BoardPlay::FinishWildDraw(bool repaint) {
   board_.CompGenNo->set_enabled(true);
   state_.WildNumberBlink = 5;
   state_.CompGenNoBlink = 1;
-  if (repaint) board_.set_mouse_pointer(MousePointer::kDefault);
+  if (repaint) board_.set_mouse_pointer(MousePointer::arrow);
   board_.Timer2->set_enabled(true);
 }
 

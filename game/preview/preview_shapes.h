@@ -16,7 +16,7 @@ namespace callora::preview {
 
 // When the shape shows: on the ticks that see an even step (the first tick of a board), or on
 // the ticks that see step 1 (the second tick).
-enum class BlinkPhase { EvenPhase, OddPhase };
+enum class BlinkPhase { even, odd };
 
 struct BlinkingPreview {
   SquareMask shape;
@@ -25,20 +25,20 @@ struct BlinkingPreview {
 };
 
 constexpr BlinkingPreview kOldFashionedBOPreview = {lines_squares({Line::B, Line::O}),
-                                                    BlinkPhase::EvenPhase, false};
+                                                    BlinkPhase::even, false};
 constexpr BlinkingPreview kLargeCrossPreview = {lines_squares({Line::N, Line::R3}),
-                                                BlinkPhase::EvenPhase, false};
-constexpr BlinkingPreview kBlackoutPreview = {kAllSquares, BlinkPhase::EvenPhase, true};
-constexpr BlinkingPreview kSmallPictureFramePreview = {kInnerBlock, BlinkPhase::EvenPhase, true};
+                                                BlinkPhase::even, false};
+constexpr BlinkingPreview kBlackoutPreview = {kAllSquares, BlinkPhase::even, true};
+constexpr BlinkingPreview kSmallPictureFramePreview = {kInnerBlock, BlinkPhase::even, true};
 constexpr BlinkingPreview kLargePictureFramePreview = {
-    lines_squares({Line::B, Line::O, Line::R1, Line::R5}), BlinkPhase::EvenPhase, false};
-constexpr BlinkingPreview kLetterXPreview = {kFallingDiagonal | kRisingDiagonal,
-                                             BlinkPhase::EvenPhase, false};
+    lines_squares({Line::B, Line::O, Line::R1, Line::R5}), BlinkPhase::even, false};
+constexpr BlinkingPreview kLetterXPreview = {kFallingDiagonal | kRisingDiagonal, BlinkPhase::even,
+                                             false};
 // A goal post: the crossbar, the two uprights above it and the post below it.
 constexpr BlinkingPreview kFieldGoalPreview = {line_squares(Line::R3) | block_squares(0, 0, 1, 3) |
                                                    block_squares(4, 0, 1, 3) |
                                                    block_squares(2, 2, 1, 3),
-                                               BlinkPhase::EvenPhase, false};
+                                               BlinkPhase::even, false};
 // The squares two steps from the centre along the rows and columns: a diamond with its points
 // in the middle of each edge.
 constexpr BlinkingPreview kLargeDiamondPreview = {
@@ -53,11 +53,11 @@ constexpr BlinkingPreview kLargeDiamondPreview = {
       }
       return diamond;
     }(),
-    BlinkPhase::EvenPhase, false};
-constexpr BlinkingPreview kLucky7Preview = {lines_squares({Line::R1, Line::D2}),
-                                            BlinkPhase::EvenPhase, false};
+    BlinkPhase::even, false};
+constexpr BlinkingPreview kLucky7Preview = {lines_squares({Line::R1, Line::D2}), BlinkPhase::even,
+                                            false};
 constexpr BlinkingPreview kLayerCakePreview = {lines_squares({Line::R1, Line::R3, Line::R5}),
-                                               BlinkPhase::OddPhase, false};
+                                               BlinkPhase::odd, false};
 
 // ---- Stepping previews: one shape in each of its places, one a tick.
 

@@ -22,15 +22,14 @@ constexpr int kStamps = static_cast<int>(kCornerStamps.size());
 }  // namespace
 
 SquareMask BlinkingPreviewShape(const BlinkingPreview& preview, int step) {
-  const bool shows_shape = preview.phase == BlinkPhase::EvenPhase ? step % 2 == 0 : step == 1;
+  const bool shows_shape = preview.phase == BlinkPhase::even ? step % 2 == 0 : step == 1;
   if (shows_shape) return preview.shape;
   return preview.centre_stays_on ? square_bit(kCentreSquare) : 0;
 }
 
 int BlinkingPreviewNext(const BlinkingPreview& preview, int step) {
   // Even phase runs 0, 1, 2, 1, 2, ...; odd phase 0, 1, 0, 1, ...
-  return preview.phase == BlinkPhase::EvenPhase ? next_in_cycle(step, 2, 1)
-                                                : next_in_cycle(step, 1, 0);
+  return preview.phase == BlinkPhase::even ? next_in_cycle(step, 2, 1) : next_in_cycle(step, 1, 0);
 }
 
 SquareMask SteppingPreviewShape(SteppingPreview preview, int step) {

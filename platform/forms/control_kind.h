@@ -4,12 +4,12 @@ namespace platform::forms {
 
 // What a control is; the renderer and the dispatcher switch on it.
 enum class ControlKind {
-  kPanel3D,
-  kFrame,
-  kFrame3D,
-  kListBox,
-  kTextBox,
-  kMenuItem,
+  panel_3d,
+  frame,
+  frame_3d,
+  list_box,
+  text_box,
+  menu_item,
 };
 
 }  // namespace platform::forms

@@ -17,7 +17,7 @@ int line_height_twips(double points) {
 Control* topmost_at(const std::vector<Control*>& candidates, int x, int y) {
   for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
     Control* control = *it;
-    if (control->kind() == ControlKind::kMenuItem || !control->visible()) continue;
+    if (control->kind() == ControlKind::menu_item || !control->visible()) continue;
     if (!control->bounds().contains(x, y)) continue;
     Control* inner = topmost_at(control->children(), x - control->left(), y - control->top());
     return inner != nullptr ? inner : control;
@@ -162,7 +162,7 @@ Timer& Form::add_timer(std::string name, int interval_ms, bool enabled) {
 std::vector<Control*> Form::top_level_controls() const {
   std::vector<Control*> top;
   for (const auto& control : controls_) {
-    if (control->container() == nullptr && control->kind() != ControlKind::kMenuItem) {
+    if (control->container() == nullptr && control->kind() != ControlKind::menu_item) {
       top.push_back(control.get());
     }
   }

@@ -154,7 +154,7 @@ class Form {
   int design_width_ = 9600;
   int design_height_ = 7200;
   bool maximized_ = false;
-  MousePointer mouse_pointer_ = MousePointer::kDefault;
+  MousePointer mouse_pointer_ = MousePointer::arrow;
   FormState state_ = FormState::kNotLoaded;
   bool visible_ = false;
   FormHost* host_ = nullptr;

@@ -2,6 +2,6 @@
 
 namespace platform::forms {
 
-Frame::Frame(const ControlInit& init) : Control(ControlKind::kFrame, init) {}
+Frame::Frame(const ControlInit& init) : Control(ControlKind::frame, init) {}
 
 }  // namespace platform::forms

@@ -2,6 +2,6 @@
 
 namespace platform::forms {
 
-Frame3D::Frame3D(const ControlInit& init) : Control(ControlKind::kFrame3D, init) {}
+Frame3D::Frame3D(const ControlInit& init) : Control(ControlKind::frame_3d, init) {}
 
 }  // namespace platform::forms

@@ -5,7 +5,7 @@
 
 namespace platform::forms {
 
-ListBox::ListBox(const ControlInit& init) : Control(ControlKind::kListBox, init) {
+ListBox::ListBox(const ControlInit& init) : Control(ControlKind::list_box, init) {
   set_back_color(rgb(0xFF, 0xFF, 0xFF));
   set_fore_color(rgb(0, 0, 0));
 }

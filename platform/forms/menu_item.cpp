@@ -6,7 +6,7 @@
 
 namespace platform::forms {
 
-MenuItem::MenuItem(const ControlInit& init) : Control(ControlKind::kMenuItem, init) {}
+MenuItem::MenuItem(const ControlInit& init) : Control(ControlKind::menu_item, init) {}
 
 MenuItem& MenuItem::add_item(std::string name, std::string caption) {
   MenuItem& item = form().add<MenuItem>(std::move(name), this);

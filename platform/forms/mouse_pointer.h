@@ -4,8 +4,8 @@ namespace platform::forms {
 
 // The mouse pointer a form asks for while the pointer is over it.
 enum class MousePointer {
-  kDefault,    // the arrow
-  kHourglass,  // the busy pointer, shown while the program works
+  arrow,      // the arrow
+  hourglass,  // the busy pointer, shown while the program works
 };
 
 }  // namespace platform::forms

@@ -2,7 +2,7 @@
 
 namespace platform::forms {
 
-Panel3D::Panel3D(const ControlInit& init) : Control(ControlKind::kPanel3D, init) {}
+Panel3D::Panel3D(const ControlInit& init) : Control(ControlKind::panel_3d, init) {}
 
 void Panel3D::set_bevel_outer(Bevel bevel) {
   if (bevel_outer_ == bevel) return;

@@ -4,7 +4,7 @@
 
 namespace platform::forms {
 
-TextBox::TextBox(const ControlInit& init) : Control(ControlKind::kTextBox, init) {
+TextBox::TextBox(const ControlInit& init) : Control(ControlKind::text_box, init) {
   set_back_color(rgb(0xFF, 0xFF, 0xFF));
   set_fore_color(rgb(0, 0, 0));
 }

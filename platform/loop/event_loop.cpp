@@ -92,15 +92,15 @@ void EventLoop::pause(std::int64_t ms) {
 }
 
 void EventLoop::post_click(forms::Control& control) {
-  input_.push_back(InputEvent{InputKind::kClick, control.weak_from_this(), -1});
+  input_.push_back(InputEvent{InputKind::click, control.weak_from_this(), -1});
 }
 
 void EventLoop::post_list_click(forms::ListBox& list, int entry) {
-  input_.push_back(InputEvent{InputKind::kListClick, list.weak_from_this(), entry});
+  input_.push_back(InputEvent{InputKind::list_click, list.weak_from_this(), entry});
 }
 
 void EventLoop::post_menu_choice(forms::MenuItem& item) {
-  input_.push_back(InputEvent{InputKind::kMenuChoice, item.weak_from_this(), -1});
+  input_.push_back(InputEvent{InputKind::menu_choice, item.weak_from_this(), -1});
 }
 
 void EventLoop::run_until_idle() {
@@ -200,8 +200,8 @@ void EventLoop::arm(forms::Timer& timer) {
 void EventLoop::deliver(const InputEvent& input) {
   const std::shared_ptr<forms::Control> target = reachable_target(input);
   if (!target) return;
-  if (input.kind == InputKind::kListClick) {
-    if (target->kind() != forms::ControlKind::kListBox) return;
+  if (input.kind == InputKind::list_click) {
+    if (target->kind() != forms::ControlKind::list_box) return;
     auto& list = static_cast<forms::ListBox&>(*target);
     if (input.entry < 0 || input.entry >= list.item_count()) return;
     list.set_list_index(input.entry);

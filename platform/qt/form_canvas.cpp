@@ -90,7 +90,7 @@ void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
   int y = 0;
   forms::Control* control = control_at(event->position(), x, y);
   if (control == nullptr) return;
-  if (control->kind() == forms::ControlKind::kListBox) {
+  if (control->kind() == forms::ControlKind::list_box) {
     click_list(static_cast<forms::ListBox&>(*control), x, y, loop_);
   } else {
     loop_.post_click(*control);
@@ -103,7 +103,7 @@ void FormCanvas::wheelEvent(QWheelEvent* event) {
   int x = 0;
   int y = 0;
   forms::Control* control = control_at(event->position(), x, y);
-  if (control == nullptr || control->kind() != forms::ControlKind::kListBox || !control->usable()) {
+  if (control == nullptr || control->kind() != forms::ControlKind::list_box || !control->usable()) {
     return;
   }
   auto& list = static_cast<forms::ListBox&>(*control);

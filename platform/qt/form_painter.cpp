@@ -208,7 +208,7 @@ void paint_children(QPainter& painter, const forms::Control& container, QRect re
 
 void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
                    const QRect& dirty) {
-  if (!control.visible() || control.kind() == forms::ControlKind::kMenuItem) return;
+  if (!control.visible() || control.kind() == forms::ControlKind::menu_item) return;
   const QRect rect = to_qrect(scale.to_pixels(control.bounds_on_form()));
   if (!rect.intersects(dirty)) return;
   // Whatever a control draws stays inside its rectangle (a long text box text or frame caption
@@ -216,22 +216,22 @@ void paint_control(QPainter& painter, const forms::Control& control, const Desig
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   switch (control.kind()) {
-    case forms::ControlKind::kPanel3D:
+    case forms::ControlKind::panel_3d:
       paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale);
       break;
-    case forms::ControlKind::kFrame:
+    case forms::ControlKind::frame:
       paint_frame(painter, control, rect, false, scale);
       break;
-    case forms::ControlKind::kFrame3D:
+    case forms::ControlKind::frame_3d:
       paint_frame(painter, control, rect, true, scale);
       break;
-    case forms::ControlKind::kTextBox:
+    case forms::ControlKind::text_box:
       paint_text_box(painter, static_cast<const forms::TextBox&>(control), rect, scale);
       break;
-    case forms::ControlKind::kListBox:
+    case forms::ControlKind::list_box:
       paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale);
       break;
-    case forms::ControlKind::kMenuItem:
+    case forms::ControlKind::menu_item:
       break;
   }
   painter.restore();

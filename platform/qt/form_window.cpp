@@ -132,7 +132,7 @@ void FormWindow::show_maximized() {
 void FormWindow::apply_pointer() {
   if (detached()) return;
   const Qt::CursorShape shape =
-      form_->mouse_pointer() == forms::MousePointer::kHourglass ? Qt::WaitCursor : Qt::ArrowCursor;
+      form_->mouse_pointer() == forms::MousePointer::hourglass ? Qt::WaitCursor : Qt::ArrowCursor;
   if (cursor().shape() != shape) setCursor(shape);
 }
 

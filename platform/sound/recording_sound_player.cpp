@@ -21,11 +21,11 @@ void RecordingSoundPlayer::play(std::string_view name) noexcept {
   try {
     const std::int64_t now = clock_.now_ms();
     const auto clip = clips_.find(name);
-    PlayOutcome outcome = PlayOutcome::kStarted;
+    PlayOutcome outcome = PlayOutcome::started;
     if (clip == clips_.end() || !clip->second) {
-      outcome = PlayOutcome::kUnplayable;
+      outcome = PlayOutcome::unplayable;
     } else if (schedule_.playing(name, now)) {
-      outcome = PlayOutcome::kStillPlaying;
+      outcome = PlayOutcome::still_playing;
     } else {
       schedule_.started(name, now, clip->second->duration_ms);
     }
@@ -38,7 +38,7 @@ void RecordingSoundPlayer::play(std::string_view name) noexcept {
 std::vector<std::string> RecordingSoundPlayer::started() const {
   std::vector<std::string> names;
   for (const PlayRecord& record : requests_) {
-    if (record.outcome == PlayOutcome::kStarted) names.push_back(record.name);
+    if (record.outcome == PlayOutcome::started) names.push_back(record.name);
   }
   return names;
 }

@@ -16,15 +16,15 @@ namespace platform::sound {
 
 // What became of one request to play.
 enum class PlayOutcome {
-  kStarted,       // the clip started
-  kStillPlaying,  // ignored: the object's clip was still playing
-  kUnplayable,    // silent: no such clip, or the clip is not a playable WAV
+  started,        // the clip started
+  still_playing,  // ignored: the object's clip was still playing
+  unplayable,     // silent: no such clip, or the clip is not a playable WAV
 };
 
 struct PlayRecord {
   std::string name;
   std::int64_t time_ms = 0;
-  PlayOutcome outcome = PlayOutcome::kStarted;
+  PlayOutcome outcome = PlayOutcome::started;
 
   friend bool operator==(const PlayRecord&, const PlayRecord&) = default;
 };

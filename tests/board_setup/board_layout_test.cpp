@@ -68,7 +68,7 @@ TEST(BoardLayout, EveryControlLiesInsideItsContainerAndTheDesignArea) {
   EXPECT_EQ(board.design_width(), 15240);
   EXPECT_EQ(board.design_height(), 8805);
   for (const auto& control : board.controls()) {
-    if (control->kind() == ControlKind::kMenuItem) continue;
+    if (control->kind() == ControlKind::menu_item) continue;
     const Bounds& own = control->bounds();
     const int outer_width =
         control->container() ? control->container()->width() : board.design_width();

@@ -78,7 +78,7 @@ TEST(BoardSetUp, ControlsStandReadyForTheFirstStep) {
   EXPECT_TRUE(board.loaded());
   EXPECT_TRUE(board.visible());
   EXPECT_TRUE(board.maximized());
-  EXPECT_EQ(board.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(board.mouse_pointer(), MousePointer::arrow);
 
   EXPECT_TRUE(board.NumberCards->visible());
   EXPECT_TRUE(board.NumberCards->enabled());

@@ -84,7 +84,7 @@ TEST_F(ChangedAreasTest, ChangesOfTheFormItselfNeedTheWholeForm) {
 TEST_F(ChangedAreasTest, CaptionPointerAndFontChangeTheRevisionButNoArea) {
   const std::vector<std::function<void()>> changes = {
       [&] { form.set_caption("JUBILO BINGO"); },
-      [&] { form.set_mouse_pointer(MousePointer::kHourglass); }, [&] { form.set_font_size(30); },
+      [&] { form.set_mouse_pointer(MousePointer::hourglass); }, [&] { form.set_font_size(30); },
       [&] { form.set_font_bold(!form.font().bold); }};
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const std::uint64_t revision = form.revision();

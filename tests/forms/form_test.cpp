@@ -45,7 +45,7 @@ TEST(FormPropertiesTest, SettersRecordChangesOnlyWhenTheValueChanges) {
     form.set_back_color(0x0080FF80);
     form.set_design_size(12180, 8520);
     form.set_maximized(true);
-    form.set_mouse_pointer(MousePointer::kHourglass);
+    form.set_mouse_pointer(MousePointer::hourglass);
     form.set_font_size(14.25);
   };
   const std::uint64_t start = form.revision();

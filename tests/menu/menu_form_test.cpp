@@ -48,7 +48,7 @@ TEST_F(MenuTest, LoadPlaysTheOpeningCueAndShowsTheWindowAsDesigned) {
   EXPECT_EQ(menu.caption(), "JUBILO BINGO");
   EXPECT_TRUE(menu.maximized());
   EXPECT_EQ(menu.back_color(), 0x80FF80u);
-  EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(menu.mouse_pointer(), MousePointer::arrow);
   EXPECT_EQ(menu.marquee().MarqueeLeft, 12300);
   EXPECT_EQ(menu.Marquee->left(), 180);  // the panel keeps its design place until the first tick
   EXPECT_EQ(menu.Marquee->caption(), "Jubilo Bingo");
@@ -199,7 +199,7 @@ TEST_F(MenuTest, GamePanelPausesPlaysPleaseWaitAndOpensTheBoardForItsGame) {
   EXPECT_EQ(program.GameKey, "LasVegas");
   ASSERT_NE(boards.board(), nullptr);
   EXPECT_EQ(boards.board()->caption().substr(12), std::string(71, ' ') + "LAS VEGAS BINGO");
-  EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(menu.mouse_pointer(), MousePointer::arrow);
   EXPECT_TRUE(menu.loaded());
 }
 
@@ -237,9 +237,9 @@ TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp)
     if (change.form == "Form1") menu_changes.push_back(change);
   }
   ASSERT_EQ(menu_changes.size(), 2u);
-  EXPECT_EQ(menu_changes[0].pointer, MousePointer::kHourglass);
+  EXPECT_EQ(menu_changes[0].pointer, MousePointer::hourglass);
   EXPECT_EQ(menu_changes[0].pauses_before, 0u);  // before the 2,000 ms pause
-  EXPECT_EQ(menu_changes[1].pointer, MousePointer::kDefault);
+  EXPECT_EQ(menu_changes[1].pointer, MousePointer::arrow);
   EXPECT_EQ(menu_changes[1].time_ms, 2500);  // after the board's set-up and its own pause
   EXPECT_EQ(menu_changes[1].pauses_before, 2u);
 }
@@ -326,7 +326,7 @@ class QuitTest : public MenuTest {
     EXPECT_EQ(loop.pauses().size(), pauses_before);
     EXPECT_EQ(loop.now_ms(), time_before);
     EXPECT_TRUE(sound.requests().empty());
-    EXPECT_EQ(menu.mouse_pointer(), MousePointer::kDefault);
+    EXPECT_EQ(menu.mouse_pointer(), MousePointer::arrow);
   }
 
   std::size_t pauses_before = 0;

@@ -64,7 +64,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_EQ(board.NumberCards->caption(), "# Cards 102");
   EXPECT_EQ(board.NumberPlayers[1]->caption(), "# Players 3");
   EXPECT_TRUE(board.Timer3->enabled());
-  EXPECT_EQ(board.mouse_pointer(), MousePointer::kHourglass);
+  EXPECT_EQ(board.mouse_pointer(), MousePointer::hourglass);
 
   // The first tick deals cards 1 to 50; 102 cards take three ticks.
   fixture.loop.run_for(15);
@@ -77,7 +77,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_TRUE(board.CompGenNo->enabled());
   EXPECT_FALSE(board.WildNumber->enabled());
   EXPECT_TRUE(board.Timer2->enabled());
-  EXPECT_EQ(board.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(board.mouse_pointer(), MousePointer::arrow);
   EXPECT_EQ(fixture.sounds_asked(),
             (std::vector<std::string>{"ClickCardSound", "SelectCardsSound", "ClickPlayersSound",
                                       "SelectPlayersSound", "ClickComputerNumberSound"}));
@@ -139,7 +139,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_EQ(fixture.sounds_asked().back(), "beep");
   EXPECT_TRUE(board.Timer2->enabled());
   EXPECT_TRUE(board.CompGenNo->enabled());
-  EXPECT_EQ(board.mouse_pointer(), MousePointer::kDefault);
+  EXPECT_EQ(board.mouse_pointer(), MousePointer::arrow);
 
   // Seven more calls without a winner, then the ninth wins.
   const std::vector<int> next_numbers = {33, 43, 53, 63, 73, 8, 18};

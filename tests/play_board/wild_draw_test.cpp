@@ -67,7 +67,7 @@ TEST_P(WildDraw, TakesTheWildNumbersOutOfPlayAndCoversThem) {
   EXPECT_LT(fixture.state.CompGenNoBlink, 5);  // the cue runs (a tick may have shown it)
   EXPECT_TRUE(board.Timer2->enabled());
   EXPECT_FALSE(board.Timer3->enabled());
-  EXPECT_EQ(board.mouse_pointer(), platform::forms::MousePointer::kDefault);
+  EXPECT_EQ(board.mouse_pointer(), platform::forms::MousePointer::arrow);
   EXPECT_EQ(board.Text7->text(), "Last # Called:    0");
   EXPECT_EQ(fixture.loop.pauses().size(), pauses_before + 1);
   EXPECT_EQ(fixture.loop.pauses().back().length_ms, 2000);

@@ -95,9 +95,9 @@ TEST_F(BackendTest, MenusBecomeARealMenuBarWhoseChoicesGoThroughTheLoop) {
 }
 
 TEST_F(BackendTest, TheHourglassIsTheBusyCursorAtOnce) {
-  form.set_mouse_pointer(forms::MousePointer::kHourglass);
+  form.set_mouse_pointer(forms::MousePointer::hourglass);
   EXPECT_EQ(window().cursor().shape(), Qt::WaitCursor);
-  form.set_mouse_pointer(forms::MousePointer::kDefault);
+  form.set_mouse_pointer(forms::MousePointer::arrow);
   EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
 }
 

@@ -30,7 +30,7 @@ std::vector<Sample> samples(const forms::Form& form, const QImage& image) {
   const DesignScale scale(form.design_width(), form.design_height(), image.width(), image.height());
   std::vector<Sample> found;
   for (const auto& control : form.controls()) {
-    if (control->kind() != forms::ControlKind::kPanel3D || !control->shown()) continue;
+    if (control->kind() != forms::ControlKind::panel_3d || !control->shown()) continue;
     const PixelRect rect = scale.to_pixels(control->bounds_on_form());
     if (rect.width < 12 || rect.height < 12) continue;
     const int x = rect.left + 4;

@@ -28,8 +28,8 @@ TEST_F(RecordingPlayerTest, RecordsEachPlayWithItsTime) {
   player.play("PleaseWait");
   clock.advance(2000);
   player.play("Boing");
-  EXPECT_EQ(player.requests(), (std::vector<PlayRecord>{{"PleaseWait", 0, PlayOutcome::kStarted},
-                                                        {"Boing", 2000, PlayOutcome::kStarted}}));
+  EXPECT_EQ(player.requests(), (std::vector<PlayRecord>{{"PleaseWait", 0, PlayOutcome::started},
+                                                        {"Boing", 2000, PlayOutcome::started}}));
 }
 
 TEST_F(RecordingPlayerTest, APlayWhileTheObjectsClipStillPlaysIsIgnored) {
@@ -38,8 +38,8 @@ TEST_F(RecordingPlayerTest, APlayWhileTheObjectsClipStillPlaysIsIgnored) {
   player.play("PleaseWait");
   clock.advance(1);
   player.play("PleaseWait");
-  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::kStillPlaying);
-  EXPECT_EQ(player.requests()[2].outcome, PlayOutcome::kStarted);
+  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::still_playing);
+  EXPECT_EQ(player.requests()[2].outcome, PlayOutcome::started);
   EXPECT_EQ(player.started(), (std::vector<std::string>{"PleaseWait", "PleaseWait"}));
 }
 
@@ -55,14 +55,14 @@ TEST_F(RecordingPlayerTest, UnknownAndBrokenClipsStaySilent) {
   player.play("NoSuchClip");
   EXPECT_TRUE(player.started().empty());
   EXPECT_EQ(player.requests().size(), 2u);
-  EXPECT_EQ(player.requests()[0].outcome, PlayOutcome::kUnplayable);
-  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::kUnplayable);
+  EXPECT_EQ(player.requests()[0].outcome, PlayOutcome::unplayable);
+  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::unplayable);
 }
 
 TEST_F(RecordingPlayerTest, ReplacingAClipTakesEffect) {
   player.add_clip("Boing", WavBytes().riff().bytes);
   player.play("Boing");
-  EXPECT_EQ(player.requests()[0].outcome, PlayOutcome::kUnplayable);
+  EXPECT_EQ(player.requests()[0].outcome, PlayOutcome::unplayable);
 }
 
 TEST_F(RecordingPlayerTest, TheBeepIsAClipOfOurOwnPlayedByTheSameRules) {
@@ -72,7 +72,7 @@ TEST_F(RecordingPlayerTest, TheBeepIsAClipOfOurOwnPlayedByTheSameRules) {
   player.beep();
   EXPECT_EQ(player.started(),
             (std::vector<std::string>{std::string(kBeepClip), std::string(kBeepClip)}));
-  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::kStillPlaying);
+  EXPECT_EQ(player.requests()[1].outcome, PlayOutcome::still_playing);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST(SoundClips, ObjectsPlayTheirRegisteredClips) {
   SoundObject(player, "Missing").Play();  // stays silent, and nothing breaks
   ASSERT_EQ(player.requests().size(), kSoundObjects.size() + 1);
   for (std::size_t i = 0; i < kSoundObjects.size(); ++i) {
-    EXPECT_EQ(player.requests()[i].outcome, platform::sound::PlayOutcome::kStarted)
+    EXPECT_EQ(player.requests()[i].outcome, platform::sound::PlayOutcome::started)
         << player.requests()[i].name;
   }
-  EXPECT_EQ(player.requests().back().outcome, platform::sound::PlayOutcome::kUnplayable);
+  EXPECT_EQ(player.requests().back().outcome, platform::sound::PlayOutcome::unplayable);
 }
 
 TEST(SoundClips, TheProgramsPlayerDecodesEveryOne) {
