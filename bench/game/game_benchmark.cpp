@@ -23,28 +23,17 @@
 #include "platform/loop/manual_clock.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"
+#include "tests/support/play_fixture.h"
 
 namespace callora {
 namespace {
 
 constexpr int kLastCardsEntry = 249;  // "25000"
 
-// A headless board with the game's steps attached.
-struct Bench {
-  Bench() {
-    register_embedded_clips(sound);
-    boards.add_equipper([this](BoardForm& board) {
-      auto part = std::make_unique<BoardPlay>(board);
-      play = part.get();
-      board.attach(std::move(part));
-    });
-  }
-
-  BoardForm& open(const std::string& key) {
-    program.GameKey = key;
-    boards.ShowBoard();
-    return *boards.board();
-  }
+// A headless board with the game's steps attached, the tests' board on the program's own
+// generator with a fixed seed, driven by calling the handlers directly.
+struct Bench : play_testing::BasicPlayFixture<platform::random::Generator> {
+  Bench() { random = platform::random::Generator{0xC0FFEE}; }
 
   // Chooses the list entries for cards and players, as the operator does.
   void choose(BoardForm& board, int cards_entry, int players_entry) {
@@ -63,15 +52,6 @@ struct Bench {
     }
     return ticks;
   }
-
-  platform::loop::ManualClock clock;
-  platform::sound::RecordingSoundPlayer sound{clock};
-  platform::random::Generator random{0xC0FFEE};
-  ProgramState program;
-  BoardState state;
-  platform::loop::EventLoop loop{clock};
-  BoardWindows boards{{program, state, loop, sound, random}};
-  BoardPlay* play = nullptr;
 };
 
 std::uint64_t checksum_of_cards(const CardTables& cards, int count) {

@@ -1,0 +1,355 @@
+// The store files: where they come from, who may write them, and what a damaged or read-only
+// store answers.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/registry/registry.h"
+#include "platform/registry/registry_stores.h"
+#include "tests/platform/registry/temp_registry.h"
+
+namespace platform::registry {
+namespace {
+
+using testing::numbered;
+using testing::OpenedKey;
+using testing::TempRegistry;
+
+mode_t mode_of(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 0;
+  return status.st_mode & 07777;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+}
+
+LONG set_text(HKEY root, const char* path, const char* text) {
+  return RegSetValue(root, path, REG_SZ, text, 0);
+}
+
+LONG read_text(HKEY root, const char* path, std::string& text) {
+  char buffer[64] = {};
+  LONG size = sizeof buffer;
+  const LONG result = RegQueryValue(root, path, buffer, &size);
+  text = buffer;
+  return result;
+}
+
+class StoreFileTest : public TempRegistry {};
+
+TEST_F(StoreFileTest, NewStoresArePrivateToTheirOwner) {
+  const std::string nested = directory() + "/new/level";
+  setenv("REGISTRY_DIR", nested.c_str(), 1);
+  ReopenProcessRegistry();
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
+  EXPECT_EQ(mode_of(directory() + "/new"), 0700u);
+  EXPECT_EQ(mode_of(nested), 0700u);
+  for (const char* file : {"/machine.sqlite", "/user.sqlite", "/machine.sqlite-wal",
+                           "/user.sqlite-wal", "/machine.sqlite-shm"}) {
+    EXPECT_EQ(mode_of(nested + file), 0600u) << file;
+  }
+}
+
+TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
+  // As REGISTRY_DIR=/var/run/x, where /var/run leads to /run: the link is on the way, not the end.
+  const std::string real = directory() + "/real";
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink("real", (directory() + "/link").c_str()), 0);
+  for (const std::string& through : {directory() + "/link", directory() + "/link/nested"}) {
+    SCOPED_TRACE(through);
+    setenv("REGISTRY_DIR", through.c_str(), 1);
+    ReopenProcessRegistry();
+    ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+    ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
+    ReopenProcessRegistry();
+    std::string text;
+    EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "m");
+    EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
+    EXPECT_EQ(text, "u");
+  }
+  EXPECT_EQ(mode_of(real + "/machine.sqlite"), 0600u);
+  EXPECT_EQ(mode_of(real + "/nested/user.sqlite"), 0600u);
+  EXPECT_EQ(mode_of(real + "/nested"), 0700u);
+
+  // The store file itself is still never a link.
+  ReopenProcessRegistry();
+  std::filesystem::rename(real + "/machine.sqlite", real + "/elsewhere.sqlite");
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::remove(real + "/machine.sqlite" + suffix);
+  }
+  ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/machine.sqlite").c_str()), 0);
+  setenv("REGISTRY_DIR", (directory() + "/link").c_str(), 1);
+  ReopenProcessRegistry();
+  std::string text;
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);  // the other store is fine
+  EXPECT_EQ(text, "u");
+}
+
+TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod(machine_file().c_str(), 0620), 0);
+  std::string text;
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "x"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, "k", text), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "u");
+
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod(machine_file().c_str(), 0600), 0);
+  ASSERT_EQ(chmod(directory().c_str(), 0702), 0);
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_ACCESS_DENIED);
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod(directory().c_str(), 0700), 0);
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "m");
+
+  // The write-ahead log counts as part of the file.
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod((machine_file() + "-wal").c_str(), 0666), 0);
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
+  const std::string garbage(8192, '\x5A');
+  write_file(machine_file(), garbage);
+  chmod(machine_file().c_str(), 0600);
+  std::string text;
+  HKEY key = nullptr;
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(RegCreateKey(HKEY_USERS, "k", &key), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, "", 0, KEY_READ, &key) == ERROR_SUCCESS
+                ? RegQueryValue(HKEY_CLASSES_ROOT, "k", nullptr, nullptr)
+                : ERROR_REGISTRY_IO_FAILED,
+            ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);  // the other store is fine
+  ReopenProcessRegistry();
+  EXPECT_TRUE(contents(machine_file()) == garbage);
+
+  // A healthy SQLite file that is not one of ours is left as it is, too.
+  std::filesystem::remove(machine_file());
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(machine_file().c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, "CREATE TABLE keys (x); INSERT INTO keys VALUES (1);", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(database);
+  chmod(machine_file().c_str(), 0600);
+  const std::string foreign = contents(machine_file());
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
+  ReopenProcessRegistry();
+  EXPECT_TRUE(contents(machine_file()) == foreign);
+}
+
+TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
+  auto registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(
+        registry->set_string(Root::local_machine, numbered("Key", i), "v", std::string(200, 'x')),
+        ERROR_SUCCESS);
+  }
+  ASSERT_EQ(registry->stores().machine().check_integrity(), ERROR_SUCCESS);
+  registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));
+  // Overwrite every page but the first with noise.
+  std::string bytes = contents(machine_file());
+  ASSERT_GT(bytes.size(), 8192u);
+  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 31);
+  write_file(machine_file(), bytes);
+  std::filesystem::remove(machine_file() + "-wal");
+  std::filesystem::remove(machine_file() + "-shm");
+  std::string text;
+  EXPECT_EQ(registry->query_string(Root::local_machine, "Key150", "v", text),
+            ERROR_REGISTRY_IO_FAILED);
+  EXPECT_EQ(registry->stores().machine().check_integrity(), ERROR_REGISTRY_IO_FAILED);
+}
+
+// Runs `checks` in a child process that may not write the machine store: as root the child
+// becomes another user, for whom the root-owned machine file has `mode_for_others`; otherwise the
+// file is made read-only. The child's exit status is the number of failed checks.
+template <typename Checks>
+int in_child_without_machine_write(const std::string& directory, const std::string& machine_file,
+                                   Checks&& checks, mode_t mode_for_others = 0644) {
+  ReopenProcessRegistry();
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    if (chown(directory.c_str(), kNobody, kNobody) != 0) return 100;
+    if (chmod(machine_file.c_str(), mode_for_others) != 0) return 101;
+    // The other user starts with a store of its own.
+    for (const char* file : {"/user.sqlite", "/user.sqlite-wal", "/user.sqlite-shm",
+                             "/machine.sqlite-wal", "/machine.sqlite-shm"}) {
+      std::filesystem::remove(directory + file);
+    }
+  } else if (chmod(machine_file.c_str(), 0400) != 0) {
+    return 102;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(103);
+    ReopenProcessRegistry();
+    _exit(checks());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 104;
+}
+
+int failed(bool ok, const char* what) {
+  if (!ok) std::fprintf(stderr, "failed: %s\n", what);
+  return ok ? 0 : 1;
+}
+
+TEST_F(StoreFileTest, AReadOnlyMachineStoreRefusesWritesAndClassesGoToTheUser) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class", "machine class"), ERROR_SUCCESS);
+  const int failures = in_child_without_machine_write(directory(), machine_file(), [] {
+    int failures = 0;
+    std::string text;
+    HKEY key = nullptr;
+    failures += failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                           text == "machine",
+                       "machine store still reads");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED,
+                       "write to the machine store refused");
+    failures += failed(
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_WRITE, &key) == ERROR_ACCESS_DENIED,
+        "write access to a machine key refused");
+    failures +=
+        failed(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key) == ERROR_SUCCESS &&
+                   RegCloseKey(key) == ERROR_SUCCESS,
+               "read access to a machine key granted");
+    failures += failed(RegDeleteTree(HKEY_LOCAL_MACHINE, "Software") == ERROR_ACCESS_DENIED,
+                       "tree delete in the machine store refused");
+    failures += failed(set_text(HKEY_CLASSES_ROOT, "Shared.Class", "user class") == ERROR_SUCCESS,
+                       "classes write goes to the user store");
+    failures += failed(
+        read_text(HKEY_CLASSES_ROOT, "Shared.Class", text) == ERROR_SUCCESS && text == "user class",
+        "classes read sees the user's value first");
+    failures += failed(
+        read_text(HKEY_CURRENT_USER, "Software\\Classes\\Shared.Class", text) == ERROR_SUCCESS &&
+            text == "user class",
+        "the value lives in the user store");
+    failures += failed(
+        read_text(HKEY_LOCAL_MACHINE, "Software\\Classes\\Shared.Class", text) == ERROR_SUCCESS &&
+            text == "machine class",
+        "the machine's value is unchanged");
+    failures += failed(RegDeleteKey(HKEY_CLASSES_ROOT, "Shared.Class") == ERROR_ACCESS_DENIED,
+                       "a class key the machine store holds cannot be deleted");
+    failures += failed(set_text(HKEY_CLASSES_ROOT, "User.Only", "u") == ERROR_SUCCESS &&
+                           RegDeleteKey(HKEY_CLASSES_ROOT, "User.Only") == ERROR_SUCCESS,
+                       "new class keys are the user's own");
+    return failures;
+  });
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0644), 0) << suffix;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+    ReopenProcessRegistry();
+    int failures = 0;
+    std::string text;
+    failures += failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                           text == "machine",
+                       "the machine store reads");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED,
+                       "and refuses writes");
+    failures += failed(read_text(HKEY_CURRENT_USER, "Anything", text) == ERROR_FILE_NOT_FOUND,
+                       "a user store that cannot be made is empty");
+    failures += failed(set_text(HKEY_CURRENT_USER, "Anything", "x") == ERROR_ACCESS_DENIED,
+                       "and refuses writes");
+    _exit(failures);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Secret", "machine"), ERROR_SUCCESS);
+  const int failures = in_child_without_machine_write(
+      directory(), machine_file(),
+      [] {
+        int failures = 0;
+        std::string text;
+        failures += failed(read_text(HKEY_LOCAL_MACHINE, "Secret", text) == ERROR_FILE_NOT_FOUND,
+                           "nothing to read");
+        failures += failed(set_text(HKEY_LOCAL_MACHINE, "Secret", "x") == ERROR_ACCESS_DENIED,
+                           "nothing to write");
+        failures += failed(set_text(HKEY_CLASSES_ROOT, "C", "u") == ERROR_SUCCESS,
+                           "classes still work for the user");
+        return failures;
+      },
+      0600);
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(machine_file() + suffix);
+  constexpr uid_t kNobody = 65534;
+  const bool as_root = geteuid() == 0;
+  if (as_root) {
+    // Root reads everything: hand the directory and the file to another user and become it.
+    ASSERT_EQ(chown(directory().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(machine_file().c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(chmod(machine_file().c_str(), 0), 0);
+  const std::string machine = machine_file();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+    ReopenProcessRegistry();
+    std::string text;
+    int failures = 0;
+    failures += failed(read_text(HKEY_LOCAL_MACHINE, "k", text) == ERROR_REGISTRY_IO_FAILED,
+                       "an unreadable store of our own is an I/O error");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "k", "x") == ERROR_REGISTRY_IO_FAILED,
+                       "for writes too");
+    failures += failed(set_text(HKEY_CURRENT_USER, "k", "u") == ERROR_SUCCESS,
+                       "the other store still works");
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  chmod(machine.c_str(), 0600);
+}
+
+}  // namespace
+}  // namespace platform::registry

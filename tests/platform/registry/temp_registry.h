@@ -1,0 +1,77 @@
+// A registry of its own for each test: a fresh temporary directory named by REGISTRY_DIR, with
+// the process's handles and stores started over, removed again afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/registry/registry_api.h"
+#include "tests/platform/registry/numbered.h"
+
+namespace platform::registry::testing {
+
+inline std::string make_temp_directory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/registry-test-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  const char* made = mkdtemp(buffer.data());
+  return made ? std::string(made) : std::string();
+}
+
+class TempRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = make_temp_directory();
+    ASSERT_FALSE(directory_.empty());
+    setenv("REGISTRY_DIR", directory_.c_str(), 1);
+    ReopenProcessRegistry();
+  }
+
+  void TearDown() override {
+    ReopenProcessRegistry();
+    unsetenv("REGISTRY_DIR");
+    std::error_code ignored;
+    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    // A second pass catches a log file that a closing connection removed during the first.
+    for (int pass = 0; pass < 2 && std::filesystem::exists(directory_, ignored); ++pass) {
+      std::filesystem::remove_all(directory_, ignored);
+    }
+  }
+
+  const std::string& directory() const { return directory_; }
+  std::string machine_file() const { return directory_ + "/machine.sqlite"; }
+  std::string user_file() const { return directory_ + "/user.sqlite"; }
+
+ private:
+  std::string directory_;
+};
+
+// A key opened for a test and closed at the end of the scope.
+class OpenedKey {
+ public:
+  OpenedKey() = default;
+  ~OpenedKey() {
+    if (key_) RegCloseKey(key_);
+  }
+  OpenedKey(const OpenedKey&) = delete;
+  OpenedKey& operator=(const OpenedKey&) = delete;
+
+  HKEY* out() { return &key_; }
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+inline std::vector<BYTE> bytes_of(std::string_view text) {
+  return std::vector<BYTE>(text.begin(), text.end());
+}
+
+}  // namespace platform::registry::testing

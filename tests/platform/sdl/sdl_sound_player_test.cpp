@@ -1,0 +1,282 @@
+// The real player, heard through the audio library's disk driver: the output file shows, frame by
+// frame, when each clip started and what was mixed.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_sound_player.h"
+#include "tests/support/wav_bytes.h"
+#include "tests/support/disk_audio_output.h"
+
+namespace platform::sdl {
+namespace {
+
+using namespace std::chrono_literals;
+using sound::testing::WavBytes;
+using testing::DiskAudioOutput;
+using testing::first_sounding_frame;
+using testing::Frame;
+using testing::frames_in_ms;
+using testing::ScopedEnvironment;
+
+using Samples = std::vector<std::int16_t>;
+
+// A clip whose every sample is non-zero and tells where in the clip it
+// lies, so the output shows where the clip starts, whether it restarts and what it was mixed with.
+Samples ramp(std::int64_t ms, std::int16_t base) {
+  Samples samples(static_cast<std::size_t>(frames_in_ms(ms)));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(base + static_cast<int>(i % 4096));
+  }
+  return samples;
+}
+
+// The clip in the output's own format (stereo, both sides alike), which the mixer takes unchanged.
+std::vector<std::uint8_t> wav_of(const Samples& samples) {
+  Samples frames;
+  for (const std::int16_t sample : samples) frames.insert(frames.end(), {sample, sample});
+  return WavBytes().riff().format(kOutputChannels, kOutputRate, 16).samples(frames).bytes;
+}
+
+// Whether `clip` plays whole and unchanged from frame `start` on (both channels).
+::testing::AssertionResult plays_at(const std::vector<Frame>& output, std::int64_t start,
+                                    const Samples& clip) {
+  for (std::size_t i = 0; i < clip.size(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(start) + i;
+    if (at >= output.size()) {
+      return ::testing::AssertionFailure() << "the output ends at frame " << i << " of the clip";
+    }
+    if (output[at].left != clip[i] || output[at].right != clip[i]) {
+      return ::testing::AssertionFailure() << "frame " << i << " of the clip is " << output[at].left
+                                           << "/" << output[at].right << ", not " << clip[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class SdlPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(player->has_output()); }
+
+  void add(const std::string& name, const Samples& clip) {
+    player->add_clip(name, wav_of(clip));
+    ASSERT_TRUE(player->can_play(name));
+  }
+
+  // Closes the player, which writes out the last of the output, and reads all of it.
+  std::vector<Frame> close_and_read() {
+    player.reset();
+    return disk.frames();
+  }
+
+  DiskAudioOutput disk;
+  std::optional<SdlSoundPlayer> player{std::in_place};
+};
+
+TEST_F(SdlPlayerTest, AClipStartsAtOnceAndPlaysWhileTheCallerSleeps) {
+  const Samples cue = ramp(500, 1000);
+  add("SelectCardsSound", cue);
+
+  const std::int64_t at_play = disk.frames_written();
+  player->play("SelectCardsSound");
+  std::this_thread::sleep_for(2000ms);  // the pause after the cue blocks the calling thread
+  const std::int64_t at_wake = disk.frames_written();
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> start = first_sounding_frame(output, 0);
+  ASSERT_TRUE(start);
+  EXPECT_GE(*start, at_play);
+  EXPECT_LE(*start - at_play, frames_in_ms(100));
+  EXPECT_TRUE(plays_at(output, *start, cue));
+  EXPECT_LE(*start + static_cast<std::int64_t>(cue.size()), at_wake)
+      << "the whole cue is out before the caller wakes";
+}
+
+TEST_F(SdlPlayerTest, AnObjectPlayedAgainWhileItsClipPlaysIsNotRestarted) {
+  const Samples boing = ramp(600, 1000);
+  add("Boing", boing);
+
+  player->play("Boing");
+  std::this_thread::sleep_for(150ms);
+  player->play("Boing");
+  std::this_thread::sleep_for(150ms);
+  player->play("Boing");
+  std::this_thread::sleep_for(1200ms);
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> start = first_sounding_frame(output, 0);
+  ASSERT_TRUE(start);
+  EXPECT_TRUE(plays_at(output, *start, boing)) << "played once, from its start to its end";
+  EXPECT_EQ(first_sounding_frame(output, *start + static_cast<std::int64_t>(boing.size())),
+            std::nullopt)
+      << "and not again";
+}
+
+TEST_F(SdlPlayerTest, ClipsOfDifferentObjectsOverlap) {
+  const Samples long_clip = ramp(600, 1000);
+  const Samples short_clip = ramp(200, 10000);
+  add("ClickComputerNumberSound", long_clip);
+  add("beep-like", short_clip);
+
+  player->play("ClickComputerNumberSound");
+  std::this_thread::sleep_for(100ms);
+  player->play("beep-like");
+  std::this_thread::sleep_for(1200ms);
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> long_start = first_sounding_frame(output, 0);
+  ASSERT_TRUE(long_start);
+  // The short clip starts where the output first leaves the long clip alone.
+  std::int64_t short_start = *long_start;
+  while (short_start < *long_start + static_cast<std::int64_t>(long_clip.size()) &&
+         output[static_cast<std::size_t>(short_start)].left ==
+             long_clip[static_cast<std::size_t>(short_start - *long_start)]) {
+    ++short_start;
+  }
+  const std::int64_t offset = short_start - *long_start;
+  ASSERT_LE(offset + static_cast<std::int64_t>(short_clip.size()),
+            static_cast<std::int64_t>(long_clip.size()))
+      << "the short clip starts and ends while the long one plays";
+  Samples mixed(long_clip.begin(), long_clip.end());
+  for (std::size_t i = 0; i < short_clip.size(); ++i) {
+    mixed[static_cast<std::size_t>(offset) + i] =
+        static_cast<std::int16_t>(mixed[static_cast<std::size_t>(offset) + i] + short_clip[i]);
+  }
+  EXPECT_TRUE(plays_at(output, *long_start, mixed)) << "both are heard, added up";
+}
+
+TEST_F(SdlPlayerTest, AfterABurstOfPlaysALaterPlayIsHeard) {
+  const std::vector<std::string> names = {"ClickComputerNumberSound", "ClickCardSound", "Boing",
+                                          "bingosound"};
+  std::vector<Samples> clips;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    clips.push_back(ramp(120, static_cast<std::int16_t>(1000 + 2000 * i)));
+    add(names[i], clips.back());
+  }
+  for (int i = 0; i < 200; ++i) {
+    player->play(names[static_cast<std::size_t>(i) % names.size()]);
+    player->beep();
+    std::this_thread::sleep_for(5ms);
+  }
+  std::this_thread::sleep_for(1000ms);  // every clip of the burst has ended
+
+  const std::int64_t at_play = disk.frames_written();
+  player->play("Boing");
+  std::this_thread::sleep_for(600ms);
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> start = first_sounding_frame(output, at_play);
+  ASSERT_TRUE(start) << "the play after the burst is silent";
+  EXPECT_LE(*start - at_play, frames_in_ms(100));
+  EXPECT_TRUE(plays_at(output, *start, clips[2]));
+}
+
+TEST_F(SdlPlayerTest, AReplacedClipPlaysItsNewSound) {
+  add("PleaseWait", ramp(300, 1000));
+  const Samples replacement = ramp(200, 20000);
+  add("PleaseWait", replacement);
+  player->play("PleaseWait");
+  std::this_thread::sleep_for(600ms);
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> start = first_sounding_frame(output, 0);
+  ASSERT_TRUE(start);
+  EXPECT_TRUE(plays_at(output, *start, replacement));
+}
+
+TEST_F(SdlPlayerTest, UnknownAndBrokenClipsStaySilent) {
+  player->add_clip("Broken", WavBytes().riff().bytes);
+  player->add_clip("NotAWav", std::vector<std::uint8_t>(64, 0x4F));
+  EXPECT_FALSE(player->can_play("Broken"));
+  EXPECT_FALSE(player->can_play("NotAWav"));
+  EXPECT_TRUE(player->can_play(sound::kBeepClip));
+  player->play("Broken");
+  player->play("NotAWav");
+  player->play("NoSuchClip");
+  std::this_thread::sleep_for(300ms);
+
+  EXPECT_EQ(first_sounding_frame(close_and_read(), 0), std::nullopt);
+}
+
+// Runs `work` with the process's standard output and error going to a file; returns what was
+// written there.
+template <typename Work>
+std::string captured_output(Work work) {
+  std::string path = (std::filesystem::temp_directory_path() / "player-output-XXXXXX").string();
+  const int capture = mkstemp(path.data());
+  const int saved_out = dup(STDOUT_FILENO);
+  const int saved_err = dup(STDERR_FILENO);
+  std::fflush(nullptr);
+  dup2(capture, STDOUT_FILENO);
+  dup2(capture, STDERR_FILENO);
+  work();
+  std::fflush(nullptr);
+  dup2(saved_out, STDOUT_FILENO);
+  dup2(saved_err, STDERR_FILENO);
+  close(saved_out);
+  close(saved_err);
+  close(capture);
+  std::ifstream in(path);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::filesystem::remove(path);
+  return text;
+}
+
+struct NoDeviceCase {
+  const char* what;
+  const char* driver;
+  bool empty_sound_card_list;  // the driver's configuration names no sound card
+};
+
+void PrintTo(const NoDeviceCase& no_device, std::ostream* out) {
+  *out << no_device.what;
+}
+
+class SdlPlayerWithoutDeviceTest : public ::testing::TestWithParam<NoDeviceCase> {};
+
+TEST_P(SdlPlayerWithoutDeviceTest, EveryPlayIsSilentAndNothingIsPrinted) {
+  const std::filesystem::path empty_list =
+      std::filesystem::temp_directory_path() / ("no-cards-" + std::to_string(getpid()) + ".conf");
+  std::ofstream(empty_list).close();
+  ScopedEnvironment driver("SDL_AUDIODRIVER", GetParam().driver);
+  std::optional<ScopedEnvironment> card_list;
+  if (GetParam().empty_sound_card_list) card_list.emplace("ALSA_CONFIG_PATH", empty_list.string());
+
+  bool had_output = true;
+  bool could_play = true;
+  const std::string printed = captured_output([&] {
+    SdlSoundPlayer player;
+    player.add_clip("Boing", wav_of(ramp(100, 1000)));
+    player.play("Boing");
+    player.beep();
+    had_output = player.has_output();
+    could_play = player.can_play("Boing") || player.can_play(sound::kBeepClip);
+  });
+  std::filesystem::remove(empty_list);
+
+  EXPECT_FALSE(had_output);
+  EXPECT_FALSE(could_play);
+  EXPECT_EQ(printed, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlPlayerWithoutDeviceTest,
+                         ::testing::Values(NoDeviceCase{"NoSuchDriver", "no-such-driver", false},
+                                           NoDeviceCase{"AlsaWithoutSoundCard", "alsa", true}),
+                         [](const ::testing::TestParamInfo<NoDeviceCase>& info) {
+                           return info.param.what;
+                         });
+
+}  // namespace
+}  // namespace platform::sdl

@@ -1,0 +1,261 @@
+// control-host driven as a user drives it: the program run with scripts in a temporary registry.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/control_host_fixture.h"
+
+namespace {
+
+namespace reg = platform::registry;
+
+const std::string kHivelor = HIVELOR_MODULE;
+const std::string kSampleModule = SAMPLE_MODULE_2;
+
+using test_support::HostRun;
+using test_support::read_file;
+
+class ControlHostTest : public test_support::ControlHostFixture {};
+
+TEST_F(ControlHostTest, RegistersCreatesWritesReadsSavesLoadsAndUnregisters) {
+  HostRun registered = host("register '" + kHivelor + "'");
+  ASSERT_EQ(registered.exit_code, 0) << registered.err;
+  EXPECT_NE(registered.out.find("S_OK"), std::string::npos);
+
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "set r RootKey 1\n"
+      "set r SubKey \"Software\\\\Host Test\"\n"
+      "call r CreateKey\n"
+      "set r Item \"Greeting\"\n"
+      "set r HivelorDataType 1\n"
+      "set r String \"hello, \\\"world\\\"\"\n"
+      "call r PutString\n"
+      "set r String \"\"\n"
+      "call r Read\n"
+      "get r String\n"
+      "set r Item \"Number\"\n"
+      "set r HivelorDataType 4\n"
+      "set r Word 1234\n"
+      "call r PutWord\n"
+      "set r Word 0\n"
+      "call r Read\n"
+      "get r Word\n"
+      "set r Item \"Flag\"\n"
+      "set r Boolean true\n"
+      "call r PutBoolean\n"
+      "set r Boolean false\n"
+      "call r Read\n"
+      "get r Boolean\n"
+      "save r \"" +
+      path("r.properties") +
+      "\"\n"
+      "load copy Hivelor.HivelorCtrl.1 \"" +
+      path("r.properties") +
+      "\"\n"
+      "get copy SubKey\n"
+      "get copy Item\n"
+      "get copy Word\n"
+      "get copy HivelorDataType\n"
+      "release copy\n"
+      "release r\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "true\n"
+            "true\n"
+            "true\n"
+            "hello, \"world\"\n"
+            "true\n"
+            "true\n"
+            "1234\n"
+            "true\n"
+            "true\n"
+            "true\n"
+            "Software\\Host Test\n"
+            "Flag\n"
+            "1\n"
+            "0\n");
+
+  // What the control wrote is in our registry.
+  auto greeting =
+      test_support::read_value(reg::HKEY_CURRENT_USER, "Software\\Host Test", "Greeting");
+  ASSERT_TRUE(greeting);
+  EXPECT_EQ(greeting->type, reg::REG_SZ);
+  EXPECT_EQ(std::string(greeting->data.begin(), greeting->data.end()),
+            std::string("hello, \"world\"\0", 15));
+  auto number = test_support::read_value(reg::HKEY_CURRENT_USER, "Software\\Host Test", "Number");
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->data, (std::vector<reg::BYTE>{0xD2, 0x04, 0, 0}));
+  EXPECT_NE(read_file(path("r.properties")).find("\"SubKey\" text \"Software\\\\Host Test\""),
+            std::string::npos);
+
+  HostRun unregistered = host("unregister '" + kHivelor + "'");
+  ASSERT_EQ(unregistered.exit_code, 0) << unregistered.err;
+  HostRun gone = script("create r Hivelor.HivelorCtrl.1\n");
+  EXPECT_EQ(gone.exit_code, 1);
+  EXPECT_EQ(gone.err, "control-host: line 1: no class is registered as Hivelor.HivelorCtrl.1\n");
+}
+
+TEST_F(ControlHostTest, EventsListTheChangeNotificationsSinceTheLastAsk) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "events r\n"
+      "set r Item \"x\"\n"
+      "set r String \"y\"\n"
+      "call r Read\n"
+      "events r\n"
+      "events r\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "changed RootKey\n"  // the new control's reset runs the root key's handler
+            "false\n"            // Read changes the properties without notifying
+            "changed Item\n"
+            "changed String\n");
+}
+
+TEST_F(ControlHostTest, TheGeneralPageOpensInItsModeAndAppliesAChange) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "set r Word 5\n"
+      "page r 0\n"
+      "field 214 42\n"
+      "field 204 HKEY_CURRENT_CONFIG\n"
+      "field 203 \"Typed Item\"\n"
+      "apply\n"
+      "get r Word\n"
+      "get r RootKey\n"
+      "get r Item\n"
+      "field 210 true\n"
+      "field 213 \"now text\"\n"
+      "apply\n"
+      "get r String\n"
+      "get r Word\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "42\n4\nTyped Item\nnow text\n0\n");
+}
+
+TEST_F(ControlHostTest, ReleasingAnotherControlLeavesTheOpenPageOpen) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create a Hivelor.HivelorCtrl.1\n"
+      "create b Hivelor.HivelorCtrl.1\n"
+      "page a 0\n"
+      "release b\n"
+      "field 203 \"Kept Open\"\n"
+      "apply\n"
+      "get a Item\n"
+      "release a\n"
+      "apply\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "Kept Open\n");
+  EXPECT_EQ(run.err, "control-host: line 9: no page is open\n")
+      << "releasing the page's own control closes it";
+}
+
+TEST_F(ControlHostTest, AFailingCommandIsReportedAndTheRunGoesOnToExitWithOne) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  std::ofstream(path("broken.properties")) << "callora-properties 1\n\"Word\" integer many\n";
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "set r Word many\n"
+      "set r Word \"many\"\n"
+      "get nobody Word\n"
+      "frobnicate\n"
+      "set r String \"unterminated\n"
+      "page r 3\n"
+      "field 214 1\n"
+      "load other Hivelor.HivelorCtrl.1 \"" +
+      path("broken.properties") +
+      "\"\n"
+      "page r 0\n"
+      "field 214 7\n"
+      "call r NoSuchMethod\n"
+      "set r Word 8\n"
+      "get r Word\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "8\n") << "the lines after the failures still ran";
+  EXPECT_EQ(run.err,
+            "control-host: line 2: \"many\" is no value (an integer, true, false or \"text\")\n"
+            "control-host: line 3: cannot set Word: DISP_E_TYPEMISMATCH (0x80020005)\n"
+            "control-host: line 4: no control named \"nobody\"\n"
+            "control-host: line 5: unknown command \"frobnicate\"\n"
+            "control-host: line 6: missing closing quote\n"
+            "control-host: line 7: no page 3 (the control has 1, counted from 0)\n"
+            "control-host: line 8: no page is open\n"
+            "control-host: line 9: " +
+                path("broken.properties") +
+                ": line 2: expected a 32-bit decimal integer\n"
+                "control-host: line 11: item 214 is disabled\n"
+                "control-host: line 12: cannot call NoSuchMethod: DISP_E_UNKNOWNNAME "
+                "(0x80020006)\n");
+}
+
+TEST_F(ControlHostTest, HeadlessTheAboutBoxEndsAtOnceAndThePropertyFrameIsRefused) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "call r AboutBox\n"
+      "show r\n"
+      "get r Word\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "0\n") << "AboutBox has no result to print";
+  EXPECT_EQ(run.err,
+            "control-host: line 3: no display to show the property pages on (drive them with "
+            "page, field, apply)\n");
+}
+
+TEST_F(ControlHostTest, RegisteringSomethingThatIsNoControlModuleFails) {
+  std::ofstream(path("not-a-module.so")) << "plain text";
+  HostRun run = host("register '" + path("not-a-module.so") + "'");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("cannot load"), std::string::npos) << run.err;
+  EXPECT_EQ(host("unregister '" + kHivelor + "'").exit_code, 1)
+      << "nothing to unregister: its type library is not registered";
+  EXPECT_EQ(host("").exit_code, 1);
+  EXPECT_EQ(host("run a b").exit_code, 1);
+}
+
+TEST_F(ControlHostTest, AScriptFileRunsLikeStandardInput) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  std::ofstream(path("script.txt"))
+      << "# a comment\n\ncreate r {0BBA65CE-2DC3-4D1F-A582-0772287DC2E3}\nget r RootKey\n";
+  HostRun run = host("run '" + path("script.txt") + "'");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "0\n");
+  EXPECT_EQ(host("run '" + path("missing.txt") + "'").exit_code, 1);
+  HostRun unreadable = host("run '" + sandbox_.directory() + "'");
+  EXPECT_EQ(unreadable.exit_code, 1) << "a directory is no script";
+  EXPECT_EQ(unreadable.err, "control-host: the script could not be read to its end\n");
+}
+
+TEST_F(ControlHostTest, ADashNamesStandardInputAsTheScript) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  HostRun run = host("run -", "create r Hivelor.HivelorCtrl.1\nget r RootKey\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "0\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ControlHostTest, APageThatGivesNoDialogIsAClearError) {
+  ASSERT_EQ(host("register '" + kSampleModule + "'").exit_code, 0);
+  HostRun run = host("run",
+                     "create s Sample.SampleCtrl.2\n"
+                     "page s 2\n"
+                     "field 10 text\n"
+                     "page s 0\n"
+                     "field 10 typed\n"
+                     "apply\n"
+                     "get s Caption\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "control-host: line 3: the open page of s gives no dialog to enter values in\n");
+  EXPECT_EQ(run.out, "typed\n") << "the run goes on";
+  EXPECT_EQ(host("unregister '" + kSampleModule + "'").exit_code, 0);
+}
+
+}  // namespace
