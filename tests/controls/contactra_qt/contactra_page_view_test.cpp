@@ -18,11 +18,11 @@
 #include "controls/contactra/contactra_prop_pages.h"
 #include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
-#include "tests/support/com/dispatch_calls.h"
-#include "tests/support/com/registry_sandbox.h"
-#include "tests/platform/com_qt/whole_captions.h"
 #include "tests/controls/contactra/engine_location.h"
 #include "tests/controls/contactra/engine_watch.h"
+#include "tests/support/com/dispatch_calls.h"
+#include "tests/support/com/registry_sandbox.h"
+#include "tests/support/com/whole_captions.h"
 
 namespace controls::contactra {
 namespace {
@@ -130,10 +130,3 @@ TEST_F(ContactraPageViewTest, ClicksRunTheRulesAndApplyReachesTheControl) {
 
 }  // namespace
 }  // namespace controls::contactra
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/game/highlight/recording_slot_surface.h"
-#include "tests/game/highlight/square_list.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/highlight/square_list.h"
+#include "tests/support/square_list.h"
 
 namespace callora::highlight {
 namespace {

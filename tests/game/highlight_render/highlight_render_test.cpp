@@ -13,7 +13,7 @@
 #include "platform/qt/qt_style.h"
 #include "platform/qt/render_to_png.h"
 #include "tests/support/board_fixture.h"
-#include "tests/game/highlight/square_list.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

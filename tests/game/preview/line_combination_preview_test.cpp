@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/preview/preview_steps.h"
-#include "tests/game/highlight/square_list.h"
 #include "tests/game/preview/preview_board.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/forms/timer.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/manual_clock.h"
-#include "tests/game/highlight/square_list.h"
 #include "tests/game/preview/preview_board.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

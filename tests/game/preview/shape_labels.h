@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/state/squares.h"
-#include "tests/game/highlight/square_list.h"
+#include "tests/support/square_list.h"
 
 namespace callora::testing {
 

@@ -8,10 +8,10 @@
 
 #include "game/app/callora_program.h"
 #include "game/preview/preview.h"
-#include "tests/support/game_test_name.h"
-#include "tests/game/highlight/square_list.h"
-#include "tests/support/play_fixture.h"
 #include "tests/game/preview_board/lit_preview_squares.h"
+#include "tests/support/game_test_name.h"
+#include "tests/support/play_fixture.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

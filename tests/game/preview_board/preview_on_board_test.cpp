@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/preview/preview.h"
-#include "tests/support/board_fixture.h"
-#include "tests/game/highlight/square_list.h"
 #include "tests/game/preview_board/lit_preview_squares.h"
+#include "tests/support/board_fixture.h"
+#include "tests/support/square_list.h"
 
 namespace callora {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/com_qt/dialog_view.h"
 #include "platform/com_qt/property_frame.h"
 #include "tests/support/com/dispatch_calls.h"
-#include "tests/platform/com_qt/whole_captions.h"
+#include "tests/support/com/whole_captions.h"
 
 namespace platform::com_qt {
 namespace {
@@ -139,10 +139,3 @@ TEST(AboutDialogView, ShowsTheIconItemsPicture) {
 
 }  // namespace
 }  // namespace platform::com_qt
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
