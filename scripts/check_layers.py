@@ -139,7 +139,8 @@ def target_sources(root, build):
     for entry in json.loads((build / "compile_commands.json").read_text()):
         match = output_pattern.search(entry["command"])
         source = pathlib.Path(entry["file"])
-        if match and root in source.parents:
+        # Sources the build generates (the embedded sound clips) are not the tree's own.
+        if match and root in source.parents and build not in source.parents:
             sources.setdefault(match.group(1), set()).add(source.relative_to(root).as_posix())
     return sources
 
