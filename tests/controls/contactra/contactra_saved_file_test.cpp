@@ -1,10 +1,10 @@
 // The address book control's property table held against saved files checked in under
-// tests/controls/contactra/saved: a new control saves as the defaults file, a control with every saved
-// property changed saves as the changed file, and the changed file loads back into a fresh
+// tests/controls/contactra/saved: a new control saves as the defaults file, a control with every
+// saved property changed saves as the changed file, and the changed file loads back into a fresh
 // control property by property and saves again unchanged.
 #include "controls/contactra/contactra_tables.h"
-#include "tests/platform/com/saved_file.h"
 #include "tests/controls/contactra/contactra_fixture.h"
+#include "tests/support/com/saved_file.h"
 
 namespace controls::contactra {
 namespace {

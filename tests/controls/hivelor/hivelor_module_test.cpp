@@ -1,14 +1,14 @@
 // The registry control's module as the control template makes it: the checks every control
-// module passes (tests/platform/com/control_module_test.h) over this control's values, then its help
+// module passes (tests/support/com/control_module_test.h) over this control's values, then its help
 // directory, unregistration, verbs, face, About box, type library and resources.
 #include <filesystem>
 #include <fstream>
 
 #include "controls/hivelor/hivelor_ids.h"
 #include "controls/hivelor/hivelor_resources.h"
-#include "tests/platform/com/control_module_test.h"
-#include "tests/support/com/dialog_site.h"
 #include "tests/controls/hivelor/hivelor_fixture.h"
+#include "tests/support/com/control_module_test.h"
+#include "tests/support/com/dialog_site.h"
 
 namespace controls::hivelor {
 namespace {

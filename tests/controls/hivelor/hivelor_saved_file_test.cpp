@@ -1,9 +1,9 @@
 // The registry control's property table held against saved files checked in under
-// tests/controls/hivelor/saved: a new control saves as the defaults file, a control with every saved
-// property changed saves as the changed file, and the changed file loads back into a fresh
+// tests/controls/hivelor/saved: a new control saves as the defaults file, a control with every
+// saved property changed saves as the changed file, and the changed file loads back into a fresh
 // control property by property and saves again unchanged.
-#include "tests/platform/com/saved_file.h"
 #include "tests/controls/hivelor/hivelor_fixture.h"
+#include "tests/support/com/saved_file.h"
 
 namespace controls::hivelor {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/sdl/sdl_sound_player.h"
-#include "tests/support/wav_bytes.h"
 #include "tests/support/disk_audio_output.h"
+#include "tests/support/wav_bytes.h"
 
 namespace platform::sdl {
 namespace {
