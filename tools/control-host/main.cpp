@@ -22,6 +22,7 @@
 #include "platform/com/loader.h"
 #include "platform/com_qt/qt_dialog_presenter.h"
 #include "tools/control-host/host_session.h"
+#include "tools/control-host/printable_text.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ int run(int argc, char** argv) {
   if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {
-    std::cerr << "control-host: cannot read " << argv[2] << '\n';
+    std::cerr << "control-host: cannot read " << tools::control_host::printable_text(argv[2])
+              << '\n';
     return 1;
   }
   return session.run_script(script) ? 0 : 1;
