@@ -249,18 +249,21 @@ bool read_bounded_file(const std::string& path, std::string* content, std::strin
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return fail("cannot read " + path);
   struct stat status {};
-  if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) > kMaximumPropertyFileBytes) {
-    ::close(file);
-    return too_large();
+  if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaximumPropertyFileBytes) {
+      ::close(file);
+      return too_large();
+    }
+    content->reserve(static_cast<std::size_t>(status.st_size));
   }
   char buffer[1 << 16];
   while (true) {
     ssize_t got = ::read(file, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
+      int failure = errno;
       ::close(file);
-      return fail("cannot read " + path + ": " + std::strerror(errno));
+      return fail("cannot read " + path + ": " + std::strerror(failure));
     }
     if (got == 0) break;
     if (content->size() + static_cast<std::size_t>(got) > kMaximumPropertyFileBytes) {

@@ -544,6 +544,25 @@ TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothin
   }
 }
 
+TEST_F(PropertyFileTest, AFileOfMoreThanTheBoundIsRefusedByName) {
+  // Sparse files: the bound is checked on both sides without writing a quarter of a gigabyte.
+  const std::string at_bound = path("at-bound.txt");
+  const std::string over_bound = path("over-bound.txt");
+  for (const auto& [file, size] : {std::pair{at_bound, kMaximumPropertyFileBytes},
+                                   std::pair{over_bound, kMaximumPropertyFileBytes + 1}}) {
+    std::ofstream(file) << kPropertyBagHeader << "\n";
+    ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(size)), 0);
+  }
+  PropertyBagData data;
+  std::string error;
+  EXPECT_FALSE(read_property_bag_file(at_bound, &data, &error));
+  EXPECT_EQ(error, at_bound + ": line 2: expected a double-quoted text") << "read and parsed";
+  EXPECT_FALSE(read_property_bag_file(over_bound, &data, &error));
+  EXPECT_EQ(error, over_bound + ": larger than 256 MiB, the most a property file may hold");
+  EXPECT_FALSE(read_property_bag_file(directory_, &data, &error));
+  EXPECT_EQ(error, "cannot read " + directory_ + ": Is a directory");
+}
+
 TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   PropertyBagData data;
   for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
