@@ -10,7 +10,9 @@
 //   events NAME                      page NAME INDEX               field ID VALUE
 //   apply                            release NAME                  show NAME
 // Only get, call and events write to standard output; a failing command writes a line to
-// standard error, and the run goes on and ends with exit code 1.
+// standard error, and the run goes on and ends with exit code 1. A script line may hold 1 MiB and
+// a property file 256 MiB; past either the line fails. Error lines show control bytes and invalid
+// UTF-8 as \xNN.
 // With a display, "show NAME" opens the control's property pages in a window, and the control's
 // modal dialogs (its About box) appear as windows too.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
