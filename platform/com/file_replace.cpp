@@ -126,7 +126,7 @@ void sync_directory(const std::string& directory) {
 }
 
 // Tries short random names ".callora-XXXXXXXX" in `directory` until `make` takes one (it answers
-// EEXIST for a name in use); the name taken, or false with errno.
+// EEXIST for a name in use); the name taken, or false with errno and `name` empty.
 template <typename Make>
 bool take_temporary_name(const std::string& directory, std::string* name, Make make) {
   std::random_device seed;
@@ -136,8 +136,11 @@ bool take_temporary_name(const std::string& directory, std::string* name, Make m
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     *name = directory + "/.callora-" + suffix;
     if (make(*name)) return true;
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) break;
   }
+  int failure = errno;
+  name->clear();  // nothing of ours goes by it
+  errno = failure;
   return false;
 }
 
@@ -204,9 +207,14 @@ Replaced replace_whole(const std::string& target, std::string_view content,
       return failure == EPERM ? Replaced::rewrite_instead : Replaced::failed;
     }
     // After the owner: a change of owner clears the set-user and set-group bits.
-    if (::fchmod(file, existing->st_mode & 07777) != 0) {
+    if (::fchmod(file, existing->st_mode & 07777) != 0 || ::fstat(file, &created) != 0) {
       discard(errno);
       return Replaced::failed;
+    }
+    // The set-group bit is dropped without an error for a saver outside the file's group.
+    if ((created.st_mode & 07777) != (existing->st_mode & 07777)) {
+      discard(0);
+      return Replaced::rewrite_instead;
     }
   }
   if (!write_all(file, content) || ::fsync(file) != 0) {
