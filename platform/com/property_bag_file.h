@@ -62,8 +62,9 @@ PropertyBagParse parse_property_bag(std::string_view text);
 inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
 
 // File helpers; on failure `error` names the file and says what went wrong.
-// Saving replaces the file whole and keeps its owner, group, mode and hard links (see
-// replace_file in platform/com/file_replace.h); a pipe or a device is written as it is.
+// Saving keeps the file's owner, group, mode and hard links: it replaces the file whole where
+// that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
+// a pipe or a device is written as it is.
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);
