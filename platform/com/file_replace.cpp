@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +14,47 @@ namespace platform::com {
 
 namespace {
 
+// As many links as the kernel follows in one path before it answers ELOOP.
+constexpr int kMaximumLinkHops = 40;
 constexpr int kTemporaryNameAttempts = 64;
 
-bool fail(std::string* error, const std::string& path) {
-  if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+// The failed file is named; a save through a link names the link too.
+bool fail(std::string* error, const std::string& target, const std::string& path, int code) {
+  if (error) {
+    *error = "cannot write " + target;
+    if (target != path) *error += " (the target of the link " + path + ")";
+    *error += ": ";
+    *error += std::strerror(code);
+  }
+  return false;
+}
+
+std::string directory_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows `path` through symbolic links to the name that is written: the file the last link
+// names, or, for a dangling link, the name it points to. False with errno on a loop.
+bool follow_links(const std::string& path, std::string* target) {
+  std::string current = path;
+  for (int hop = 0; hop <= kMaximumLinkHops; ++hop) {
+    struct stat status {};
+    char destination[PATH_MAX];
+    ssize_t length = -1;
+    if (::lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+      length = ::readlink(current.c_str(), destination, sizeof destination);
+    }
+    // Not a link, or one that cannot be read: the operations on it report what is wrong.
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof destination) {
+      *target = current;
+      return true;
+    }
+    std::string next(destination, static_cast<std::size_t>(length));
+    current = next.front() == '/' ? next : directory_of(current) + "/" + next;
+  }
+  errno = ELOOP;
   return false;
 }
 
@@ -34,48 +70,50 @@ bool write_all(int file, std::string_view content) {
   return true;
 }
 
-// A link is followed, so the file it names is replaced and the link stays; a path that does
-// not resolve (a new file) is taken as it is.
-std::string resolved_target(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new file ".NAME.XXXXXXXX.tmp" beside `target`; its descriptor, or -1 with errno.
-int create_temporary_beside(const std::string& target, std::string* temporary) {
-  std::size_t slash = target.rfind('/');
-  std::string head = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::random_device seed;
-  std::mt19937 random(seed());
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    *temporary = head + "." + name + "." + suffix + ".tmp";
-    int file = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file >= 0 || errno != EEXIST) return file;
+bool write_all_at_start(int file, std::string_view content) {
+  off_t offset = 0;
+  while (!content.empty()) {
+    ssize_t written = ::pwrite(file, content.data(), content.size(), offset);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
   }
-  return -1;
+  return true;
+}
+
+// Closes `file`; false with errno when the close or an earlier step (`ok`) failed.
+bool close_keeping_error(int file, bool ok) {
+  int failure = ok ? 0 : errno;
+  if (::close(file) != 0 && ok) return false;
+  errno = failure;
+  return ok;
 }
 
 // A pipe or a device cannot be renamed over: it is written as it is.
-bool write_in_place(const std::string& path, std::string_view content, std::string* error) {
-  int file = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (file < 0) return fail(error, path);
-  bool ok = write_all(file, content);
-  int failure = ok ? 0 : errno;
-  if (::close(file) != 0 && ok) {
-    ok = false;
-    failure = errno;
+bool write_special_file(const std::string& target, std::string_view content) {
+  int file = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (file < 0) return false;
+  return close_keeping_error(file, write_all(file, content));
+}
+
+// Rewrites a regular file through its own inode, so its owner, group, mode and every hard link
+// stay. The new content is written over the old from the start and the rest cut off after it;
+// the space is reserved first where the file system can, so a full disk fails before the old
+// content is touched.
+bool rewrite_in_place(const std::string& target, std::string_view content) {
+  int file = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  bool ok = true;
+  if (!content.empty() &&
+      ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0) {
+    ok = errno == EOPNOTSUPP || errno == ENOSYS;
   }
-  errno = failure;
-  return ok || fail(error, path);
+  ok = ok && write_all_at_start(file, content) &&
+       ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && ::fsync(file) == 0;
+  return close_keeping_error(file, ok);
 }
 
 // The rename lasts only once the directory's entry is on disk too; a directory that cannot be
@@ -87,35 +125,152 @@ void sync_directory(const std::string& directory) {
   ::close(handle);
 }
 
+// Tries short random names ".callora-XXXXXXXX" in `directory` until `make` takes one (it answers
+// EEXIST for a name in use); the name taken, or false with errno and `name` empty.
+template <typename Make>
+bool take_temporary_name(const std::string& directory, std::string* name, Make make) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    *name = directory + "/.callora-" + suffix;
+    if (make(*name)) return true;
+    if (errno != EEXIST) break;
+  }
+  int failure = errno;
+  name->clear();  // nothing of ours goes by it
+  errno = failure;
+  return false;
+}
+
+// Gives the unnamed file `file` the name `name`; false with errno (EEXIST when it is taken).
+bool link_unnamed(int file, const std::string& name) {
+  char own_path[64];
+  std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", file);
+  if (::linkat(AT_FDCWD, own_path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  // Without /proc, the file is linked by its descriptor (which needs privilege on older kernels).
+  if (errno != ENOENT) return false;
+  return ::linkat(file, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+bool unnamed_files_unsupported(int code) {
+  // EISDIR: a kernel that does not know O_TMPFILE opens the directory itself.
+  return code == EOPNOTSUPP || code == EISDIR || code == EINVAL;
+}
+
+enum class Replaced { done, failed, rewrite_instead };
+
+// The new file: unnamed where the file system allows, else named. -1 with errno.
+int create_new_file(const std::string& directory, const ReplaceOptions& options,
+                    std::string* named) {
+  if (options.unnamed_temporary) {
+    int file = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file >= 0 || !unnamed_files_unsupported(errno)) return file;
+  }
+  int file = -1;
+  take_temporary_name(directory, named, [&](const std::string& name) {
+    file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return file >= 0;
+  });
+  return file;
+}
+
+// Writes the content to a new file and puts it in the target's place; `existing` is the target's
+// status when it exists. rewrite_instead when the new file could not be given the target's
+// owner and group, or the directory takes no new file: the target is to be rewritten in place.
+Replaced replace_whole(const std::string& target, std::string_view content,
+                       const struct stat* existing, const ReplaceOptions& options) {
+  const std::string directory = directory_of(target);
+  std::string named;  // empty while the new file is unnamed
+  int file = create_new_file(directory, options, &named);
+  if (file < 0) {
+    bool refused = errno == EACCES || errno == EPERM;
+    return existing && refused ? Replaced::rewrite_instead : Replaced::failed;
+  }
+  auto discard = [&](int failure) {
+    ::close(file);
+    if (!named.empty()) ::unlink(named.c_str());
+    errno = failure;
+  };
+
+  if (existing) {
+    struct stat created {};
+    if (::fstat(file, &created) != 0) {
+      discard(errno);
+      return Replaced::failed;
+    }
+    if ((created.st_uid != existing->st_uid || created.st_gid != existing->st_gid) &&
+        ::fchown(file, existing->st_uid, existing->st_gid) != 0) {
+      int failure = errno;
+      discard(failure);
+      return failure == EPERM ? Replaced::rewrite_instead : Replaced::failed;
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    if (::fchmod(file, existing->st_mode & 07777) != 0 || ::fstat(file, &created) != 0) {
+      discard(errno);
+      return Replaced::failed;
+    }
+    // The set-group bit is dropped without an error for a saver outside the file's group.
+    if ((created.st_mode & 07777) != (existing->st_mode & 07777)) {
+      discard(0);
+      return Replaced::rewrite_instead;
+    }
+  }
+  if (!write_all(file, content) || ::fsync(file) != 0) {
+    discard(errno);
+    return Replaced::failed;
+  }
+
+  bool linked_as_target = false;
+  if (named.empty()) {
+    // A new target gets the complete file under its own name at once; an existing one is
+    // replaced through a short temporary name, since a link cannot replace a name.
+    if (!existing && link_unnamed(file, target)) {
+      linked_as_target = true;
+    } else if ((!existing && errno != EEXIST) ||
+               !take_temporary_name(directory, &named, [&](const std::string& name) {
+                 return link_unnamed(file, name);
+               })) {
+      discard(errno);
+      return Replaced::failed;
+    }
+  }
+  if (!close_keeping_error(file, true)) {
+    int failure = errno;
+    if (!named.empty()) ::unlink(named.c_str());
+    if (linked_as_target) ::unlink(target.c_str());
+    errno = failure;
+    return Replaced::failed;
+  }
+  if (!linked_as_target && ::rename(named.c_str(), target.c_str()) != 0) {
+    int failure = errno;
+    ::unlink(named.c_str());
+    errno = failure;
+    return Replaced::failed;
+  }
+  sync_directory(directory);
+  return Replaced::done;
+}
+
 }  // namespace
 
-bool replace_file(const std::string& path, std::string_view content, std::string* error) {
-  const std::string target = resolved_target(path);
+bool replace_file(const std::string& path, std::string_view content, std::string* error,
+                  const ReplaceOptions& options) {
+  std::string target;
+  if (!follow_links(path, &target)) return fail(error, path, path, errno);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return write_in_place(target, content, error);
-
-  std::string temporary;
-  int file = create_temporary_beside(target, &temporary);
-  if (file < 0) return fail(error, path);
-  bool ok = (!exists || ::fchmod(file, existing.st_mode & 07777) == 0) &&
-            write_all(file, content) && ::fsync(file) == 0;
-  int failure = ok ? 0 : errno;
-  if (::close(file) != 0 && ok) {
-    ok = false;
-    failure = errno;
+  if (!exists && errno != ENOENT) return fail(error, target, path, errno);
+  if (exists && !S_ISREG(existing.st_mode)) {
+    return write_special_file(target, content) || fail(error, target, path, errno);
   }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    failure = errno;
+  if (!exists || existing.st_nlink == 1) {
+    Replaced replaced = replace_whole(target, content, exists ? &existing : nullptr, options);
+    if (replaced == Replaced::done) return true;
+    if (replaced == Replaced::failed) return fail(error, target, path, errno);
   }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    errno = failure;
-    return fail(error, path);
-  }
-  sync_directory(directory_of(target));
-  return true;
+  return rewrite_in_place(target, content) || fail(error, target, path, errno);
 }
 
 }  // namespace platform::com

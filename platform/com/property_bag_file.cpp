@@ -1,11 +1,15 @@
 #include "platform/com/property_bag_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <new>
-#include <sstream>
 
 #include "platform/com/file_replace.h"
 #include "platform/com/guarded.h"
@@ -231,6 +235,48 @@ std::string_view without_carriage_return(std::string_view line) {
   return line;
 }
 
+// Reads the whole file, refusing one larger than kMaximumPropertyFileBytes: a regular file by
+// its size before any byte is read, anything else (a pipe, a device) once it has given more.
+bool read_bounded_file(const std::string& path, std::string* content, std::string* error) {
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  auto too_large = [&] {
+    return fail(path + ": larger than " + std::to_string(kMaximumPropertyFileBytes >> 20) +
+                " MiB, the most a property file may hold");
+  };
+  int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return fail("cannot read " + path);
+  struct stat status {};
+  if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaximumPropertyFileBytes) {
+      ::close(file);
+      return too_large();
+    }
+    content->reserve(static_cast<std::size_t>(status.st_size));
+  }
+  char buffer[1 << 16];
+  while (true) {
+    ssize_t got = ::read(file, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int failure = errno;
+      ::close(file);
+      return fail("cannot read " + path + ": " + std::strerror(failure));
+    }
+    if (got == 0) break;
+    if (content->size() + static_cast<std::size_t>(got) > kMaximumPropertyFileBytes) {
+      ::close(file);
+      content->clear();
+      return too_large();
+    }
+    content->append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(file);
+  return true;
+}
+
 }  // namespace
 
 std::string serialize_property_bag(const PropertyBagData& data) {
@@ -303,14 +349,9 @@ bool write_property_bag_file(const std::string& path, const PropertyBagData& dat
 }
 
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = "cannot read " + path;
-    return false;
-  }
-  std::ostringstream content;
-  content << file.rdbuf();
-  PropertyBagParse parse = parse_property_bag(content.str());
+  std::string content;
+  if (!read_bounded_file(path, &content, error)) return false;
+  PropertyBagParse parse = parse_property_bag(content);
   if (!parse.ok) {
     if (error) *error = path + ": " + parse.error;
     return false;

@@ -57,11 +57,14 @@ struct PropertyBagParse {
 };
 PropertyBagParse parse_property_bag(std::string_view text);
 
-// File helpers; on failure `error` says what went wrong.
-// Saving to a regular file (or to a link to one) writes a temporary file beside it, syncs it and
-// renames it over the target, so a save that fails half-way leaves the old file whole; the
-// target keeps its permission bits, and a new file gets 0666 less the umask. Any other target
-// (a pipe, a device) is written in place.
+// The most a property file may hold; reading a larger one (or an endless one such as /dev/zero)
+// fails without holding more than this in memory.
+inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
+
+// File helpers; on failure `error` names the file and says what went wrong.
+// Saving keeps the file's owner, group, mode and hard links: it replaces the file whole where
+// that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
+// a pipe or a device is written as it is.
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);

@@ -7,12 +7,21 @@
 #include "platform/com/control_object.h"
 #include "platform/com/persistence.h"
 #include "platform/com/property_bag_file.h"
+#include "tools/control-host/printable_text.h"
 
 namespace tools::control_host {
 
 namespace com = platform::com;
 
 namespace {
+
+// The most of one error line written, whatever the messages it quotes.
+constexpr std::size_t kMaximumErrorBytes = 1000;
+
+// A word of the script as an error message quotes it.
+std::string quoted(const std::string& text) {
+  return printable_text(text);
+}
 
 // A script value: an integer, true or false, or a quoted text.
 bool parse_value(const ScriptWord& word, com::Variant* value) {
@@ -59,7 +68,7 @@ bool enter_field_value(com::DialogModel& dialog, int id, const std::string& valu
       auto found = std::find(entries.begin(), entries.end(), value);
       std::int32_t index = static_cast<std::int32_t>(found - entries.begin());
       if (found == entries.end() && com::failed(com::to_integer(com::Variant(value), &index))) {
-        *message = "combo box " + std::to_string(id) + " has no entry \"" + value + "\"";
+        *message = "combo box " + std::to_string(id) + " has no entry \"" + quoted(value) + "\"";
         return false;
       }
       status = dialog.user_select(id, index, message);
@@ -91,7 +100,16 @@ HostSession::~HostSession() {
 bool HostSession::run_script(std::istream& script) {
   bool all = true;
   std::string line;
-  while (std::getline(script, line)) all = run_line(line) && all;
+  for (ScriptLineRead read; (read = read_script_line(script, &line)) != ScriptLineRead::end;) {
+    if (read == ScriptLineRead::too_long) {
+      ++line_number_;
+      all = fail("the line is longer than " + std::to_string(kMaximumScriptLineBytes >> 20) +
+                 " MiB, the most a script line may hold; it is skipped") &&
+            all;
+      continue;
+    }
+    all = run_line(line) && all;
+  }
   if (script.bad()) {
     err_ << "control-host: the script could not be read to its end\n";
     return false;
@@ -118,11 +136,13 @@ bool HostSession::run_line(const std::string& line) {
   if (command == "apply") return apply(words);
   if (command == "release") return release(words);
   if (command == "show") return show(words);
-  return fail("unknown command \"" + command + "\"");
+  return fail("unknown command \"" + quoted(command) + "\"");
 }
 
 bool HostSession::fail(const std::string& message) {
-  err_ << "control-host: line " << line_number_ << ": " << message << '\n';
+  // Messages quote the script and the files it names: nothing they hold reaches the terminal raw.
+  err_ << "control-host: line " << line_number_ << ": "
+       << printable_text(message, kMaximumErrorBytes) << '\n';
   return false;
 }
 
@@ -135,7 +155,7 @@ bool HostSession::expect_words(const Words& words, std::size_t low, std::size_t 
 HostSession::HostedControl* HostSession::find_control(const std::string& name) {
   auto it = controls_.find(name);
   if (it == controls_.end()) {
-    fail("no control named \"" + name + "\"");
+    fail("no control named \"" + quoted(name) + "\"");
     return nullptr;
   }
   return &it->second;
@@ -143,7 +163,7 @@ HostSession::HostedControl* HostSession::find_control(const std::string& name) {
 
 bool HostSession::instantiate(const std::string& name, const std::string& class_text,
                               HostedControl* hosted) {
-  if (controls_.count(name)) return fail("a control named \"" + name + "\" exists already");
+  if (controls_.count(name)) return fail("a control named \"" + quoted(name) + "\" exists already");
   std::string message;
   com::Guid class_id;
   if (com::failed(loader_.resolve_class(class_text, &class_id, &message))) return fail(message);
@@ -178,7 +198,7 @@ bool HostSession::create(const Words& words) {
   if (!instantiate(words[1].text, words[2].text, &hosted)) return false;
   auto persist = hosted.dispatch.query<com::IPersistPropertyBag>();
   if (!persist || com::failed(persist->InitNew())) {
-    return fail("the control " + words[1].text + " could not be initialised");
+    return fail("the control " + quoted(words[1].text) + " could not be initialised");
   }
   controls_.emplace(words[1].text, std::move(hosted));
   return true;
@@ -190,7 +210,8 @@ bool HostSession::set(const Words& words) {
   if (!hosted) return false;
   com::Variant value;
   if (!parse_value(words[3], &value)) {
-    return fail("\"" + words[3].text + "\" is no value (an integer, true, false or \"text\")");
+    return fail("\"" + quoted(words[3].text) +
+                "\" is no value (an integer, true, false or \"text\")");
   }
   com::DispId id = com::DISPID_UNKNOWN;
   com::HRESULT status = hosted->dispatch->GetIDsOfNames(words[2].text, &id);
@@ -199,7 +220,7 @@ bool HostSession::set(const Words& words) {
         hosted->dispatch->Invoke(id, com::InvokeKind::property_put, std::span(&value, 1), nullptr);
   }
   if (com::failed(status)) {
-    return fail("cannot set " + words[2].text + ": " + com::describe_result(status));
+    return fail("cannot set " + quoted(words[2].text) + ": " + com::describe_result(status));
   }
   return true;
 }
@@ -231,7 +252,7 @@ bool HostSession::get(const Words& words) {
     status = hosted->dispatch->Invoke(id, com::InvokeKind::property_get, {}, &value);
   }
   if (com::failed(status)) {
-    return fail("cannot get " + words[2].text + ": " + com::describe_result(status));
+    return fail("cannot get " + quoted(words[2].text) + ": " + com::describe_result(status));
   }
   print_value(value);
   return true;
@@ -244,7 +265,8 @@ bool HostSession::call(const Words& words) {
   std::vector<com::Variant> arguments;
   for (std::size_t i = 3; i < words.size(); ++i) {
     com::Variant value;
-    if (!parse_value(words[i], &value)) return fail("\"" + words[i].text + "\" is no value");
+    if (!parse_value(words[i], &value))
+      return fail("\"" + quoted(words[i].text) + "\" is no value");
     arguments.push_back(std::move(value));
   }
   com::DispId id = com::DISPID_UNKNOWN;
@@ -254,7 +276,7 @@ bool HostSession::call(const Words& words) {
     status = hosted->dispatch->Invoke(id, com::InvokeKind::method, arguments, &result);
   }
   if (com::failed(status)) {
-    return fail("cannot call " + words[2].text + ": " + com::describe_result(status));
+    return fail("cannot call " + quoted(words[2].text) + ": " + com::describe_result(status));
   }
   print_value(result);
   return true;
@@ -265,7 +287,7 @@ bool HostSession::save(const Words& words) {
   HostedControl* hosted = find_control(words[1].text);
   if (!hosted) return false;
   auto persist = hosted->dispatch.query<com::IPersistPropertyBag>();
-  if (!persist) return fail("the control " + words[1].text + " cannot be saved");
+  if (!persist) return fail("the control " + quoted(words[1].text) + " cannot be saved");
   auto bag = com::MemoryPropertyBag::create();
   com::HRESULT status = persist->Save(bag.get(), true);
   if (com::failed(status)) return fail("saving failed: " + com::describe_result(status));
@@ -284,7 +306,7 @@ bool HostSession::load(const Words& words) {
   auto persist = hosted.dispatch.query<com::IPersistPropertyBag>();
   auto bag = com::MemoryPropertyBag::create(std::move(data));
   if (!persist || com::failed(persist->Load(bag.get()))) {
-    return fail("the control " + words[1].text + " could not be loaded");
+    return fail("the control " + quoted(words[1].text) + " could not be loaded");
   }
   controls_.emplace(words[1].text, std::move(hosted));
   return true;
@@ -311,13 +333,13 @@ bool HostSession::page(const Words& words) {
   std::vector<com::Guid> pages;
   auto specify = hosted->dispatch.query<com::ISpecifyPropertyPages>();
   if (!specify || com::failed(specify->GetPages(&pages))) {
-    return fail("the control " + words[1].text + " has no property pages");
+    return fail("the control " + quoted(words[1].text) + " has no property pages");
   }
   std::int32_t index = -1;
   if (com::failed(com::to_integer(com::Variant(words[2].text), &index)) || index < 0 ||
       static_cast<std::size_t>(index) >= pages.size()) {
-    return fail("no page " + words[2].text + " (the control has " + std::to_string(pages.size()) +
-                ", counted from 0)");
+    return fail("no page " + quoted(words[2].text) + " (the control has " +
+                std::to_string(pages.size()) + ", counted from 0)");
   }
   close_page();
   std::string message;
@@ -339,13 +361,14 @@ bool HostSession::field(const Words& words) {
   if (!page_) return fail("no page is open");
   com::DialogModel* dialog = nullptr;
   if (com::failed(page_->GetDialog(&dialog)) || !dialog) {
-    return fail("the open page of " + page_control_ + " gives no dialog to enter values in");
+    return fail("the open page of " + quoted(page_control_) +
+                " gives no dialog to enter values in");
   }
   std::int32_t id = 0;
   if (com::failed(com::to_integer(com::Variant(words[1].text), &id))) {
-    return fail("\"" + words[1].text + "\" is no item id");
+    return fail("\"" + quoted(words[1].text) + "\" is no item id");
   }
-  if (!dialog->item_template(id)) return fail("the page has no item " + words[1].text);
+  if (!dialog->item_template(id)) return fail("the page has no item " + quoted(words[1].text));
   std::string message;
   if (!enter_field_value(*dialog, id, words[2].text, &message)) return fail(message);
   return true;
@@ -362,7 +385,7 @@ bool HostSession::apply(const Words& words) {
 bool HostSession::release(const Words& words) {
   if (!expect_words(words, 2, 2, "release NAME")) return false;
   auto it = controls_.find(words[1].text);
-  if (it == controls_.end()) return fail("no control named \"" + words[1].text + "\"");
+  if (it == controls_.end()) return fail("no control named \"" + quoted(words[1].text) + "\"");
   if (page_control_ == words[1].text) close_page();
   HostedControl& hosted = it->second;
   if (auto points = hosted.dispatch.query<com::IConnectionPoints>()) {
@@ -389,7 +412,7 @@ bool HostSession::show_property_frame(const std::string& name) {
   std::vector<com::Guid> ids;
   auto specify = hosted->dispatch.query<com::ISpecifyPropertyPages>();
   if (!specify || com::failed(specify->GetPages(&ids)) || ids.empty()) {
-    return fail("the control " + name + " has no property pages");
+    return fail("the control " + quoted(name) + " has no property pages");
   }
   close_page();
   std::vector<com::ComPtr<com::IPropertyPage>> pages;

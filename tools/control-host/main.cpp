@@ -10,7 +10,9 @@
 //   events NAME                      page NAME INDEX               field ID VALUE
 //   apply                            release NAME                  show NAME
 // Only get, call and events write to standard output; a failing command writes a line to
-// standard error, and the run goes on and ends with exit code 1.
+// standard error, and the run goes on and ends with exit code 1. A script line may hold 1 MiB and
+// a property file 256 MiB; past either the line fails. Error lines show control bytes and invalid
+// UTF-8 as \xNN.
 // With a display, "show NAME" opens the control's property pages in a window, and the control's
 // modal dialogs (its About box) appear as windows too.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
@@ -22,6 +24,7 @@
 #include "platform/com/loader.h"
 #include "platform/com_qt/qt_dialog_presenter.h"
 #include "tools/control-host/host_session.h"
+#include "tools/control-host/printable_text.h"
 
 namespace {
 
@@ -59,7 +62,8 @@ int run(int argc, char** argv) {
   if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {
-    std::cerr << "control-host: cannot read " << argv[2] << '\n';
+    std::cerr << "control-host: cannot read " << tools::control_host::printable_text(argv[2])
+              << '\n';
     return 1;
   }
   return session.run_script(script) ? 0 : 1;

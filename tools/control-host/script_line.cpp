@@ -1,5 +1,8 @@
 #include "tools/control-host/script_line.h"
 
+#include <istream>
+#include <streambuf>
+
 namespace tools::control_host {
 
 namespace {
@@ -89,6 +92,34 @@ ScriptLine split_script_line(std::string_view line) {
     result.words.push_back(std::move(word));
   }
   return result;
+}
+
+ScriptLineRead read_script_line(std::istream& script, std::string* line) {
+  line->clear();
+  std::streambuf* buffer = script.rdbuf();
+  bool read_any = false;
+  bool too_long = false;
+  try {
+    for (int c = buffer->sbumpc();; c = buffer->sbumpc()) {
+      if (c == std::char_traits<char>::eof()) {
+        script.setstate(std::ios::eofbit);
+        if (!read_any) return ScriptLineRead::end;
+        break;
+      }
+      read_any = true;
+      if (c == '\n') break;
+      if (line->size() < kMaximumScriptLineBytes) {
+        line->push_back(static_cast<char>(c));
+      } else {
+        too_long = true;
+      }
+    }
+  } catch (...) {
+    // A file buffer reports a failed read (a directory given as the script) by throwing.
+    script.setstate(std::ios::badbit);
+    return ScriptLineRead::end;
+  }
+  return too_long ? ScriptLineRead::too_long : ScriptLineRead::line;
 }
 
 }  // namespace tools::control_host

@@ -1,8 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/com/file_replace.h"
 #include "platform/com/property_bag_file.h"
 
 namespace platform::com {
@@ -297,6 +301,266 @@ TEST_F(PropertyFileTest, ASaveIntoADirectoryThatCannotTakeItFails) {
   EXPECT_FALSE(write_property_bag_file(path("missing/x.txt"), sample_data(), &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
   EXPECT_FALSE(write_property_bag_file(directory_, sample_data(), &error)) << "a directory";
+}
+
+struct FileIdentity {
+  uid_t owner = 0;
+  gid_t group = 0;
+  mode_t mode = 0;
+  ino_t inode = 0;
+  nlink_t links = 0;
+};
+
+FileIdentity identity_of(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return {status.st_uid, status.st_gid, status.st_mode & 07777, status.st_ino, status.st_nlink};
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr uid_t kOtherUser = 65533;
+constexpr gid_t kSharedGroup = 65532;
+
+// Runs `save` (which returns whether it did what it should) in a child process that runs as the
+// user `uid` with the group `gid` and the further `groups`; true when it exited reporting success.
+template <typename Save>
+bool succeeds_as_user(uid_t uid, gid_t gid, std::vector<gid_t> groups, Save save) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(groups.size(), groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
+        setresuid(uid, uid, uid) != 0) {
+      _exit(100);
+    }
+    _exit(save() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Both ways a whole file goes into place: an unnamed file, and the named temporary a file system
+// without unnamed files gets.
+const ReplaceOptions kBothWays[] = {{.unnamed_temporary = true}, {.unnamed_temporary = false}};
+
+TEST_F(PropertyFileTest, RootSavingAUsersFileKeepsItsOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const std::string target = path("user.txt");
+  for (const ReplaceOptions& options : kBothWays) {
+    for (mode_t mode : {0600u, 0640u, 02660u}) {
+      std::string error;
+      ASSERT_TRUE(replace_file(target, "old\n", &error)) << error;
+      ASSERT_EQ(chown(target.c_str(), kNobody, kSharedGroup), 0);
+      ASSERT_EQ(chmod(target.c_str(), mode), 0);
+      const FileIdentity before = identity_of(target);
+      ASSERT_TRUE(replace_file(target, "new\n", &error, options)) << error;
+      const FileIdentity after = identity_of(target);
+      EXPECT_EQ(after.owner, kNobody);
+      EXPECT_EQ(after.group, kSharedGroup);
+      EXPECT_EQ(after.mode, mode) << std::oct << mode;
+      EXPECT_NE(after.inode, before.inode) << "replaced whole, not rewritten";
+      EXPECT_EQ(content_of(target), "new\n");
+      EXPECT_EQ(names_in_directory(), std::vector<std::string>{"user.txt"});
+    }
+  }
+}
+
+TEST_F(PropertyFileTest, AGroupMemberSavingAGroupWritableFileLeavesItItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users of one group";
+  // The directory lets the group member create files too, so the save would replace the file
+  // whole if it did not look at the owner.
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);
+  const std::string target = path("shared.txt");
+  std::string error;
+  ASSERT_TRUE(replace_file(target, "written by its owner\n", &error)) << error;
+  ASSERT_EQ(chown(target.c_str(), kNobody, kSharedGroup), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0664), 0);
+  const FileIdentity before = identity_of(target);
+  const std::string saved = serialize_property_bag(large_data());
+  EXPECT_TRUE(succeeds_as_user(kOtherUser, kOtherUser, {kSharedGroup}, [&] {
+    std::string message;
+    bool ok = write_property_bag_file(target, large_data(), &message);
+    if (!ok) std::fprintf(stderr, "%s\n", message.c_str());
+    return ok;
+  }));
+  const FileIdentity after = identity_of(target);
+  EXPECT_EQ(after.owner, kNobody);
+  EXPECT_EQ(after.group, kSharedGroup);
+  EXPECT_EQ(after.mode, 0664u);
+  EXPECT_EQ(after.inode, before.inode) << "rewritten in place";
+  EXPECT_EQ(content_of(target), saved);
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"shared.txt"});
+
+  // Shorter content than before: the rest of the old file is cut off.
+  EXPECT_TRUE(succeeds_as_user(kOtherUser, kOtherUser, {kSharedGroup}, [&] {
+    return write_property_bag_file(target, sample_data(), nullptr);
+  }));
+  EXPECT_EQ(content_of(target), serialize_property_bag(sample_data()));
+  EXPECT_EQ(identity_of(target).owner, kNobody);
+}
+
+TEST_F(PropertyFileTest, EveryHardLinkSeesTheNewContent) {
+  const std::string target = path("control.txt");
+  const std::string other = path("other-name.txt");
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
+  ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+  for (const auto& [saved, data] : {std::pair{target, large_data()}, {other, sample_data()}}) {
+    ASSERT_TRUE(write_property_bag_file(saved, data, &error)) << error;
+    EXPECT_EQ(content_of(target), serialize_property_bag(data)) << "saved as " << saved;
+    EXPECT_EQ(content_of(other), serialize_property_bag(data)) << "saved as " << saved;
+    EXPECT_EQ(identity_of(target).inode, identity_of(other).inode);
+    EXPECT_EQ(identity_of(target).links, 2u);
+  }
+  EXPECT_EQ(names_in_directory().size(), 2u) << "no temporary file is left behind";
+}
+
+TEST_F(PropertyFileTest, ANameOfTheLongestLengthIsSavedAndALongerOneIsRefused) {
+  for (const ReplaceOptions& options : kBothWays) {
+    const std::string longest(255, 'n');
+    std::string error;
+    ASSERT_TRUE(replace_file(path(longest), "first\n", &error, options)) << error;
+    ASSERT_TRUE(replace_file(path(longest), "second\n", &error, options)) << error;
+    EXPECT_EQ(content_of(path(longest)), "second\n");
+    EXPECT_EQ(names_in_directory(), std::vector<std::string>{longest});
+    ASSERT_EQ(unlink(path(longest).c_str()), 0);
+
+    const std::string too_long(256, 'n');
+    EXPECT_FALSE(replace_file(path(too_long), "x\n", &error, options));
+    EXPECT_EQ(error, "cannot write " + path(too_long) + ": File name too long");
+    EXPECT_TRUE(names_in_directory().empty());
+  }
+}
+
+TEST_F(PropertyFileTest, ADanglingLinkGetsItsTargetCreated) {
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  // A relative link is read against the link's own directory; a chain is followed to its end.
+  ASSERT_EQ(symlink("sub/made.txt", path("link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("link.txt", path("link-to-link.txt").c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(path("link-to-link.txt"), sample_data(), &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(path("link.txt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(path("link-to-link.txt")));
+  EXPECT_EQ(content_of(path("sub/made.txt")), serialize_property_bag(sample_data()));
+  ASSERT_TRUE(write_property_bag_file(path("link.txt"), large_data(), &error)) << error;
+  EXPECT_EQ(content_of(path("sub/made.txt")), serialize_property_bag(large_data()));
+  EXPECT_EQ(std::filesystem::directory_iterator(path("sub"))->path().filename(), "made.txt");
+}
+
+TEST_F(PropertyFileTest, AnErrorNamesTheFileThatFailedAndTheLinkItWasReachedThrough) {
+  std::ofstream(path("plain.txt")) << "a file, not a directory";
+  ASSERT_EQ(symlink(path("plain.txt/inside.txt").c_str(), path("into-a-file").c_str()), 0);
+  ASSERT_EQ(symlink("loop-b", path("loop-a").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a", path("loop-b").c_str()), 0);
+  struct Case {
+    std::string saved;
+    std::string expected;
+  } cases[] = {
+      {path("into-a-file"), "cannot write " + path("plain.txt/inside.txt") +
+                                " (the target of the link " + path("into-a-file") +
+                                "): Not a directory"},
+      {path("missing/x.txt"),
+       "cannot write " + path("missing/x.txt") + ": No such file or directory"},
+      {path("loop-a"), "cannot write " + path("loop-a") + ": Too many levels of symbolic links"},
+      {directory_, "cannot write " + directory_ + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(write_property_bag_file(c.saved, sample_data(), &error)) << c.saved;
+    EXPECT_EQ(error, c.expected);
+  }
+}
+
+// A directory the saver may not write: as root the save runs as another user, else the
+// directory's write bit is taken away.
+TEST_F(PropertyFileTest, ThroughALinkIntoADirectoryTheSaverMayNotWriteTheTargetIsNamed) {
+  const bool as_root = geteuid() == 0;
+  const std::string closed = path("closed");
+  ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(directory_.c_str(), 0755), 0);
+  ASSERT_EQ(symlink((closed + "/new.txt").c_str(), path("to-new").c_str()), 0);
+  ASSERT_EQ(symlink((closed + "/writable.txt").c_str(), path("to-writable").c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(closed + "/writable.txt", sample_data(), &error)) << error;
+  ASSERT_EQ(chmod((closed + "/writable.txt").c_str(), 0666), 0);
+  if (!as_root) {
+    ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+  }
+  auto save = [&] {
+    std::string message;
+    // A new file cannot be made there: the error names it, not the link.
+    bool refused = !write_property_bag_file(path("to-new"), sample_data(), &message) &&
+                   message == "cannot write " + closed + "/new.txt (the target of the link " +
+                                  path("to-new") + "): Permission denied";
+    if (!refused) std::fprintf(stderr, "%s\n", message.c_str());
+    // A file there that the saver may write is rewritten in place.
+    bool written = write_property_bag_file(path("to-writable"), large_data(), &message);
+    if (!written) std::fprintf(stderr, "%s\n", message.c_str());
+    return refused && written;
+  };
+  EXPECT_TRUE(as_root ? succeeds_as_user(kNobody, kNobody, {}, save) : save());
+  chmod(closed.c_str(), 0755);
+  EXPECT_EQ(content_of(closed + "/writable.txt"), serialize_property_bag(large_data()));
+  EXPECT_EQ(std::filesystem::directory_iterator(closed)->path().filename(), "writable.txt");
+}
+
+// Saves alternate between two contents of a megabyte until the process is killed, at a
+// different moment each round; after each kill the directory holds the target alone, whole in
+// one of its two contents.
+TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
+  PropertyBagData first;
+  PropertyBagData second;
+  for (int i = 0; i < 8000; ++i) {
+    first.set("p" + std::to_string(i), Variant(std::string(120, 'a')));
+    second.set("p" + std::to_string(i), Variant(std::string(120, 'b')));
+  }
+  const std::string target = path("big.txt");
+  const std::string first_text = serialize_property_bag(first);
+  const std::string second_text = serialize_property_bag(second);
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(target, first, &error)) << error;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(write_property_bag_file(target, second, &error)) << error;
+  const auto one_save = std::chrono::steady_clock::now() - start;
+
+  std::mt19937 random(20261215);
+  const auto longest_wait = std::chrono::duration_cast<std::chrono::microseconds>(one_save * 2);
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    if (child == 0) {
+      for (;;) {
+        write_property_bag_file(target, first, nullptr);
+        write_property_bag_file(target, second, nullptr);
+      }
+    }
+    std::uniform_int_distribution<long> wait(0, longest_wait.count());
+    std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(names_in_directory(), std::vector<std::string>{"big.txt"}) << "round " << round;
+    const std::string content = content_of(target);
+    ASSERT_TRUE(content == first_text || content == second_text)
+        << "round " << round << ": a torn file of " << content.size() << " bytes";
+  }
+}
+
+TEST_F(PropertyFileTest, AFileOfMoreThanTheBoundIsRefusedByName) {
+  // Sparse files: the bound is checked on both sides without writing a quarter of a gigabyte.
+  const std::string at_bound = path("at-bound.txt");
+  const std::string over_bound = path("over-bound.txt");
+  for (const auto& [file, size] : {std::pair{at_bound, kMaximumPropertyFileBytes},
+                                   std::pair{over_bound, kMaximumPropertyFileBytes + 1}}) {
+    std::ofstream(file) << kPropertyBagHeader << "\n";
+    ASSERT_EQ(truncate(file.c_str(), static_cast<off_t>(size)), 0);
+  }
+  PropertyBagData data;
+  std::string error;
+  EXPECT_FALSE(read_property_bag_file(at_bound, &data, &error));
+  EXPECT_EQ(error, at_bound + ": line 2: expected a double-quoted text") << "read and parsed";
+  EXPECT_FALSE(read_property_bag_file(over_bound, &data, &error));
+  EXPECT_EQ(error, over_bound + ": larger than 256 MiB, the most a property file may hold");
+  EXPECT_FALSE(read_property_bag_file(directory_, &data, &error));
+  EXPECT_EQ(error, "cannot read " + directory_ + ": Is a directory");
 }
 
 TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {

@@ -1,6 +1,7 @@
 // control-host driven as a user drives it: the program run with scripts in a temporary registry.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -193,6 +194,77 @@ TEST_F(ControlHostTest, AFailingCommandIsReportedAndTheRunGoesOnToExitWithOne) {
                 "control-host: line 11: item 214 is disabled\n"
                 "control-host: line 12: cannot call NoSuchMethod: DISP_E_UNKNOWNNAME "
                 "(0x80020006)\n");
+}
+
+// An endless or huge property file and a huge script line each fail on their own line, and the
+// script goes on.
+TEST_F(ControlHostTest, PropertyFilesAndScriptLinesHaveASizeBound) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  const std::string too_large = path("too-large.properties");
+  std::ofstream(too_large) << "callora-properties 1\n";
+  ASSERT_EQ(truncate(too_large.c_str(), (off_t{256} << 20) + 1), 0);
+  const std::string long_line = "set r Item \"" + std::string(2 << 20, 'x') + "\"\n";
+  const std::string longest_comment = "#" + std::string((1 << 20) - 1, 'c') + "\n";
+  HostRun run = script(
+      "load z Hivelor.HivelorCtrl.1 /dev/zero\n"
+      "load r Hivelor.HivelorCtrl.1 \"" +
+      too_large + "\"\n" + long_line + longest_comment +
+      "create r Hivelor.HivelorCtrl.1\n"
+      "set r Item \"after\"\n"
+      "get r Item\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "after\n") << "the lines after the failures still ran";
+  EXPECT_EQ(run.err,
+            "control-host: line 1: /dev/zero: larger than 256 MiB, the most a property file may "
+            "hold\n"
+            "control-host: line 2: " +
+                too_large +
+                ": larger than 256 MiB, the most a property file may hold\n"
+                "control-host: line 3: the line is longer than 1 MiB, the most a script line "
+                "may hold; it is skipped\n");
+}
+
+TEST_F(ControlHostTest, ErrorLinesShowHostileInputEscapedAndCut) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  std::ofstream(path("hostile.properties"))
+      << "callora-properties 1\n\"Item\" \x1b]0;owned\x07 " << std::string(100000, 'y') << "\n";
+  const std::string long_name(100000, 'n');
+  HostRun run = script(
+      "\x1b[2J\x1b]0;title\x07\n"
+      "create r Hivelor.HivelorCtrl.1\n"
+      "get r\xc2\x9b"
+      "31m Item\n"
+      "set r \xff\xfe 1\n"
+      "get " +
+      long_name +
+      " Item\n"
+      "create x \x1b[5m" +
+      long_name +
+      "\n"
+      "load h Hivelor.HivelorCtrl.1 \"" +
+      path("hostile.properties") + "\"\n");
+  EXPECT_EQ(run.exit_code, 1);
+  std::istringstream lines(run.err);
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(lines, line);) shown.push_back(line);
+  ASSERT_EQ(shown.size(), 6u) << run.err;
+  EXPECT_EQ(shown[0], "control-host: line 1: unknown command \"\\x1B[2J\\x1B]0;title\\x07\"");
+  EXPECT_EQ(shown[1], "control-host: line 3: no control named \"r\\xC2\\x9B31m\"");
+  EXPECT_EQ(shown[2],
+            "control-host: line 4: cannot set \\xFF\\xFE: DISP_E_UNKNOWNNAME (0x80020006)");
+  EXPECT_EQ(shown[3],
+            "control-host: line 5: no control named \"" + std::string(200, 'n') + "...\"");
+  EXPECT_EQ(shown[4].substr(0, 60),
+            "control-host: line 6: no class is registered as \\x1B[5mnnnnn");
+  const std::string unknown_type = "control-host: line 7: " + path("hostile.properties") +
+                                   ": line 2: unknown type '\\x1B]0;owned\\x07'";
+  EXPECT_EQ(shown[5].substr(0, unknown_type.size()), unknown_type);
+  for (const std::string& line : shown) {
+    EXPECT_LE(line.size(), 1100u) << "cut";
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20;
+    })) << line.substr(0, 80);
+  }
 }
 
 TEST_F(ControlHostTest, HeadlessTheAboutBoxEndsAtOnceAndThePropertyFrameIsRefused) {
