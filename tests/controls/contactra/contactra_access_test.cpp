@@ -2,7 +2,7 @@
 // the rows, the field getters with their tags, and the book list with the current book. The
 // stand-in's books: 1 "Personal Address Book" (Alma Brandt, Bruno Castell, Clara Dunmore, Dario
 // Ekwall), 2 "Company Directory" (three rows that try a reader's edges), 3 "Empty List".
-#include "controls/contactra/contactra_tables.h"
+#include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/engine/field_tags.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 
