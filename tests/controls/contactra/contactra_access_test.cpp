@@ -374,7 +374,9 @@ TEST(ContactraFieldTags, EnumerationValuesReadTheirTagsAndLargerValuesAreTags) {
 
 TEST_F(ContactraAccessTest, ARawTagReadsTheSameFieldAsItsEnumerationValue) {
   ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
-  EXPECT_EQ(text_field(0x3001001E), "Alma Brandt");
+  const auto display_name_tag =
+      static_cast<std::int32_t>(engine::prop_tag_named("enum_Display_Name"));
+  EXPECT_EQ(text_field(display_name_tag), "Alma Brandt");
   EXPECT_EQ(text_field(65), "") << "tag 0 matches nothing here";
 }
 
