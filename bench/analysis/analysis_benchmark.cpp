@@ -30,37 +30,41 @@ struct GameCase {
   std::string_view game_key;
   void (Analyses::*analyze)();
   int cards;
+  // The checksum this benchmark has recorded for the game; a run that computes another reports
+  // an error in place of its times, for the analysis no longer leaves what it left.
+  std::uint32_t recorded_checksum;
 };
 
 constexpr GameCase kGames[] = {
-    {"SingleBingo", &Analyses::AnalyzeSingleBingo, kMiddleGameCards},
-    {"SingleHardway", &Analyses::AnalyzeSingleHardway, kMiddleGameCards},
-    {"DoubleBingo", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards},
-    {"Reno", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards},
-    {"LasVegas", &Analyses::AnalyzeLasVegas, kMiddleGameCards},
-    {"CrazyReno", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards},
-    {"BackwardForward", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards},
-    {"Triple", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards},
-    {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards},
-    {"OddEvenBlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards},
-    {"LetterH", &Analyses::AnalyzeLetterH, kLargeGameCards},
-    {"LetterL", &Analyses::AnalyzeLetterL, kLargeGameCards},
-    {"LetterT", &Analyses::AnalyzeLetterT, kLargeGameCards},
-    {"LetterX", &Analyses::AnalyzeLetterX, kLargeGameCards},
-    {"LargeCross", &Analyses::AnalyzeLargeCross, kLargeGameCards},
-    {"LargeDiamond", &Analyses::AnalyzeLargeDiamond, kLargeGameCards},
-    {"LargePictureFrameBingo", &Analyses::AnalyzeLargePictureFrameBingo, kLargeGameCards},
-    {"SmallPictureFrame", &Analyses::AnalyzeLargeDiamond, kLargeGameCards},
-    {"LayerCake", &Analyses::AnalyzeLayerCake, kLargeGameCards},
-    {"Lucky7", &Analyses::AnalyzeLucky7, kLargeGameCards},
-    {"Arrow", &Analyses::AnalyzeArrow, kLargeGameCards},
-    {"KiteWithTail", &Analyses::AnalyzeKiteWithTail, kLargeGameCards},
-    {"FieldGoal", &Analyses::AnalyzeFieldGoal, kLargeGameCards},
-    {"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal, kLargeGameCards},
-    {"DoublePostageStamp", &Analyses::AnalyzeDoublePostageStamp, kLargeGameCards},
-    {"SixPack", &Analyses::AnalyzeSixPack, kLargeGameCards},
-    {"NinePack", &Analyses::AnalyzeNinePack, kLargeGameCards},
-    {"OldFashionedB&O", &Analyses::AnalyzeOldFashionedBO, kLargeGameCards},
+    {"SingleBingo", &Analyses::AnalyzeSingleBingo, kMiddleGameCards, 0x78d91fa0},
+    {"SingleHardway", &Analyses::AnalyzeSingleHardway, kMiddleGameCards, 0x5092247d},
+    {"DoubleBingo", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards, 0x24211df4},
+    {"Reno", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards, 0x8f89ab8c},
+    {"LasVegas", &Analyses::AnalyzeLasVegas, kMiddleGameCards, 0x5318b457},
+    {"CrazyReno", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
+    {"BackwardForward", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
+    {"Triple", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
+    {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards, 0xd27dcc36},
+    {"OddEvenBlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards, 0xd27dcc36},
+    {"LetterH", &Analyses::AnalyzeLetterH, kLargeGameCards, 0x5ee31734},
+    {"LetterL", &Analyses::AnalyzeLetterL, kLargeGameCards, 0x9c4e0f59},
+    {"LetterT", &Analyses::AnalyzeLetterT, kLargeGameCards, 0x59dcbd9c},
+    {"LetterX", &Analyses::AnalyzeLetterX, kLargeGameCards, 0x4af13134},
+    {"LargeCross", &Analyses::AnalyzeLargeCross, kLargeGameCards, 0xdbb4e24c},
+    {"LargeDiamond", &Analyses::AnalyzeLargeDiamond, kLargeGameCards, 0x91815adf},
+    {"LargePictureFrameBingo", &Analyses::AnalyzeLargePictureFrameBingo, kLargeGameCards,
+     0x3f65ed8b},
+    {"SmallPictureFrame", &Analyses::AnalyzeLargeDiamond, kLargeGameCards, 0x82c6594d},
+    {"LayerCake", &Analyses::AnalyzeLayerCake, kLargeGameCards, 0x7483704e},
+    {"Lucky7", &Analyses::AnalyzeLucky7, kLargeGameCards, 0x8d36d281},
+    {"Arrow", &Analyses::AnalyzeArrow, kLargeGameCards, 0x47d4eddb},
+    {"KiteWithTail", &Analyses::AnalyzeKiteWithTail, kLargeGameCards, 0x2edb570c},
+    {"FieldGoal", &Analyses::AnalyzeFieldGoal, kLargeGameCards, 0x8016bfb1},
+    {"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal, kLargeGameCards, 0x25f57e3a},
+    {"DoublePostageStamp", &Analyses::AnalyzeDoublePostageStamp, kLargeGameCards, 0x5da37c26},
+    {"SixPack", &Analyses::AnalyzeSixPack, kLargeGameCards, 0x676bc74a},
+    {"NinePack", &Analyses::AnalyzeNinePack, kLargeGameCards, 0x10c4a48f},
+    {"OldFashionedB&O", &Analyses::AnalyzeOldFashionedBO, kLargeGameCards, 0x4a1963fb},
 };
 
 // Keeps the status lines so they can enter the checksum.
@@ -110,7 +114,7 @@ std::uint32_t Checksum(const BoardState& board, const KeptSurface& surface) {
   auto mix = [&sum](std::uint32_t value) { sum = (sum ^ value) * 16777619u; };
   mix(static_cast<std::uint32_t>(board.WinnerCount));
   // A 0 leads the levels and the slots, where the tables once kept an unused entry 0, so that
-  // the checksums stay those of the figures already recorded.
+  // the checksums stay those recorded in `kGames`.
   mix(0u);
   for (const std::int16_t level : board.CardsAway) mix(static_cast<std::uint32_t>(level));
   mix(0u);
@@ -138,9 +142,16 @@ void AnalyzeGame(benchmark::State& state, GameCase game) {
   }
   state.counters["cards"] = game.cards;
   state.counters["winners"] = board.WinnerCount;
-  char checksum[16];
-  std::snprintf(checksum, sizeof checksum, "%08x", Checksum(board, surface));
-  state.SetLabel(std::string("checksum ") + checksum);
+  const std::uint32_t checksum = Checksum(board, surface);
+  char text[64];
+  if (checksum != game.recorded_checksum) {
+    std::snprintf(text, sizeof text, "checksum %08x, recorded %08x: the analysis changed", checksum,
+                  game.recorded_checksum);
+    state.SkipWithError(text);
+    return;
+  }
+  std::snprintf(text, sizeof text, "checksum %08x", checksum);
+  state.SetLabel(text);
 }
 
 int RegisterGames() {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "controls/contactra/contactra_ctrl.h"
-#include "controls/contactra/contactra_tables.h"
+#include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/engine/field_tags.h"
 
 namespace controls::contactra {

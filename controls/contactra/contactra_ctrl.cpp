@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "controls/contactra/contactra_dispids.h"
+#include "controls/contactra/contactra_enums.h"
 #include "controls/contactra/contactra_ids.h"
-#include "controls/contactra/contactra_tables.h"
 
 namespace controls::contactra {
 

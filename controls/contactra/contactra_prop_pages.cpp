@@ -1,8 +1,8 @@
 #include "controls/contactra/contactra_prop_pages.h"
 
+#include "controls/contactra/contactra_enums.h"
 #include "controls/contactra/contactra_ids.h"
 #include "controls/contactra/contactra_resources.h"
-#include "controls/contactra/contactra_tables.h"
 #include "controls/template/module_definition.h"
 
 namespace controls::contactra {

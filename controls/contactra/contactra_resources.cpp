@@ -1,9 +1,10 @@
 #include "controls/contactra/contactra_resources.h"
 
 #include "controls/contactra/contactra_ctrl.h"
+#include "controls/contactra/contactra_dispids.h"
+#include "controls/contactra/contactra_enums.h"
 #include "controls/contactra/contactra_ids.h"
 #include "controls/contactra/contactra_prop_pages.h"
-#include "controls/contactra/contactra_tables.h"
 #include "controls/contactra/engine/field_tags.h"
 #include "controls/template/resource_parts.h"
 #include "controls/template/type_library_parts.h"

@@ -1,7 +1,8 @@
 #include "controls/hivelor/hivelor_ctrl.h"
 
+#include "controls/hivelor/hivelor_dispids.h"
+#include "controls/hivelor/hivelor_enums.h"
 #include "controls/hivelor/hivelor_ids.h"
-#include "controls/hivelor/hivelor_tables.h"
 
 namespace controls::hivelor {
 

@@ -1,9 +1,9 @@
 #include "controls/hivelor/hivelor_resources.h"
 
 #include "controls/hivelor/hivelor_ctrl.h"
+#include "controls/hivelor/hivelor_dispids.h"
 #include "controls/hivelor/hivelor_ids.h"
 #include "controls/hivelor/hivelor_prop_page.h"
-#include "controls/hivelor/hivelor_tables.h"
 #include "controls/template/resource_parts.h"
 #include "controls/template/type_library_parts.h"
 

@@ -9,7 +9,7 @@ function(add_control_objects target)
   set(control_template ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   add_library(${target} OBJECT ${ARGN}
     ${control_template}/class_objects.cpp
-    ${control_template}/exports.cpp
+    ${control_template}/entry_points.cpp
     ${control_template}/help_directory.cpp
     ${control_template}/resource_parts.cpp
     ${control_template}/resources.cpp

@@ -176,13 +176,6 @@ Control* Form::find(std::string_view name, int index) const {
   return nullptr;
 }
 
-Timer* Form::find_timer(std::string_view name) const {
-  for (const auto& timer : timers_) {
-    if (timer->name() == name) return timer.get();
-  }
-  return nullptr;
-}
-
 Control* Form::control_at(int x, int y) const {
   return topmost_at(top_level_controls(), x, y);
 }

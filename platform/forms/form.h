@@ -100,7 +100,6 @@ class Form {
   const std::vector<MenuItem*>& menu_bar() const { return menu_bar_; }
   const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
   Control* find(std::string_view name, int index = kNoIndex) const;
-  Timer* find_timer(std::string_view name) const;
   // The topmost visible control at a point of the design area (twips), or null.
   Control* control_at(int x, int y) const;
 

@@ -16,10 +16,4 @@ MenuItem& MenuItem::add_item(std::string name, std::string caption) {
   return item;
 }
 
-void MenuItem::set_checked(bool checked) {
-  if (checked_ == checked) return;
-  checked_ = checked;
-  mark_changed();
-}
-
 }  // namespace platform::forms

@@ -17,12 +17,8 @@ class MenuItem : public Control {
   MenuItem& add_item(std::string name, std::string caption);
   const std::vector<MenuItem*>& items() const { return items_; }
 
-  bool checked() const { return checked_; }
-  void set_checked(bool checked);
-
  private:
   std::vector<MenuItem*> items_;
-  bool checked_ = false;
 };
 
 // A top-level menu is a menu entry like any other.

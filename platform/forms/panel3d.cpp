@@ -10,16 +10,4 @@ void Panel3D::set_bevel_outer(Bevel bevel) {
   mark_changed();
 }
 
-void Panel3D::set_bevel_inner(Bevel bevel) {
-  if (bevel_inner_ == bevel) return;
-  bevel_inner_ = bevel;
-  mark_changed();
-}
-
-void Panel3D::set_bevel_width(int pixels) {
-  if (bevel_width_ == pixels) return;
-  bevel_width_ = pixels;
-  mark_changed();
-}
-
 }  // namespace platform::forms

@@ -14,16 +14,11 @@ class Panel3D : public Control {
 
   Bevel bevel_outer() const { return bevel_outer_; }
   void set_bevel_outer(Bevel bevel);
-  Bevel bevel_inner() const { return bevel_inner_; }
-  void set_bevel_inner(Bevel bevel);
-  // The width of each bevel edge in pixels at 100 %.
-  int bevel_width() const { return bevel_width_; }
-  void set_bevel_width(int pixels);
+  // The width of the bevel edge in pixels at 100 %.
+  static constexpr int bevel_width() { return 1; }
 
  private:
   Bevel bevel_outer_ = Bevel::kRaised;
-  Bevel bevel_inner_ = Bevel::kNone;
-  int bevel_width_ = 1;
 };
 
 }  // namespace platform::forms

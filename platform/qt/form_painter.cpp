@@ -71,10 +71,6 @@ void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
   if (panel.bevel_outer() != forms::Bevel::kNone) {
     draw_edge(painter, rect, width, panel.bevel_outer() == forms::Bevel::kRaised);
   }
-  if (panel.bevel_inner() != forms::Bevel::kNone) {
-    draw_edge(painter, rect.adjusted(width, width, -width, -width), width,
-              panel.bevel_inner() == forms::Bevel::kRaised);
-  }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
   const int inset = 2 * width;

@@ -25,7 +25,6 @@ void describe(const forms::MenuItem& item, std::string& signature) {
   signature += item.caption();
   signature += item.visible() ? 'v' : '-';
   signature += item.enabled() ? 'e' : '-';
-  signature += item.checked() ? 'c' : '-';
   signature += '(';
   for (const forms::MenuItem* child : item.items()) describe(*child, signature);
   signature += ')';
@@ -51,8 +50,6 @@ void add_entry(QWidget& parent, const forms::MenuItem& item, loop::EventLoop& lo
   }
   QAction* action = new QAction(menu_text(item.caption()), &parent);
   action->setEnabled(item.enabled());
-  action->setCheckable(item.checked());
-  action->setChecked(item.checked());
   std::weak_ptr<const forms::Control> target = item.weak_from_this();
   QObject::connect(action, &QAction::triggered, [target, &loop, input_callback] {
     auto chosen = std::const_pointer_cast<forms::Control>(target.lock());

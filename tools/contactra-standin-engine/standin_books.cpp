@@ -2,19 +2,23 @@
 
 #include <array>
 
+#include "controls/contactra/engine/field_tags.h"
+
 namespace tools::addressbook_engine {
 namespace {
 
-constexpr std::uint32_t kDisplayName = 0x3001001E;
-constexpr std::uint32_t kAddrType = 0x3002001E;
-constexpr std::uint32_t kEmailAddress = 0x3003001E;
-constexpr std::uint32_t kDepth = 0x30050003;
-constexpr std::uint32_t kConversionProhibited = 0x3A03000B;
-constexpr std::uint32_t kGivenName = 0x3A06001E;
-constexpr std::uint32_t kOfficeTelephone = 0x3A08001E;
-constexpr std::uint32_t kMailPermission = 0x3A0E000B;
-constexpr std::uint32_t kSurname = 0x3A11001E;
-constexpr std::uint32_t kCompanyName = 0x3A16001E;
+constexpr std::uint32_t kDisplayName = contactra::engine::prop_tag_named("enum_Display_Name");
+constexpr std::uint32_t kAddrType = contactra::engine::prop_tag_named("enum_AddrType");
+constexpr std::uint32_t kEmailAddress = contactra::engine::prop_tag_named("enum_EMail_Address");
+constexpr std::uint32_t kDepth = contactra::engine::prop_tag_named("enum_Depth");
+constexpr std::uint32_t kConversionProhibited =
+    contactra::engine::prop_tag_named("enum_Conversion_Prohibited");
+constexpr std::uint32_t kGivenName = contactra::engine::prop_tag_named("enum_Given_Name");
+constexpr std::uint32_t kOfficeTelephone =
+    contactra::engine::prop_tag_named("enum_Office_Telephone_Number");
+constexpr std::uint32_t kMailPermission = contactra::engine::prop_tag_named("enum_Mail_Permission");
+constexpr std::uint32_t kSurname = contactra::engine::prop_tag_named("enum_Surname");
+constexpr std::uint32_t kCompanyName = contactra::engine::prop_tag_named("enum_Company_Name");
 
 struct Person {
   const char* display_name;

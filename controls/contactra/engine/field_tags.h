@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace contactra::engine {
 
@@ -83,6 +84,15 @@ inline constexpr std::array<FieldTagEntry, 63> kFieldTags{{
 
 static_assert(kFieldTags.size() == 63);
 static_assert(kFieldTags[62].field == 62 && kFieldTags[62].prop_tag == 0x300C0102);
+
+// The property tag of the member named `name` in the type library ("enum_Surname"); a name that
+// names no member does not compile.
+consteval std::uint32_t prop_tag_named(std::string_view name) {
+  for (const FieldTagEntry& entry : kFieldTags) {
+    if (name == entry.name) return entry.prop_tag;
+  }
+  throw "no member of enumFieldData has this name";
+}
 
 // The enumFieldData value above which a field tag is itself a property tag.
 inline constexpr std::int32_t kLastFieldEnumValue = 65;

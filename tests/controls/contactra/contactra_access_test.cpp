@@ -2,7 +2,7 @@
 // the rows, the field getters with their tags, and the book list with the current book. The
 // stand-in's books: 1 "Personal Address Book" (Alma Brandt, Bruno Castell, Clara Dunmore, Dario
 // Ekwall), 2 "Company Directory" (three rows that try a reader's edges), 3 "Empty List".
-#include "controls/contactra/contactra_tables.h"
+#include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/engine/field_tags.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 
@@ -374,7 +374,9 @@ TEST(ContactraFieldTags, EnumerationValuesReadTheirTagsAndLargerValuesAreTags) {
 
 TEST_F(ContactraAccessTest, ARawTagReadsTheSameFieldAsItsEnumerationValue) {
   ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
-  EXPECT_EQ(text_field(0x3001001E), "Alma Brandt");
+  const auto display_name_tag =
+      static_cast<std::int32_t>(engine::prop_tag_named("enum_Display_Name"));
+  EXPECT_EQ(text_field(display_name_tag), "Alma Brandt");
   EXPECT_EQ(text_field(65), "") << "tag 0 matches nothing here";
 }
 

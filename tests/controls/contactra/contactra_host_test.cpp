@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/contactra/engine/engine_api.h"
+#include "controls/contactra/engine/field_tags.h"
 #include "tests/controls/contactra/engine_location.h"
 #include "tests/support/control_host_fixture.h"
 
@@ -134,7 +135,10 @@ TEST_F(ContactraHostTest, OpensTheFirstBookAndReadsItsEntriesByPosition) {
       "call a GetBoolFieldData 3\n"     // enum_Conversion_Prohibited
       "set a CurrentAddressIndex 7\n"
       "get a CurrentAddressIndex\n"
-      "call a GetStringFieldData 974192670\n"  // 0x3A11001E, the surname, as a raw tag
+      // The surname read by its property tag rather than by its enumeration value.
+      "call a GetStringFieldData " +
+      std::to_string(contactra::engine::prop_tag_named("enum_Surname")) +
+      "\n"
       "call a CloseDatabase\n"
       "get a AddressCount\n"
       "get a CurrentAddressIndex\n"

@@ -1,9 +1,9 @@
 // The address book control's module as the control template makes it: the checks every control
 // module passes (tests/support/com/control_module_test.h) over this control's values, then its own
 // face, type library and resources.
+#include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/contactra_ids.h"
 #include "controls/contactra/contactra_resources.h"
-#include "controls/contactra/contactra_tables.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 #include "tests/support/com/control_module_test.h"
 #include "tests/support/com/dialog_site.h"

@@ -3,7 +3,7 @@
 // in their order, and persistence with its defaults and exchange order.
 #include <cstring>
 
-#include "controls/contactra/contactra_tables.h"
+#include "controls/contactra/contactra_dispids.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 

@@ -2,7 +2,7 @@
 // tests/controls/contactra/saved: a new control saves as the defaults file, a control with every
 // saved property changed saves as the changed file, and the changed file loads back into a fresh
 // control property by property and saves again unchanged.
-#include "controls/contactra/contactra_tables.h"
+#include "controls/contactra/contactra_enums.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 #include "tests/support/com/saved_file.h"
 

@@ -3,9 +3,10 @@
 #include <random>
 #include <utility>
 
+#include "controls/hivelor/hivelor_dispids.h"
+#include "controls/hivelor/hivelor_enums.h"
 #include "controls/hivelor/hivelor_ids.h"
 #include "controls/hivelor/hivelor_resources.h"
-#include "controls/hivelor/hivelor_tables.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/controls/hivelor/hivelor_fixture.h"
 

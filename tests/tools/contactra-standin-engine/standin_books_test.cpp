@@ -3,17 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "controls/contactra/engine/field_tags.h"
 #include "tests/tools/contactra-standin-engine/standin_fixture.h"
 
 namespace tools::addressbook_engine {
 namespace {
 
-constexpr std::uint32_t kDisplayName = 0x3001001E;
-constexpr std::uint32_t kEmail = 0x3003001E;
-constexpr std::uint32_t kOfficeTelephone = 0x3A08001E;
-constexpr std::uint32_t kDepth = 0x30050003;
-constexpr std::uint32_t kConversionProhibited = 0x3A03000B;
-constexpr std::uint32_t kMailPermission = 0x3A0E000B;
+constexpr std::uint32_t kDisplayName = contactra::engine::prop_tag_named("enum_Display_Name");
+constexpr std::uint32_t kEmail = contactra::engine::prop_tag_named("enum_EMail_Address");
+constexpr std::uint32_t kOfficeTelephone =
+    contactra::engine::prop_tag_named("enum_Office_Telephone_Number");
+constexpr std::uint32_t kDepth = contactra::engine::prop_tag_named("enum_Depth");
+constexpr std::uint32_t kConversionProhibited =
+    contactra::engine::prop_tag_named("enum_Conversion_Prohibited");
+constexpr std::uint32_t kMailPermission = contactra::engine::prop_tag_named("enum_Mail_Permission");
 
 using StandinBooks = StandinTest;
 

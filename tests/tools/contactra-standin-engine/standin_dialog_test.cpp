@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/contactra/engine/field_tags.h"
 #include "tests/tools/contactra-standin-engine/standin_fixture.h"
 
 namespace tools::addressbook_engine {
 namespace {
 
-constexpr std::uint32_t kDisplayName = 0x3001001E;
+constexpr std::uint32_t kDisplayName = contactra::engine::prop_tag_named("enum_Display_Name");
 
 // The control side of a dialog: a request with both buttons, whose callbacks record the presses.
 class StandinDialog : public StandinTest {

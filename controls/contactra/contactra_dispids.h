@@ -1,8 +1,7 @@
-// The address book control's DISPIDs and enumerations. The engine's option bits and the table of
-// field tags are the engine interface's (controls/contactra/engine).
+// The address book control's DISPIDs: its properties, methods and events. The values of its
+// enumerations are in contactra_enums.h; the engine's option bits and the table of field tags are
+// the engine interface's (controls/contactra/engine).
 #pragma once
-
-#include <cstdint>
 
 #include "platform/com/dispatch.h"
 
@@ -48,16 +47,5 @@ namespace event_dispid {
 inline constexpr platform::com::DispId Dial = 1;
 inline constexpr platform::com::DispId Mail = 2;
 }  // namespace event_dispid
-
-// enumListState
-inline constexpr std::int32_t DEFAULT_CLOSED = 0;
-inline constexpr std::int32_t DEFAULT_OPEN = 1;
-inline constexpr std::int32_t DEFAULT_AT_START = 2;
-
-// enumTarget
-inline constexpr std::int32_t TARGET_NONE = 0;
-inline constexpr std::int32_t TARGET_BC = 1;
-inline constexpr std::int32_t TARGET_CC = 2;
-inline constexpr std::int32_t TARGET_TO = 3;
 
 }  // namespace controls::contactra

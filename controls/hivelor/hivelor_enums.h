@@ -1,32 +1,14 @@
-// The registry control's two mapping tables and its DISPIDs: RootKey to the predefined root key,
-// HivelorDataType to the registry value type.
+// What the members of the registry control's two enumerations stand for: a RootKey value names a
+// predefined root key, a HivelorDataType value a registry value type.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "platform/com/dispatch.h"
 #include "platform/registry/registry_api.h"
 
 namespace controls::hivelor {
-
-namespace dispid {
-inline constexpr platform::com::DispId String = 1;
-inline constexpr platform::com::DispId Word = 2;
-inline constexpr platform::com::DispId Boolean = 3;
-inline constexpr platform::com::DispId Item = 4;
-inline constexpr platform::com::DispId SubKey = 5;
-inline constexpr platform::com::DispId HivelorDataType = 6;
-inline constexpr platform::com::DispId RootKey = 7;
-inline constexpr platform::com::DispId Read = 8;
-inline constexpr platform::com::DispId PutString = 9;
-inline constexpr platform::com::DispId PutWord = 10;
-inline constexpr platform::com::DispId PutBoolean = 11;
-inline constexpr platform::com::DispId CreateKey = 12;
-inline constexpr platform::com::DispId DeleteKey = 13;
-inline constexpr platform::com::DispId DeleteValue = 14;
-}  // namespace dispid
 
 // enumRootKey member n names the root key handle kRootKeyHandles[n]. 0x80000004 is not offered.
 inline constexpr std::array<std::uint32_t, 6> kRootKeyHandles{

@@ -1,6 +1,7 @@
-// The module's entry points. The framework's module state is this module's own (each module
-// links its own copy with hidden symbols), so every entry works on it without switching; no
-// exception leaves an entry.
+// The module's entry points, under the names and with the call shapes that platform/com/exports.h
+// gives every module. The framework's module state is this module's own (each module links its
+// own copy with hidden symbols), so every entry works on it without switching; no exception
+// leaves an entry.
 #include "platform/com/exports.h"
 
 #include "controls/template/help_directory.h"
