@@ -158,7 +158,10 @@ TEST_P(CallAtTheEnd, MarksCountsRepaintsAndHandsTheDrawBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLast, CallAtTheEnd,
-                         testing::Values(EndCall{1, "B"}, EndCall{75, "O"}));
+                         testing::Values(EndCall{1, "B"}, EndCall{75, "O"}),
+                         [](const testing::TestParamInfo<EndCall>& info) {
+                           return "Number" + std::to_string(info.param.number);
+                         });
 
 // Only the 75 panels call: a number beside the range calls nothing and leaves the drawn
 // number's panel waiting for its click.
