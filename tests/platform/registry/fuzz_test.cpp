@@ -28,11 +28,12 @@ struct ModelKey {
 
 // Names compare ignoring the case of ASCII letters, every other byte as it is. Folded here on
 // its own, so that a fault in the store's folding shows as a disagreement with the model.
+char folded(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
 std::string folded(std::string_view name) {
   std::string result(name);
-  for (char& byte : result) {
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-  }
+  for (char& byte : result) byte = folded(byte);
   return result;
 }
 
@@ -137,7 +138,7 @@ class Fuzzer {
   std::string any_case(std::string_view text) {
     std::string spelt(text);
     for (char& byte : spelt) {
-      const char lower = folded(std::string(1, byte))[0];
+      const char lower = folded(byte);
       if (lower >= 'a' && lower <= 'z') byte = chance(2) ? lower : char(lower - 'a' + 'A');
     }
     return spelt;
