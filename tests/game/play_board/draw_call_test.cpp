@@ -121,6 +121,69 @@ TEST(Calling, ANumberOnNoCardIsStillCountedAndRepainted) {
   EXPECT_EQ(fixture.sounds_asked().back(), "beep");
 }
 
+struct EndCall {
+  int number;
+  std::string letter;
+};
+
+// The first and the last panel take the whole call: the panel goes, the number is marked,
+// counted and shown, and the repaint hands the draw back, so the game goes on.
+class CallAtTheEnd : public ::testing::TestWithParam<EndCall> {};
+
+TEST_P(CallAtTheEnd, MarksCountsRepaintsAndHandsTheDrawBack) {
+  const int number = GetParam().number;
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("SingleBingo", 0, 0);
+  const int square = column_of_number(number) * 5 + 1;  // the first square of its column
+  fixture.program.Cards.set_number(square, 1, static_cast<std::int16_t>(number));
+  fixture.random.push({0.0, value_giving(number, 75, 1)});
+  ASSERT_EQ(fixture.draw_and_call(), number);
+  EXPECT_FALSE(board.BingoNumbers[number]->visible());
+  EXPECT_EQ(fixture.state.CalledNumber, number);
+  EXPECT_EQ(fixture.state.UsedNumbers[number], number);
+  EXPECT_EQ(fixture.state.NumbersCalledCount, 1);
+  EXPECT_EQ(fixture.program.Cards.covered(square, 1), 1);
+  EXPECT_EQ(board.NumbersCalled->caption(), "#'s Called: 1");
+  EXPECT_EQ(board.Text7->text(),
+            "Last # Called:   " + GetParam().letter + " " + std::to_string(number));
+  EXPECT_EQ(fixture.sounds_asked().back(), "beep");
+  EXPECT_TRUE(board.CompGenNo->enabled());
+  EXPECT_TRUE(board.Timer2->enabled());
+  EXPECT_EQ(board.mouse_pointer(), platform::forms::MousePointer::arrow);
+
+  const int next = fixture.draw_and_call();
+  EXPECT_NE(next, number);
+  EXPECT_FALSE(board.BingoNumbers[next]->visible());
+  EXPECT_EQ(fixture.state.NumbersCalledCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAndLast, CallAtTheEnd,
+                         testing::Values(EndCall{1, "B"}, EndCall{75, "O"}),
+                         [](const testing::TestParamInfo<EndCall>& info) {
+                           return "Number" + std::to_string(info.param.number);
+                         });
+
+// Only the 75 panels call: a number beside the range calls nothing and leaves the drawn
+// number's panel waiting for its click.
+TEST(Calling, NumbersBesideThePanelsCallNothing) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("SingleBingo", 0, 0);
+  fixture.click(*board.CompGenNo);
+  const int drawn = fixture.state.ComputerNumber;
+  const auto sounds = fixture.sound.requests().size();
+  for (const int number : {0, 76}) fixture.play->BingoNumbers_Click(number);
+  EXPECT_EQ(fixture.state.CalledNumber, 0);
+  EXPECT_EQ(fixture.state.NumbersCalledCount, 0);
+  EXPECT_EQ(fixture.program.Cards.covered_mask(1), 0u);
+  EXPECT_EQ(fixture.sound.requests().size(), sounds);
+  EXPECT_FALSE(board.CompGenNo->enabled());
+  EXPECT_EQ(board.mouse_pointer(), platform::forms::MousePointer::arrow);
+  EXPECT_TRUE(board.BingoNumbers[drawn]->visible());
+  EXPECT_TRUE(board.BingoNumbers[drawn]->enabled());
+  fixture.click(*board.BingoNumbers[drawn]);
+  EXPECT_EQ(fixture.state.NumbersCalledCount, 1);
+}
+
 TEST(Calling, ThreeGamesRepaintTwicePerCall) {
   for (const std::string game : {"LetterX", "LargeCross", "LayerCake", "SingleBingo"}) {
     PlayFixture fixture;
@@ -240,6 +303,48 @@ TEST(Calling, SmallPictureFrameShowsOneCardPerSlot) {
     if (fixture.state.WinnerCount > 0) break;
   }
   EXPECT_FALSE(board.TotalNumbersCalledEnd->visible());
+}
+
+// Played to a win through its panels, the small picture frame announces it with its own
+// repaint: no totals, and the winners' frames in the plain covered colours. Squares 6 and 10
+// of every card are marked by hand (no call of this game marks them), so a winner's column I is
+// complete: the general repaint would show them covered and paint that line white on black.
+TEST(Calling, SmallPictureFrameWinsWithItsOwnRepaint) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("SmallPictureFrame", 0, 0);
+  CardTables& cards = fixture.program.Cards;
+  for (int card = 1; card <= fixture.state.CardsInPlay; ++card) {
+    cards.set_covered_mask(card, square_bit(6) | square_bit(10));
+  }
+  // Only the 45 numbers of columns I, N and G are in play; once all are called, every card wins.
+  for (int call = 0; call < 45 && fixture.state.WinnerCount == 0; ++call) fixture.draw_and_call();
+  ASSERT_GT(fixture.state.WinnerCount, 0);
+  EXPECT_EQ(fixture.sounds_asked().back(), "bingosound");
+  EXPECT_FALSE(board.Frame2->visible());
+  EXPECT_FALSE(board.TotalNumbersCalledEnd->visible());
+  EXPECT_FALSE(board.LastNumberCalled->visible());
+  EXPECT_TRUE(board.Timer5->enabled());
+  const int shown = std::min<int>(fixture.state.WinnerCount, 10);
+  for (int slot = 1; slot <= 10; ++slot) {
+    EXPECT_EQ(board.BingoWord[static_cast<std::size_t>(slot - 1)]->visible(), slot <= shown);
+  }
+  for (int slot = 1; slot <= shown; ++slot) {
+    const int card = fixture.state.TopCards[slot];
+    for (const int square : {7, 8, 9, 12, 13, 14, 17, 18, 19}) {
+      const auto* panel = board.BingoCard[slot][square];
+      EXPECT_EQ(panel->caption(), square == 13 ? "F" : std::to_string(cards.number(square, card)))
+          << "slot " << slot << " square " << square;
+      EXPECT_EQ(panel->back_color(), 0xFF0000u) << "slot " << slot << " square " << square;
+      EXPECT_EQ(panel->fore_color(), 0xFFFFFFu) << "slot " << slot << " square " << square;
+    }
+    for (const int square : {6, 10}) {
+      EXPECT_EQ(board.BingoCard[slot][square]->back_color(), 0xC0FFFFu)
+          << "slot " << slot << " square " << square;
+      EXPECT_EQ(board.BingoCard[slot][square]->fore_color(), 0x000000u)
+          << "slot " << slot << " square " << square;
+    }
+    EXPECT_EQ(cards.covered(13, card), 0) << "card " << card;
+  }
 }
 
 TEST(Calling, Lucky7LeavesTheCentreToItsAnalysis) {

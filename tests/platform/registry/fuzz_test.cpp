@@ -7,9 +7,9 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/registry/key_name.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_stores.h"
 #include "tests/platform/registry/temp_registry.h"
@@ -26,13 +26,24 @@ struct ModelKey {
   std::map<std::string, std::pair<std::string, Value>> values;  // by folded name
 };
 
+// Names compare ignoring the case of ASCII letters, every other byte as it is. Folded here on
+// its own, so that a fault in the store's folding shows as a disagreement with the model.
+char folded(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+std::string folded(std::string_view name) {
+  std::string result(name);
+  for (char& byte : result) byte = folded(byte);
+  return result;
+}
+
 // The model's answers, written from the rules rather than from the store's code.
 class Model {
  public:
   ModelKey* find(const std::vector<std::string>& path) {
     ModelKey* key = &root_;
     for (const std::string& component : path) {
-      const auto found = key->children.find(fold_name(component));
+      const auto found = key->children.find(folded(component));
       if (found == key->children.end()) return nullptr;
       key = &found->second;
     }
@@ -42,7 +53,7 @@ class Model {
   void create(const std::vector<std::string>& path) {
     ModelKey* key = &root_;
     for (const std::string& component : path) {
-      ModelKey& child = key->children[fold_name(component)];
+      ModelKey& child = key->children[folded(component)];
       if (child.name.empty()) child.name = component;
       key = &child;
     }
@@ -55,7 +66,7 @@ class Model {
     ModelKey* key = find(path);
     if (!parent || !key) return ERROR_FILE_NOT_FOUND;
     if (!tree && !key->children.empty()) return ERROR_ACCESS_DENIED;
-    parent->children.erase(fold_name(path.back()));
+    parent->children.erase(folded(path.back()));
     return ERROR_SUCCESS;
   }
 
@@ -71,6 +82,7 @@ class Fuzzer {
     static const char* const kVocabulary[] = {"a",   "A",  "b",        "B",    ".",  "..",
                                               "x'y", "%s", "\xC3\xA9", "\xFF", "  ", "Key"};
     if (chance(4)) return random_bytes(1 + pick(12));
+    if (chance(6)) return any_case(kEveryLetter);
     if (chance(40)) return std::string(255 - pick(2) + pick(2), 'L');  // both sides of 255
     return kVocabulary[pick(std::size(kVocabulary))];
   }
@@ -103,6 +115,7 @@ class Fuzzer {
   std::string value_name() {
     if (chance(5)) return "";
     if (chance(3)) return random_bytes(pick(20));
+    if (chance(4)) return any_case(kEveryLetter);
     static const char* const kNames[] = {"v", "V", "'; DROP TABLE keys; --", "?", "Name"};
     return kNames[pick(std::size(kNames))];
   }
@@ -118,6 +131,19 @@ class Fuzzer {
   bool chance(int one_in) { return pick(std::size_t(one_in)) == 0; }
 
  private:
+  // A name holding every letter, so that two spellings of it meet on each letter's folding.
+  static constexpr std::string_view kEveryLetter = "The quick brown fox jumps over the lazy dog";
+
+  // `text` with each letter in upper or lower case at random.
+  std::string any_case(std::string_view text) {
+    std::string spelt(text);
+    for (char& byte : spelt) {
+      const char lower = folded(byte);
+      if (lower >= 'a' && lower <= 'z') byte = chance(2) ? lower : char(lower - 'a' + 'A');
+    }
+    return spelt;
+  }
+
   std::string random_bytes(std::size_t size) {
     std::string bytes(size, 'x');
     for (char& byte : bytes) {
@@ -163,7 +189,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
         ASSERT_EQ(RegSetValueEx(handle, name.c_str(), 0, value.type, value.data.data(),
                                 DWORD(value.data.size())),
                   ERROR_SUCCESS);
-        auto& slot = key->values[fold_name(name)];
+        auto& slot = key->values[folded(name)];
         if (slot.first.empty()) slot.first = name;
         slot.second = value;
         break;
@@ -173,7 +199,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
         const LONG opened = RegOpenKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, KEY_READ, &handle);
         ASSERT_EQ(opened, open_error ? open_error : key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         if (opened) break;
-        const auto expected = key->values.find(fold_name(name));
+        const auto expected = key->values.find(folded(name));
         DWORD type = 0, size = 0;
         const LONG sized = RegQueryValueEx(handle, name.c_str(), nullptr, &type, nullptr, &size);
         if (expected == key->values.end()) {
@@ -193,7 +219,7 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
         const LONG opened =
             RegOpenKeyEx(HKEY_CURRENT_USER, text.c_str(), 0, KEY_SET_VALUE, &handle);
         if (opened) break;
-        const bool present = key->values.erase(fold_name(name)) == 1;
+        const bool present = key->values.erase(folded(name)) == 1;
         ASSERT_EQ(RegDeleteValue(handle, name.c_str()),
                   present ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
         break;

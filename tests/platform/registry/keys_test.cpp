@@ -243,5 +243,89 @@ TEST_F(KeysTest, EnumerationListsSubKeysInOrderAndReportsSmallBuffers) {
   EXPECT_EQ(values, 0u);
 }
 
+// Every ASCII letter in both cases: a name spelt with the letter in upper case and the same name
+// with it in lower case are one key or one value, whichever spelling creates, opens, sets,
+// queries or deletes it, and the first spelling is the one kept. The names hold no other letter,
+// so each case tests its own letter's folding alone.
+class LetterCaseTest : public KeysTest, public ::testing::WithParamInterface<char> {
+ protected:
+  static std::string spelt(const char* pattern, char letter) {
+    std::string name(pattern);
+    for (char& byte : name) {
+      if (byte == '?') byte = letter;
+    }
+    return name;
+  }
+  std::string upper(const char* pattern) const { return spelt(pattern, GetParam()); }
+  std::string lower(const char* pattern) const {
+    return spelt(pattern, static_cast<char>(GetParam() - 'A' + 'a'));
+  }
+
+  std::vector<std::string> value_names(HKEY key) {
+    std::vector<std::string> names;
+    char name[64];
+    DWORD size = sizeof name;
+    for (DWORD index = 0;
+         RegEnumValue(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++index, size = sizeof name) {
+      names.emplace_back(name, size);
+    }
+    return names;
+  }
+};
+
+TEST_P(LetterCaseTest, BothSpellingsReachTheSameKeyAndValue) {
+  DWORD disposition = 0;
+  ASSERT_EQ(create(upper("#?#\\1?1").c_str(), &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  ASSERT_EQ(create(lower("#?#\\1?1").c_str(), &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+  EXPECT_EQ(open((lower("#?#") + "\\" + upper("1?1")).c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(sub_keys(""), std::vector<std::string>{upper("#?#")});
+  EXPECT_EQ(sub_keys(lower("#?#").c_str()), std::vector<std::string>{upper("1?1")});
+
+  // The value set through the key's lower-case spelling under its upper-case name, replaced
+  // through the upper-case spelling under its lower-case name.
+  OpenedKey by_lower, by_upper;
+  ASSERT_EQ(
+      RegOpenKeyEx(HKEY_CURRENT_USER, lower("#?#\\1?1").c_str(), 0, KEY_ALL_ACCESS, by_lower.out()),
+      ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegOpenKeyEx(HKEY_CURRENT_USER, upper("#?#\\1?1").c_str(), 0, KEY_ALL_ACCESS, by_upper.out()),
+      ERROR_SUCCESS);
+  const BYTE first[] = {1};
+  const BYTE second[] = {2, 2};
+  ASSERT_EQ(RegSetValueEx(by_lower.get(), upper("@?@").c_str(), 0, REG_BINARY, first, 1),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(by_upper.get(), lower("@?@").c_str(), 0, REG_BINARY, second, 2),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value_names(by_lower.get()), std::vector<std::string>{upper("@?@")});
+  for (const std::string& name : {upper("@?@"), lower("@?@")}) {
+    BYTE data[4] = {};
+    DWORD type = 0, size = sizeof data;
+    EXPECT_EQ(RegQueryValueEx(by_lower.get(), name.c_str(), nullptr, &type, data, &size),
+              ERROR_SUCCESS)
+        << name;
+    EXPECT_EQ(size, 2u) << name;
+    EXPECT_EQ(data[1], 2) << name;
+  }
+
+  // Deleting through the other spelling removes the one value and the one key.
+  EXPECT_EQ(RegDeleteValue(by_upper.get(), lower("@?@").c_str()), ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(by_lower.get(), upper("@?@").c_str(), nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, (upper("#?#") + "\\" + lower("1?1")).c_str()),
+            ERROR_SUCCESS);
+  EXPECT_EQ(open(upper("#?#\\1?1").c_str()), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, lower("#?#").c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(sub_keys(""), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LetterCaseTest, ::testing::Range('A', static_cast<char>('Z' + 1)),
+                         [](const ::testing::TestParamInfo<char>& info) {
+                           return std::string(1, info.param);
+                         });
+
 }  // namespace
 }  // namespace platform::registry
