@@ -10,6 +10,7 @@ constexpr std::uint32_t kAddrType = 0x3002001E;
 constexpr std::uint32_t kEmailAddress = 0x3003001E;
 constexpr std::uint32_t kDepth = 0x30050003;
 constexpr std::uint32_t kConversionProhibited = 0x3A03000B;
+constexpr std::uint32_t kDiscloseRecipients = 0x3A04000B;
 constexpr std::uint32_t kGivenName = 0x3A06001E;
 constexpr std::uint32_t kOfficeTelephone = 0x3A08001E;
 constexpr std::uint32_t kMailPermission = 0x3A0E000B;
@@ -78,7 +79,8 @@ std::vector<std::vector<ABPropValue>> directory_rows() {
       {text_value(kDisplayName, "Front Desk"), text_value(kEmailAddress, "frontdesk@example.net"),
        text_value(kOfficeTelephone, "555-0100"), bool_value(kConversionProhibited, 0),
        long_value(kDepth, 5), text_value(kOfficeTelephone, "555-0199"),
-       bool_value(kConversionProhibited, 1), long_value(kDepth, 7)},
+       bool_value(kConversionProhibited, 1), long_value(kDepth, 7),
+       bool_value(kDiscloseRecipients, 0x00000100), bool_value(kMailPermission, 0x00008000)},
       {text_value(kDisplayName, nullptr), long_value(kDepth, -3),
        bool_value(kMailPermission, 0x00010000)},
       {},
