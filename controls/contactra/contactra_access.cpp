@@ -6,6 +6,7 @@
 #include "controls/contactra/contactra_ctrl.h"
 #include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/engine/field_tags.h"
+#include "controls/contactra/row_count.h"
 
 namespace controls::contactra {
 
@@ -16,28 +17,42 @@ std::int32_t clamp_to_long(std::uint32_t count) {
   return static_cast<std::int32_t>(count > largest ? largest : count);
 }
 
+// Raises a flag for the length of a scope.
+class RaisedFlag {
+ public:
+  explicit RaisedFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RaisedFlag() { flag_ = false; }
+  RaisedFlag(const RaisedFlag&) = delete;
+  RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 }  // namespace
 
 // ---- Row sources -------------------------------------------------------------------------------
 
 bool CContactraCtrl::Execute() {
-  // A handler of Dial or Mail may call in while the dialog runs: the row source stays the
-  // dialog's until it returns, so a nested call changes nothing.
-  if (engine_dialog_open_) return false;
+  // The container's handlers run inside Execute: those of Dial and Mail while the dialog is open,
+  // and those of the notification the book list's refresh sends afterwards. The row source is
+  // Execute's until it returns, so a nested Execute, OpenDatabase or CloseDatabase is refused
+  // and changes nothing.
+  if (executing_) return false;
   // A handler may also drop the control's last reference: the rest of this call still works on a
-  // living control, and its teardown runs once the engine has returned.
-  const auto keep_alive = platform::com::ComPtr<CContactraCtrl>::share(this);
+  // living control, and its teardown runs once Execute is done (the reference goes after the
+  // flag comes down).
+  const auto held = keep_alive();
+  const RaisedFlag running(executing_);
   m_request.dwResult = 0;
   if (!m_bEngineReady) return false;
-  if (m_hAddressBook != 0) CloseDatabase();
+  close_open_book();
   m_nAccessMode = engine::ACCESS_REPLY;
   free_reply();
   m_addressCount = 0;  // no rows until the dialog leaves a reply
   m_request.pBook = &m_currentBook;
   m_request.dwReserved3 = 0;
-  engine_dialog_open_ = true;
   m_pfnABInvokeAddressBook(&m_request);
-  engine_dialog_open_ = false;
   RefreshAddressBooks();
   if (m_request.pReply) {
     m_currentAddressIndex = 1;
@@ -48,7 +63,7 @@ bool CContactraCtrl::Execute() {
 }
 
 bool CContactraCtrl::OpenDatabase() {
-  if (!m_bEngineReady || engine_dialog_open_) return false;
+  if (!m_bEngineReady || executing_) return false;
   if (m_hAddressBook != 0) CloseDatabase();
   free_reply();
   m_nAccessMode = engine::ACCESS_BOOK;
@@ -63,9 +78,7 @@ bool CContactraCtrl::OpenDatabase() {
 
 std::int32_t CContactraCtrl::count_rows() {
   if (!walk_step(m_pfnABGetRowFirst)) return 0;
-  std::int32_t count = 1;
-  while (walk_step(m_pfnABGetRowNext)) ++count;
-  return count;
+  return count_further_rows(1, [this] { return walk_step(m_pfnABGetRowNext); });
 }
 
 bool CContactraCtrl::walk_step(PFN_ABGetRowNext step) {
@@ -75,7 +88,7 @@ bool CContactraCtrl::walk_step(PFN_ABGetRowNext step) {
 }
 
 void CContactraCtrl::CloseDatabase() {
-  if (!m_bEngineReady || engine_dialog_open_) return;
+  if (!m_bEngineReady || executing_) return;
   close_open_book();
   m_nAccessMode = engine::ACCESS_NONE;
   m_addressCount = 0;

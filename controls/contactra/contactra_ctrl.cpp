@@ -107,9 +107,6 @@ CContactraCtrl::~CContactraCtrl() {
 com::HRESULT CContactraCtrl::Invoke(com::DispId id, com::InvokeKind kind,
                                     std::span<const com::Variant> arguments,
                                     com::Variant* result) noexcept {
-  // The container's handlers run inside Execute and may drop the last reference: the control
-  // then goes when this call is done, not under it.
-  const auto keep_alive = com::ComPtr<CContactraCtrl>::share(this);
   if (kind == com::InvokeKind::property_put && arguments.size() == 1 &&
       holds_zero_byte_text(id, arguments[0])) {
     return com::E_INVALIDARG;

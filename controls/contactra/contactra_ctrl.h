@@ -43,9 +43,8 @@ class CContactraCtrl : public control_template::ControlTemplate {
   std::int32_t GetAddressCount() const { return m_addressCount; }
   void SetAddressCount(std::int32_t) {}
 
-  // Dispatch through the control's map, holding a reference for the length of the call (a
-  // method may run the container's handlers, which may release the control) and refusing a text
-  // property holding a zero byte with E_INVALIDARG: the engine would receive it cut short.
+  // Dispatch through the control's map, refusing a text property holding a zero byte with
+  // E_INVALIDARG: the engine would receive it cut short.
   platform::com::HRESULT Invoke(platform::com::DispId id, platform::com::InvokeKind kind,
                                 std::span<const platform::com::Variant> arguments,
                                 platform::com::Variant* result) noexcept override;
@@ -141,9 +140,9 @@ class CContactraCtrl : public control_template::ControlTemplate {
   // dialog fires on this control, whatever other controls exist.
   ABButtonInfo dial_button_{};
   ABButtonInfo mail_button_{};
-  // True while Execute is in the engine's dialog: the handlers of Dial and Mail run then, and
-  // the calls that would change the row source under the dialog are refused.
-  bool engine_dialog_open_ = false;
+  // True while Execute runs: the container's handlers of Dial and Mail and of the notifications
+  // it sends run then, and the calls that would change the row source under it are refused.
+  bool executing_ = false;
   // This control's own load of the engine library, which its destructor releases.
   EngineModule engine_load_ = nullptr;
   // The length of the book list as the engine last wrote it (the list is never indexed beyond

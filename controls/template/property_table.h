@@ -72,8 +72,9 @@ constexpr bool well_formed(const PropertyRow<Ctrl> (&table)[N]) {
   return true;
 }
 
-// How a loaded text holding a zero byte is taken: as stored, or refused with E_INVALIDARG (the
-// property then keeps what the stored data lacking it would have given).
+// How a loaded text holding a zero byte is taken: as stored, or refused: the property then keeps
+// what the stored data lacking it would have given, and the load goes on with the others (a load
+// never fails as a whole for one unreadable property).
 enum class ZeroByteText { accept, refuse };
 
 template <typename Ctrl>
@@ -173,7 +174,6 @@ inline void exchange_value(platform::com::PropExchange& px, std::string_view nam
     return;
   }
   value = given ? std::string(*given) : before;
-  px.note_failure(platform::com::E_INVALIDARG);
 }
 
 }  // namespace detail

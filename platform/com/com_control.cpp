@@ -47,6 +47,7 @@ HRESULT ComControl::GetNameOfID(DispId id, std::string* name) noexcept {
 
 HRESULT ComControl::Invoke(DispId id, InvokeKind kind, std::span<const Variant> arguments,
                            Variant* result) noexcept {
+  const auto held = keep_alive();
   return guarded([&] { return dispatch_map_.invoke(id, kind, arguments, result); });
 }
 
@@ -60,6 +61,7 @@ HRESULT ComControl::GetClassID(Guid* id) noexcept {
 }
 
 HRESULT ComControl::InitNew() noexcept {
+  const auto held = keep_alive();  // the handlers the reset runs notify the container
   return guarded([&] {
     OnResetState();
     SetModifiedFlag(false);
@@ -69,6 +71,7 @@ HRESULT ComControl::InitNew() noexcept {
 
 HRESULT ComControl::Load(IPropertyBag* bag) noexcept {
   if (!bag) return E_POINTER;
+  const auto held = keep_alive();  // the bag's reads and the handlers' notifications
   return guarded([&] {
     PropExchange px = PropExchange::loading(*bag);
     DoPropExchange(px);
@@ -79,6 +82,7 @@ HRESULT ComControl::Load(IPropertyBag* bag) noexcept {
 
 HRESULT ComControl::Save(IPropertyBag* bag, bool clear_dirty) noexcept {
   if (!bag) return E_POINTER;
+  const auto held = keep_alive();  // the bag's writes and the handlers' notifications
   return guarded([&] {
     PropExchange px = PropExchange::saving(*bag);
     DoPropExchange(px);
@@ -115,6 +119,7 @@ HRESULT ComControl::Advise(const Guid& sink_interface, IUnknown* sink,
   if (sink_interface != IPropertyNotifySink::iid && sink_interface != IEventSink::iid) {
     return E_NOINTERFACE;
   }
+  const auto held = keep_alive();  // the sink's QueryInterface is the container's code
   return guarded([&] {
     ComPtr<IUnknown> answered;
     HRESULT status = sink->QueryInterface(sink_interface, answered.put_void());
@@ -126,8 +131,12 @@ HRESULT ComControl::Advise(const Guid& sink_interface, IUnknown* sink,
 }
 
 HRESULT ComControl::Unadvise(std::uint32_t cookie) noexcept {
+  const auto held = keep_alive();
   for (auto it = sinks_.begin(); it != sinks_.end(); ++it) {
     if (it->cookie == cookie) {
+      // The sink's last release may run the container's code, which may advise or unadvise:
+      // the entry leaves the list first and the sink goes after it.
+      const ComPtr<IUnknown> leaving = std::move(it->sink);
       sinks_.erase(it);
       return S_OK;
     }
@@ -164,6 +173,7 @@ void ComControl::FireEvent(DispId id, std::string_view name, std::span<const Var
 // --------------------------------------------------------------------------------------
 
 HRESULT ComControl::SetClientSite(IControlSite* site) noexcept {
+  const auto held = keep_alive();  // the old site's last release is the container's code
   site_ = ComPtr<IControlSite>::share(site);
   return S_OK;
 }
@@ -216,6 +226,7 @@ HRESULT ComControl::EnumVerbs(std::vector<Verb>* verbs) noexcept {
 }
 
 HRESULT ComControl::DoVerb(std::int32_t verb) noexcept {
+  const auto held = keep_alive();  // a verb may show the pages or a dialog through the site
   return guarded([&] {
     if (verb == OLEIVERB_PROPERTIES) {
       OnProperties();

@@ -121,6 +121,12 @@ class ComControl : public ComObject<ComControl, IDispatch, IPersistPropertyBag, 
   std::uint32_t& loaded_version() { return loaded_version_; }
   // Runs a dialog modally through the container's site; -1 when there is no site.
   int RunModalDialog(DialogModel& dialog);
+  // A reference to the control for the length of a call that runs the container's code (a
+  // notification, an event, a dialog, a bag's read or write): a container may drop its last
+  // reference there, and the control then goes when the call is done, not under it. Every entry
+  // point of the framework that can call out holds one; a control's own calls out of reach of
+  // those entry points take one here too.
+  [[nodiscard]] ComPtr<IDispatch> keep_alive() { return ComPtr<IDispatch>::share(this); }
 
  private:
   struct Sink {

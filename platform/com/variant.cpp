@@ -28,7 +28,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 HRESULT parse_integer(std::string_view text, std::int32_t* result) {
   text = trim_blanks(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  // A leading plus sign is taken as the platform takes it; from_chars knows only the minus. The
+  // sign must stand right before a digit ("+-5" and "+ 5" are no numbers).
+  if (text.size() > 1 && text.front() == '+' && std::isdigit(static_cast<unsigned char>(text[1]))) {
+    text.remove_prefix(1);
+  }
   if (text.empty()) return DISP_E_TYPEMISMATCH;
   std::int64_t wide = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wide);

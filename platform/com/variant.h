@@ -41,8 +41,9 @@ inline constexpr std::int32_t VARIANT_TRUE = -1;
 inline constexpr std::int32_t VARIANT_FALSE = 0;
 
 // Converts a value to another type:
-// - to integer: a Boolean gives -1 or 0; a text must be a decimal integer (blanks around it
-//   allowed), else DISP_E_TYPEMISMATCH, or DISP_E_OVERFLOW outside the 32-bit range;
+// - to integer: a Boolean gives -1 or 0; a text must be a decimal integer with an optional sign,
+//   + or -, right before its digits (blanks around it allowed), else DISP_E_TYPEMISMATCH, or
+//   DISP_E_OVERFLOW outside the 32-bit range;
 // - to Boolean: an integer is TRUE when not 0; a text is "true"/"false" in any case, or an
 //   integer; anything else DISP_E_TYPEMISMATCH;
 // - to text: an integer in decimal, a Boolean as "True" or "False";

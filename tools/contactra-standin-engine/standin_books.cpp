@@ -13,6 +13,8 @@ constexpr std::uint32_t kEmailAddress = contactra::engine::prop_tag_named("enum_
 constexpr std::uint32_t kDepth = contactra::engine::prop_tag_named("enum_Depth");
 constexpr std::uint32_t kConversionProhibited =
     contactra::engine::prop_tag_named("enum_Conversion_Prohibited");
+constexpr std::uint32_t kDiscloseRecipients =
+    contactra::engine::prop_tag_named("enum_Disclose_Recipients");
 constexpr std::uint32_t kGivenName = contactra::engine::prop_tag_named("enum_Given_Name");
 constexpr std::uint32_t kOfficeTelephone =
     contactra::engine::prop_tag_named("enum_Office_Telephone_Number");
@@ -82,7 +84,8 @@ std::vector<std::vector<ABPropValue>> directory_rows() {
       {text_value(kDisplayName, "Front Desk"), text_value(kEmailAddress, "frontdesk@example.net"),
        text_value(kOfficeTelephone, "555-0100"), bool_value(kConversionProhibited, 0),
        long_value(kDepth, 5), text_value(kOfficeTelephone, "555-0199"),
-       bool_value(kConversionProhibited, 1), long_value(kDepth, 7)},
+       bool_value(kConversionProhibited, 1), long_value(kDepth, 7),
+       bool_value(kDiscloseRecipients, 0x00000100), bool_value(kMailPermission, 0x00008000)},
       {text_value(kDisplayName, nullptr), long_value(kDepth, -3),
        bool_value(kMailPermission, 0x00010000)},
       {},

@@ -7,7 +7,9 @@
 //       Conversion Prohibited (TRUE for Bruno only) and the Boolean Mail Permission (TRUE).
 //   2 "Company Directory" (data 102, 0x12, 0x22): three rows that try the edges of a reader
 //       1. "Front Desk": e-mail frontdesk@example.net; office telephone twice ("555-0100", then
-//          "555-0199"); Conversion Prohibited twice (FALSE, then TRUE); Depth twice (5, then 7).
+//          "555-0199"); Conversion Prohibited twice (FALSE, then TRUE); Depth twice (5, then 7);
+//          Disclose Recipients 0x00000100 and Mail Permission 0x00008000 (set bits only above the
+//          low byte of the low 16 bits, so both read TRUE).
 //       2. a row whose display name is a null text, Depth -3, and Mail Permission 0x00010000
 //          (its low 16 bits are 0, so it reads FALSE).
 //       3. a row without values (no value array).

@@ -4,6 +4,7 @@
 // Ekwall), 2 "Company Directory" (three rows that try a reader's edges), 3 "Empty List".
 #include "controls/contactra/contactra_dispids.h"
 #include "controls/contactra/engine/field_tags.h"
+#include "controls/contactra/row_count.h"
 #include "tests/controls/contactra/contactra_fixture.h"
 
 namespace controls::contactra {
@@ -16,6 +17,7 @@ constexpr std::int32_t kDisplayName = 51;
 constexpr std::int32_t kEmail = 53;
 constexpr std::int32_t kDepth = 55;
 constexpr std::int32_t kConversionProhibited = 3;
+constexpr std::int32_t kDiscloseRecipients = 4;
 constexpr std::int32_t kMailPermission = 14;
 constexpr std::int32_t kOfficeTelephone = 8;
 
@@ -241,6 +243,37 @@ TEST_F(ContactraAccessTest, ABookTheEngineRefusesLeavesNoRowAndThePositionAlone)
   EXPECT_EQ(text_field(kDisplayName), "") << "the reply was given back";
 }
 
+struct BooleanCase {
+  std::int32_t row;
+  std::int32_t field_tag;
+  bool read;
+  const char* stored;
+};
+
+TEST_F(ContactraAccessTest, ABooleanFieldIsTrueWhenAnyOfItsLowSixteenBitsIsSet) {
+  const BooleanCase cases[] = {
+      {1, kDiscloseRecipients, true, "0x00000100, bit 8 alone"},
+      {1, kMailPermission, true, "0x00008000, bit 15 alone"},
+      {1, kConversionProhibited, true, "1 (the second of two values)"},
+      {2, kMailPermission, false, "0x00010000, bit 16 alone"},
+      {2, kDiscloseRecipients, false, "no value with the tag"},
+  };
+  select_book(2);
+  ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
+  for (const BooleanCase& c : cases) {
+    go_to(c.row);
+    EXPECT_EQ(bool_field(c.field_tag), c.read) << "row " << c.row << ": " << c.stored;
+  }
+  // The same rows as a dialog's reply.
+  with_dialog("choose=1,2");
+  select_book(2);
+  ASSERT_EQ(call("Execute"), com::Variant(true));
+  for (const BooleanCase& c : cases) {
+    go_to(c.row);
+    EXPECT_EQ(bool_field(c.field_tag), c.read) << "reply row " << c.row << ": " << c.stored;
+  }
+}
+
 TEST_F(ContactraAccessTest, TheLastOfTwoValuesWithOneTagWinsInEveryGetter) {
   select_book(2);
   ASSERT_EQ(call("OpenDatabase"), com::Variant(true));
@@ -318,30 +351,44 @@ TEST_F(ContactraAccessTest, AWalkEndsWhenTheEngineAnswersButLeavesTheCursorEmpty
 }
 
 struct NestedCallCase {
-  const char* event;   // the handler that calls in
+  const char* event;   // the handler that calls in: an event, or the notification of a property
   const char* method;  // what it calls
 };
 
+// The container's handlers run inside Execute: those of the dialog's events, and that of the
+// notification of CurrentAddressBookIndex, which the book list's refresh sends after the dialog.
 TEST_F(ContactraAccessTest, CallsThatWouldChangeTheRowSourceDuringTheDialogChangeNothing) {
-  const NestedCallCase cases[] = {{"Dial", "Execute"},       {"Dial", "OpenDatabase"},
-                                  {"Dial", "CloseDatabase"}, {"Mail", "Execute"},
-                                  {"Mail", "OpenDatabase"},  {"Mail", "CloseDatabase"}};
+  const NestedCallCase cases[] = {{"Dial", "Execute"},
+                                  {"Dial", "OpenDatabase"},
+                                  {"Dial", "CloseDatabase"},
+                                  {"Mail", "Execute"},
+                                  {"Mail", "OpenDatabase"},
+                                  {"Mail", "CloseDatabase"},
+                                  {"CurrentAddressBookIndex", "Execute"},
+                                  {"CurrentAddressBookIndex", "OpenDatabase"},
+                                  {"CurrentAddressBookIndex", "CloseDatabase"}};
   for (const NestedCallCase& c : cases) {
     const std::string what = std::string(c.method) + " from " + c.event;
     with_dialog("press=dial,mail;choose=2,3");
     ASSERT_EQ(put("DismissOnDial", com::Variant(false)), com::S_OK);
     std::vector<com::Variant> nested;
     bool called_in = false;
-    EventHandler handler([&](std::string_view event) {
-      if (event != c.event || called_in) return;  // once: a nested dialog presses too
+    const auto call_in = [&](std::string_view handler) {
+      if (handler != c.event || called_in) return;  // once: a nested dialog presses too
       called_in = true;
       nested.push_back(call(c.method));
       // Properties work as usual meanwhile.
       EXPECT_EQ(put("DialogCaption", com::Variant("Changed in the dialog")), com::S_OK);
       nested.push_back(get("AddressCount"));
-    });
+    };
+    EventHandler handler(call_in);
     listen(*control_, handler);
+    sink_.on_changed = [&](com::DispId id) {
+      if (id == dispid::CurrentAddressBookIndex) call_in("CurrentAddressBookIndex");
+    };
     EXPECT_EQ(call("Execute"), com::Variant(true)) << what;
+    sink_.on_changed = nullptr;
+    EXPECT_TRUE(called_in) << what;
     const com::Variant refused =
         std::string(c.method) == "CloseDatabase" ? com::Variant() : com::Variant(false);
     EXPECT_EQ(nested, (std::vector<com::Variant>{refused, com::Variant(std::int32_t{0})})) << what;
@@ -356,6 +403,33 @@ TEST_F(ContactraAccessTest, CallsThatWouldChangeTheRowSourceDuringTheDialogChang
     EXPECT_EQ(engine_watch_.counts().replies, 1) << what;
     control_.reset();  // before the handler it holds goes
   }
+}
+
+// An engine that keeps answering with its cursor on a row never ends its walk: the count stops at
+// the largest AddressCount, with no step taken after it. Two thousand million steps take minutes
+// under the sanitizers, so the walk's counting is tried from just below the limit.
+TEST(ContactraRowCount, TheCountStopsAtTheLargestAddressCountAndTheWalkWithIt) {
+  std::int64_t steps = 0;
+  const auto cursor_never_moves = [&steps] {
+    ++steps;
+    return true;
+  };
+  EXPECT_EQ(count_further_rows(kLargestRowCount - 3, cursor_never_moves), kLargestRowCount);
+  EXPECT_EQ(steps, 3);
+  steps = 0;
+  EXPECT_EQ(count_further_rows(kLargestRowCount, cursor_never_moves), kLargestRowCount);
+  EXPECT_EQ(steps, 0) << "a full count takes no step";
+  EXPECT_EQ(kLargestRowCount, std::numeric_limits<std::int32_t>::max());
+
+  int rows_left = 3;
+  steps = 0;
+  EXPECT_EQ(count_further_rows(1,
+                               [&] {
+                                 ++steps;
+                                 return rows_left-- > 0;
+                               }),
+            4);
+  EXPECT_EQ(steps, 4) << "the walk ends at the first step that finds no row";
 }
 
 struct TagCase {

@@ -541,20 +541,34 @@ TEST_F(ContactraHostTest, SavesLoadsAndDrivesBothPages) {
 
 TEST_F(ContactraHostTest, ATextHoldingAZeroByteIsRefusedWhenSetAndWhenLoaded) {
   register_contactra();
-  std::ofstream(path("zero.properties")) << "callora-properties 1\n"
-                                            "\"DialogCaption\" text \"Pick\\x00someone\"\n";
-  const HostRun run = script(
+  const HostRun set = script(
       "create a Contactra.ContactraCtrl.1\n"
       "set a DialogCaption \"Pick\\x00someone\"\n"
-      "get a DialogCaption\n"
-      "load b Contactra.ContactraCtrl.1 \"" +
-      path("zero.properties") + "\"\n");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "Orvanta Address Book\n");
-  EXPECT_NE(run.err.find("line 2: cannot set DialogCaption: E_INVALIDARG"), std::string::npos)
-      << run.err;
-  EXPECT_NE(run.err.find("line 4: the control b could not be loaded"), std::string::npos)
-      << run.err;
+      "get a DialogCaption\n");
+  EXPECT_EQ(set.exit_code, 1);
+  EXPECT_EQ(set.out, "Orvanta Address Book\n");
+  EXPECT_NE(set.err.find("line 2: cannot set DialogCaption: E_INVALIDARG"), std::string::npos)
+      << set.err;
+
+  // On load only the text holding it is refused: it keeps what a file without it gives, and the
+  // file's other properties load.
+  for (const char* refused : {"DialogCaption", "AddressBookName"}) {
+    std::ofstream(path("zero.properties")) << "callora-properties 1\n"
+                                              "\"TargetType\" integer 1\n\"" +
+                                                  std::string(refused) +
+                                                  "\" text \"Pick\\x00someone\"\n"
+                                                  "\"MailButtonText\" text \"Send...\"\n";
+    const HostRun run = script("load b Contactra.ContactraCtrl.1 \"" + path("zero.properties") +
+                               "\"\n"
+                               "get b TargetType\n"
+                               "get b DialogCaption\n"
+                               "get b AddressBookName\n"
+                               "get b MailButtonText\n"
+                               "release b\n");
+    EXPECT_EQ(run.exit_code, 0) << refused << ": " << run.err;
+    EXPECT_EQ(run.err, "") << refused;
+    EXPECT_EQ(run.out, "1\nOrvanta Address Book\nPersonal Address Book\nSend...\n") << refused;
+  }
 }
 
 TEST_F(ContactraHostTest, AnEngineWhoseRowsNeverEndStillGivesItsRowCount) {

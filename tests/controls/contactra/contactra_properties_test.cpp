@@ -6,6 +6,7 @@
 #include "controls/contactra/contactra_dispids.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/controls/contactra/contactra_fixture.h"
+#include "tests/support/com/released_in_notification.h"
 
 namespace controls::contactra {
 namespace {
@@ -328,13 +329,49 @@ TEST_F(ContactraTest, LoadingATextHoldingAZeroByteIsRefusedAndTheTextTakesWhatAM
   data.set("MailButtonText", com::Variant("Send..."));
   data.set("TargetType", com::Variant(std::int32_t{1}));
   auto bag = com::MemoryPropertyBag::create(std::move(data));
-  EXPECT_EQ(control_->Load(bag.get()), com::E_INVALIDARG);
+  EXPECT_EQ(control_->Load(bag.get()), com::S_OK) << "one unreadable property fails no load";
+  EXPECT_EQ(control_->IsDirty(), com::S_FALSE);
   EXPECT_EQ(get("DialogCaption"), com::Variant("Orvanta Address Book")) << "its default";
   EXPECT_EQ(text_of(control_->request().pszCaption), "Orvanta Address Book");
   EXPECT_EQ(get("AddressBookName"), com::Variant("Kept")) << "no default: it stays";
   EXPECT_EQ(text_of(control_->current_book().pszName), "Kept");
   EXPECT_EQ(get("MailButtonText"), com::Variant("Send...")) << "the rest loads as usual";
   EXPECT_EQ(get("TargetType"), com::Variant(std::int32_t{1}));
+  EXPECT_EQ(control_->request().dwTarget, 1u);
+}
+
+// ---- A container that lets go in a notification ------------------------------------------------
+
+// Every handler of the exchange notifies the container, which may drop its last reference in any
+// of them: the exchange runs to its end on the living control, which goes once the call returns.
+TEST_F(ContactraTest, AReleaseInANotificationLeavesTheControlAliveUntilTheCallReturns) {
+  using Control = CContactraCtrl;
+  const com::PropertyBagData stored = [] {
+    com::PropertyBagData data;
+    data.set("DefaultListState", com::Variant(std::int32_t{1}));
+    data.set("TargetType", com::Variant(std::int32_t{2}));
+    data.set("DialogCaption", com::Variant("Pick a caller"));
+    data.set("AddressBookName", com::Variant("Company Directory"));
+    return data;
+  }();
+  const auto nothing = [](Control&) {};
+  const auto initialised = [](Control& c) { ASSERT_EQ(c.InitNew(), com::S_OK); };
+  test_support::expect_call_survives_release<Control>("InitNew", &Control::create, nothing,
+                                                      [](Control& c) { return c.InitNew(); });
+  test_support::expect_call_survives_release<Control>("Save", &Control::create, initialised,
+                                                      [](Control& c) {
+                                                        auto out = com::MemoryPropertyBag::create();
+                                                        return c.Save(out.get(), true);
+                                                      });
+  test_support::expect_call_survives_release<Control>(
+      "Load", &Control::create, nothing, [&](Control& c) {
+        auto bag = com::MemoryPropertyBag::create(stored);
+        return c.Load(bag.get());
+      });
+  test_support::expect_call_survives_release<Control>(
+      "a put of MultipleSelect", &Control::create, initialised, [](Control& c) {
+        return test_support::put_property(c, "MultipleSelect", com::Variant(false));
+      });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "controls/hivelor/hivelor_resources.h"
 #include "platform/com/property_bag_file.h"
 #include "tests/controls/hivelor/hivelor_fixture.h"
+#include "tests/support/com/released_in_notification.h"
 
 namespace controls::hivelor {
 namespace {
@@ -263,6 +264,53 @@ TEST_F(HivelorTest, AValueThatDoesNotConvertIsRefusedAndChangesNothing) {
   EXPECT_TRUE(sink_.received.empty());
   EXPECT_EQ(put("word", com::Variant("12")), com::S_OK) << "names ignore case, text converts";
   EXPECT_EQ(get("Word"), com::Variant(std::int32_t{12}));
+}
+
+TEST_F(HivelorTest, ANumberGivenAsTextWithASignKeepsItsValue) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"+5", 5}, {" +5 ", 5}, {"-5", -5}, {"+2147483647", 2147483647}, {"+0", 0}};
+  for (const auto& [text, value] : cases) {
+    ASSERT_EQ(put("Word", com::Variant(std::int32_t{99})), com::S_OK);
+    EXPECT_EQ(put("Word", com::Variant(text)), com::S_OK) << text;
+    EXPECT_EQ(get("Word"), com::Variant(value)) << text;
+  }
+  EXPECT_EQ(put("RootKey", com::Variant("+2")), com::S_OK);
+  EXPECT_EQ(control_->root_key_in_use(), reg::HKEY_LOCAL_MACHINE);
+  for (const char* text : {"+-5", "+ 5", "++5", "+"}) {
+    EXPECT_EQ(put("Word", com::Variant(text)), com::DISP_E_TYPEMISMATCH) << text;
+    EXPECT_EQ(get("Word"), com::Variant(std::int32_t{0})) << text;
+  }
+}
+
+// A container may drop its last reference in any notification; the control goes once the call
+// that sent it has returned.
+TEST_F(HivelorTest, AReleaseInANotificationLeavesTheControlAliveUntilTheCallReturns) {
+  using Control = CHivelorCtrl;
+  auto bag = com::MemoryPropertyBag::create();
+  {
+    auto saved = com::ComPtr<Control>::attach(Control::create());
+    ASSERT_EQ(saved->InitNew(), com::S_OK);
+    ASSERT_EQ(test_support::put_property(*saved, "RootKey", com::Variant(std::int32_t{2})),
+              com::S_OK);
+    ASSERT_EQ(test_support::put_property(*saved, "SubKey", com::Variant("Software\\Kept")),
+              com::S_OK);
+    ASSERT_EQ(saved->Save(bag.get(), true), com::S_OK);
+  }
+  const auto nothing = [](Control&) {};
+  const auto initialised = [](Control& c) { ASSERT_EQ(c.InitNew(), com::S_OK); };
+  test_support::expect_call_survives_release<Control>("InitNew", &Control::create, nothing,
+                                                      [](Control& c) { return c.InitNew(); });
+  test_support::expect_call_survives_release<Control>("Save", &Control::create, initialised,
+                                                      [](Control& c) {
+                                                        auto out = com::MemoryPropertyBag::create();
+                                                        return c.Save(out.get(), true);
+                                                      });
+  test_support::expect_call_survives_release<Control>(
+      "Load", &Control::create, nothing, [&](Control& c) { return c.Load(bag.get()); });
+  // A name part's handler notifies first and marks the control modified after.
+  test_support::expect_call_survives_release<Control>(
+      "a put of SubKey", &Control::create, initialised,
+      [](Control& c) { return test_support::put_property(c, "SubKey", com::Variant("Software")); });
 }
 
 }  // namespace

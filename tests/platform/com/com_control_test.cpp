@@ -49,6 +49,10 @@ TEST_F(ControlTest, ASetStoresTheConvertedValueThenRunsTheHandlerWhichNotifies) 
   EXPECT_EQ(control_->IsDirty(), S_OK);
   ASSERT_EQ(put("Number", Variant(std::int32_t{41})), S_OK) << "an unchanged value still runs";
   EXPECT_EQ(sink_.received, (std::vector<std::string>{"changed 2", "changed 2"}));
+  ASSERT_EQ(put("Number", Variant("+5")), S_OK) << "a leading plus sign";
+  EXPECT_EQ(get("Number"), Variant(std::int32_t{5}));
+  ASSERT_EQ(put("Flag", Variant("+1")), S_OK);
+  EXPECT_EQ(get("Flag"), Variant(true));
 }
 
 TEST_F(ControlTest, AFailedConversionChangesNothingAndNotifiesNobody) {

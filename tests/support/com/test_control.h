@@ -3,6 +3,7 @@
 // an exchange with defaults. Every change handler marks modified, then notifies.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class RecordingSink final : public platform::com::IPropertyNotifySink,
                             public platform::com::IEventSink {
  public:
   std::vector<std::string> received;
+  // The container's reaction to a change notification, run once it is recorded (a release of
+  // the control, a call back into it); none when empty.
+  std::function<void(platform::com::DispId)> on_changed;
 
   platform::com::HRESULT QueryInterface(const platform::com::Guid& id,
                                         void** object) noexcept override {
@@ -83,6 +87,7 @@ class RecordingSink final : public platform::com::IPropertyNotifySink,
   std::uint32_t Release() noexcept override { return 1; }
   platform::com::HRESULT OnChanged(platform::com::DispId id) noexcept override {
     received.push_back("changed " + std::to_string(id));
+    if (on_changed) on_changed(id);
     return platform::com::S_OK;
   }
   platform::com::HRESULT OnRequestEdit(platform::com::DispId) noexcept override {

@@ -139,9 +139,12 @@ TEST_F(StandinBooks, DirectoryRowsTryTheEdgesOfAReader) {
   ASSERT_NE(engine_.get_row_first(book, &cursor), 0);
   const ABRow& desk = *contactra::engine::cursor_row(cursor);
   EXPECT_EQ(text_field(desk, kOfficeTelephone), "555-0199");  // the second of two values
-  ASSERT_EQ(desk.cValues, 8u);
+  ASSERT_EQ(desk.cValues, 10u);
   EXPECT_EQ(desk.pValues[4].value.lLong, 5);
   EXPECT_EQ(desk.pValues[7].value.lLong, 7);
+  // Two Booleans whose only set bit lies above the low byte of their low 16 bits.
+  EXPECT_EQ(desk.pValues[8].value.qwRaw, 0x00000100u);
+  EXPECT_EQ(desk.pValues[9].value.qwRaw, 0x00008000u);
 
   ASSERT_NE(engine_.get_row_next(book, &cursor), 0);
   const ABRow& unnamed = *contactra::engine::cursor_row(cursor);
