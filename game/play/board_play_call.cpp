@@ -17,7 +17,8 @@ void BoardPlay::BingoNumbers_Click(int number) {
 }
 
 void BoardPlay::EnterBingoNumber() {
-  const CallMarking& marking = call_marking_for(program_.GameKey);
+  const GameRow& game = program_.game();
+  const CallMarking& marking = call_marking_for(game.marking);
   if (!marking.variant.empty()) {
     RunMarkingVariant(marking);
     if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards, state_.CardsInPlay);
@@ -26,10 +27,13 @@ void BoardPlay::EnterBingoNumber() {
     ++state_.NumbersCalledCount;
     RunAnalysis();
   }
-  if (program_.GameKey == "SmallPictureFrame") {
-    PrintToScreenSmallPictureFrame();
-  } else {
-    PrintToScreen();
+  switch (game.repaint) {
+    case GameRepaint::whole_card:
+      PrintToScreen();
+      break;
+    case GameRepaint::small_picture_frame:
+      PrintToScreenSmallPictureFrame();
+      break;
   }
 }
 
@@ -41,7 +45,7 @@ void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
 }
 
 void BoardPlay::RunAnalysis() {
-  if (const AnalysisProcedure analysis = analysis_for(program_.GameKey)) {
+  if (const AnalysisProcedure analysis = analysis_for(program_.game().analysis)) {
     (analyses_.*analysis)();
   }
 }

@@ -127,7 +127,7 @@ void BoardPlay::DealBatch() {
 }
 
 void BoardPlay::ArmNextStepAfterGeneration() {
-  if (is_wild_game(program_.GameKey)) {
+  if (program_.game().is_wild_game()) {
     board_.WildNumber->set_enabled(true);
     state_.WildNumberBlink = 1;
     state_.CompGenNoBlink = 5;

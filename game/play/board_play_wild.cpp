@@ -27,16 +27,25 @@ int digit_of_draw(int draw) {
 }  // namespace
 
 void BoardPlay::WildNumber_Click() {
-  const std::string& key = program_.GameKey;
-  if (!is_wild_game(key)) return;  // only the wild games have a wild value to draw
+  const WildDraw wild = program_.game().wild;
+  if (wild == WildDraw::none) return;  // only the wild games have a wild value to draw
   board_.random().reseed_from_clock();
   board_.set_mouse_pointer(MousePointer::hourglass);
-  if (key == "OddEvenBlackoutBingo") {
-    DrawOddEvenWild();
-  } else if (key == "BackwardForward") {
-    DrawFrontOrBackWild();
-  } else {
-    DrawLastDigitWild(key == "CrazyReno");
+  switch (wild) {
+    case WildDraw::none:
+      break;
+    case WildDraw::odd_even:
+      DrawOddEvenWild();
+      break;
+    case WildDraw::front_or_back:
+      DrawFrontOrBackWild();
+      break;
+    case WildDraw::last_digit:
+      DrawLastDigitWild(false);
+      break;
+    case WildDraw::two_last_digits:
+      DrawLastDigitWild(true);
+      break;
   }
 }
 

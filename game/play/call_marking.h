@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/state/card_tables.h"
+#include "game/state/game_table.h"
 #include "game/state/squares.h"
 
 namespace callora {
@@ -19,6 +20,8 @@ struct CallMarking {
   bool repaints_after_analysis = false;         // the variant repaints once itself
 };
 
+// The marking the game table names.
+const CallMarking& call_marking_for(GameMarking marking);
 // The marking of the game `game_key`; any key without a variant gets the general marking.
 const CallMarking& call_marking_for(std::string_view game_key);
 

@@ -4,11 +4,6 @@
 
 namespace callora {
 
-bool is_wild_game(std::string_view game_key) {
-  return game_key == "OddEvenBlackoutBingo" || game_key == "Reno" || game_key == "CrazyReno" ||
-         game_key == "BackwardForward";
-}
-
 NumberSet OddEvenWildNumbers(bool even) {
   NumberSet wild;
   for (int number = even ? 2 : 1; number <= 75; number += 2) wild.set(number);

@@ -1,15 +1,10 @@
 #pragma once
 
 #include <bitset>
-#include <string_view>
 
 #include "game/state/card_tables.h"
 
 namespace callora {
-
-// The four games that draw a wild value once the cards are dealt: "OddEvenBlackoutBingo",
-// "Reno", "CrazyReno" and "BackwardForward".
-bool is_wild_game(std::string_view game_key);
 
 // A set of numbers 1 to 75: bit n stands for number n, bit 0 is unused.
 using NumberSet = std::bitset<76>;
