@@ -126,6 +126,7 @@ void AnalyzeGame(benchmark::State& state, GameCase game) {
   std::mt19937 random(kSeed);
   ProgramState program;
   program.GameKey = std::string(game.game_key);
+  program.ResolveGame();
   DealAndCall(program, game.cards, random);
   BoardState board;
   board.CardsInPlay = static_cast<std::int16_t>(game.cards);

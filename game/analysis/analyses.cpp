@@ -200,7 +200,7 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
 
 void Analyses::WriteTextCardsAway() {
   // Only the lowest level with cards decides the four lines: it and the three after it.
-  const int top_level = CardsAwayTopLevel(program_.GameKey);
+  const int top_level = program_.game().cards_away_top_level;
   for (int level = 1; level <= top_level; ++level) {
     if (board_.CardsAway[level] > 0) {
       for (int line = 0; line < 4; ++line)

@@ -41,6 +41,7 @@ struct AnalysisBench {
 
   AnalysisBench(std::string game_key, int cards) {
     program.GameKey = std::move(game_key);
+    program.ResolveGame();
     program.Cards.resize(cards + 100);
     board.CardsInPlay = static_cast<std::int16_t>(cards);
     board.WinnerCount = -1;
