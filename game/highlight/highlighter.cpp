@@ -45,7 +45,7 @@ void Highlighter::HighlightWinnerSlots(const Evaluation& evaluate) {
 
 void Highlighter::HighLightBingowin() {
   HighlightWinnerSlots(
-      [this](SquareMask covered) { return highlight::BingoWinSquares(program_.GameKey, covered); });
+      [this](SquareMask covered) { return highlight::BingoWinSquares(program_.game(), covered); });
 }
 
 void Highlighter::HighLightArrowWin() {
