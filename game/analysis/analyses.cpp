@@ -40,8 +40,7 @@ std::int16_t Analyses::GroupAway(int group, int card) const {
 }
 
 int Analyses::cards_in_play() const {
-  // The card tables are sized for every card in play; never look past them.
-  return std::clamp<int>(board_.CardsInPlay, 0, program_.Cards.card_capacity());
+  return program_.Cards.in_play();
 }
 
 void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables) {

@@ -51,7 +51,7 @@ void BoardForm::Form_Load() {
   board.PreviewStamp = 1;
   board.PatternStep = static_cast<std::int16_t>(game.first_pattern_step);
 
-  board.CardsInPlay = 0;
+  shared.Cards.set_in_play(0);
   board.ComputerNumber = 0;
   board.WinnerCount = 0;
   board.NumbersCalledCount = 0;

@@ -21,9 +21,9 @@ void BoardPlay::EnterBingoNumber() {
   const CallMarking& marking = call_marking_for(game.marking);
   if (!marking.variant.empty()) {
     RunMarkingVariant(marking);
-    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards, state_.CardsInPlay);
+    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards);
   } else {
-    MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+    MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
     ++state_.NumbersCalledCount;
     RunAnalysis();
   }
@@ -38,7 +38,7 @@ void BoardPlay::EnterBingoNumber() {
 }
 
 void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
-  MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
   ++state_.NumbersCalledCount;
   RunAnalysis();
   if (marking.repaints_after_analysis) PrintToScreen();

@@ -58,8 +58,8 @@ void BoardPlay::DrawOddEvenWild() {
   const NumberSet wild = OddEvenWildNumbers(even);
   TakeOutOfPlay(wild);
   state_.NumbersCalledCount = static_cast<std::int16_t>(wild.count());
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverWildNumbers(program_.Cards, wild);
+  CoverCentres(program_.Cards);
   analyses_.AnalyzeBlackOutBingo();
   PrintToScreen();
   FinishWildDraw(false);
@@ -70,10 +70,10 @@ void BoardPlay::DrawFrontOrBackWild() {
   wild_text_ = std::to_string(wild_digit_);
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverCentres(program_.Cards);
   const NumberSet wild = FrontOrBackWildNumbers(wild_digit_);
   TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  CoverWildNumbers(program_.Cards, wild);
   analyses_.AnalyzeCrazyReno();
   FinishWildDraw(true);
 }
@@ -94,11 +94,11 @@ void BoardPlay::DrawLastDigitWild(bool two_digits) {
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
   if (two_digits) board_.WildNumber->set_caption(wild_text_ + ", " + first_text + " are Wild");
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverCentres(program_.Cards);
   NumberSet wild = LastDigitWildNumbers(digit);
   if (two_digits) wild |= LastDigitWildNumbers(first_digit);
   TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  CoverWildNumbers(program_.Cards, wild);
   if (two_digits) {
     analyses_.AnalyzeCrazyReno();
   } else {

@@ -1,6 +1,5 @@
 #include "game/play/call_marking.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace callora {
@@ -104,14 +103,13 @@ const CallMarking& call_marking_for(std::string_view game_key) {
   return call_marking_for(game_row(game_key).marking);
 }
 
-void MarkCalledNumber(CardTables& cards, int cards_in_play, int number,
-                      const CallMarking& marking) {
+void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking) {
   if (number < 1 || number > 75) return;
   const int column = column_of_number(number);
   const SquareMask looked_at = marking.squares_by_column[column];
   const int first_square = column * 5 + 1;
   const SquareMask centre = marking.cover_centre ? square_bit(kCentreSquare) : 0;
-  const int last_card = std::min(cards_in_play, cards.card_capacity());
+  const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;
@@ -125,15 +123,15 @@ void MarkCalledNumber(CardTables& cards, int cards_in_play, int number,
   }
 }
 
-void ClearCentres(CardTables& cards, int cards_in_play) {
-  const int last_card = std::min(cards_in_play, cards.card_capacity());
+void ClearCentres(CardTables& cards) {
+  const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     cards.set_covered_mask(card, cards.covered_mask(card) & ~square_bit(kCentreSquare));
   }
 }
 
-void CoverCentres(CardTables& cards, int cards_in_play) {
-  const int last_card = std::min(cards_in_play, cards.card_capacity());
+void CoverCentres(CardTables& cards) {
+  const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     cards.set_covered_mask(card, cards.covered_mask(card) | square_bit(kCentreSquare));
   }

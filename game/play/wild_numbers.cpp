@@ -1,7 +1,5 @@
 #include "game/play/wild_numbers.h"
 
-#include <algorithm>
-
 namespace callora {
 
 NumberSet OddEvenWildNumbers(bool even) {
@@ -28,8 +26,8 @@ NumberSet LastDigitWildNumbers(int digit) {
   return wild;
 }
 
-void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild) {
-  const int last_card = std::min(cards_in_play, cards.card_capacity());
+void CoverWildNumbers(CardTables& cards, const NumberSet& wild) {
+  const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;

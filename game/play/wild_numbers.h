@@ -16,7 +16,7 @@ NumberSet FrontOrBackWildNumbers(int digit);
 // Every number 1 to 75 whose last digit is `digit` (0 to 9); other values give no number.
 NumberSet LastDigitWildNumbers(int digit);
 
-// Covers, on cards 1 to `cards_in_play`, every square whose number is in `wild`.
-void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild);
+// Covers, on the cards in play, every square whose number is in `wild`.
+void CoverWildNumbers(CardTables& cards, const NumberSet& wild);
 
 }  // namespace callora
