@@ -81,7 +81,7 @@ class KeptSurface : public AnalysisSurface {
 // Deals every card (five different numbers per column from the column's fifteen), calls
 // `kNumbersCalled` different numbers and covers them, with the centre covered on every card.
 void DealAndCall(ProgramState& program, int cards, std::mt19937& random) {
-  program.Cards.resize(cards + 100);
+  program.Cards.choose_count(cards);
   for (int card = 1; card <= cards; ++card) {
     for (int column = 0; column < 5; ++column) {
       std::array<int, 15> numbers{};
@@ -130,9 +130,9 @@ void AnalyzeGame(benchmark::State& state, GameCase game) {
   std::mt19937 random(kSeed);
   ProgramState program;
   program.GameKey = std::string(game.game_key);
+  program.ResolveGame();
   DealAndCall(program, game.cards, random);
   BoardState board;
-  board.CardsInPlay = static_cast<std::int16_t>(game.cards);
   KeptSurface surface;
   Analyses analyses(program, board, surface);
 

@@ -81,10 +81,10 @@ void BM_Deal25000Cards(benchmark::State& run) {
     run.ResumeTiming();
     ticks = bench.deal_all(board);
   }
-  run.counters["cards"] = bench.state.CardsInPlay;
+  run.counters["cards"] = bench.program.Cards.in_play();
   run.counters["ticks"] = ticks;
   run.counters["checksum"] = static_cast<double>(
-      checksum_of_cards(bench.program.Cards, bench.state.CardsInPlay) % 1000003);
+      checksum_of_cards(bench.program.Cards, bench.program.Cards.in_play()) % 1000003);
 }
 BENCHMARK(BM_Deal25000Cards)->Unit(benchmark::kMillisecond);
 
@@ -108,8 +108,7 @@ BENCHMARK(BM_DrawCards25000)->Unit(benchmark::kMillisecond);
 void BM_CallAt25088Cards(benchmark::State& run) {
   Bench bench;
   BoardForm& board = bench.open("SingleBingo");
-  bench.state.CardsInPlay = 25'000;
-  bench.program.Cards.resize(25'000 + 100);
+  bench.program.Cards.choose_count(25'000);
   board.NumberofPlayers->set_list_index(97);  // 98 players raise 25,000 cards to 25,088
   bench.play->numberofplayers_Click();
   bench.deal_all(board);
@@ -121,7 +120,7 @@ void BM_CallAt25088Cards(benchmark::State& run) {
   for (auto _ : run) {
     run.PauseTiming();
     if (call % kCalls.size() == 0) {
-      for (int card = 1; card <= bench.state.CardsInPlay; ++card) {
+      for (int card = 1; card <= bench.program.Cards.in_play(); ++card) {
         bench.program.Cards.set_covered_mask(card, 0);
       }
       bench.state.UsedNumbers.fill(0);
@@ -146,7 +145,7 @@ void BM_CallAt25088Cards(benchmark::State& run) {
     ++call;
   }
   std::sort(call_ms.begin(), call_ms.end());
-  run.counters["cards"] = bench.state.CardsInPlay;
+  run.counters["cards"] = bench.program.Cards.in_play();
   run.counters["median_call_ms"] = call_ms.empty() ? 0 : call_ms[call_ms.size() / 2];
   run.counters["checksum"] = static_cast<double>(checksum % 1000003);
 }

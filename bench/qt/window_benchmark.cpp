@@ -122,6 +122,7 @@ class WindowedBoard {
 
   BoardForm& board() { return *program_.boards().board(); }
   BoardState& state() { return program_.board_state(); }
+  const CardTables& cards() { return program_.program().Cards; }
   QWidget& canvas() { return *backend_.window_of(board())->centralWidget(); }
 
   // Lets Qt deliver what is queued, repaints included, and the loop run.
@@ -207,7 +208,7 @@ void BM_CallAt25088CardsInAWindow(benchmark::State& run) {
                static_cast<std::uint64_t>(windowed.state().TopCards[1]);
   }
   std::sort(call_ms.begin(), call_ms.end());
-  run.counters["cards"] = windowed.state().CardsInPlay;
+  run.counters["cards"] = windowed.cards().in_play();
   run.counters["median_call_ms"] = call_ms.empty() ? 0 : call_ms[call_ms.size() / 2];
   run.counters["pixels_per_call"] =
       static_cast<double>(pixels) /

@@ -40,8 +40,7 @@ std::int16_t Analyses::GroupAway(int group, int card) const {
 }
 
 int Analyses::cards_in_play() const {
-  // The card tables are sized for every card in play; never look past them.
-  return std::clamp<int>(board_.CardsInPlay, 0, program_.Cards.card_capacity());
+  return program_.Cards.in_play();
 }
 
 void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables) {
@@ -200,7 +199,7 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
 
 void Analyses::WriteTextCardsAway() {
   // Only the lowest level with cards decides the four lines: it and the three after it.
-  const int top_level = CardsAwayTopLevel(program_.GameKey);
+  const int top_level = program_.game().cards_away_top_level;
   for (int level = 1; level <= top_level; ++level) {
     if (board_.CardsAway[level] > 0) {
       for (int line = 0; line < 4; ++line)

@@ -43,7 +43,7 @@ class Analyses {
   void AnalyzeLucky7();  // covers the centre of every card
   void AnalyzeLargePictureFrameBingo();
   void AnalyzeBlackOutBingo();
-  void AnalyzeLargeDiamond();  // the small picture frame when `GameKey` is "SmallPictureFrame"
+  void AnalyzeLargeDiamond();  // the small picture frame's ring where the game's row says so
   void AnalyzeLayerCake();
 
   // Placement games: one shape in any of several placements.

@@ -35,14 +35,14 @@ void Analyses::AnalyzeDoubleBingo() {
 
 void Analyses::AnalyzeDoubleBingo2() {
   if (!CombinationTableHolds(kCombinations)) return;
-  // In "Reno" only the two-line combinations count; those with the corners stay 0.
-  const bool reno = program_.GameKey == "Reno";
+  // Where only two lines win, the combinations with the corners stay 0.
+  const bool two_lines_only = program_.game().two_lines_only;
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const SquareMask covered = program_.Cards.covered_mask(card);
     std::int16_t* counts = counts_of_card(card);
     for (std::size_t k = 0; k < kDoubleBingoCombinations.size(); ++k) {
-      if (reno && kDoubleBingoWithCorners[k]) continue;
+      if (two_lines_only && kDoubleBingoWithCorners[k]) continue;
       counts[k] = static_cast<std::int16_t>(counts[k] +
                                             std::popcount(kDoubleBingoCombinations[k] & covered));
     }

@@ -72,8 +72,8 @@ void Analyses::AnalyzeLayerCake() {
 }
 
 void Analyses::AnalyzeLargeDiamond() {
-  const bool small_frame = program_.GameKey == "SmallPictureFrame";
-  RunShapeAnalysis(small_frame ? kSmallPictureFrameRules : kLargeDiamondRules);
+  RunShapeAnalysis(program_.game().small_frame_shape ? kSmallPictureFrameRules
+                                                     : kLargeDiamondRules);
 }
 
 }  // namespace callora

@@ -43,11 +43,15 @@ void BoardForm::Form_Load() {
 
   ShowGeneratedNumber->set_caption("?");
 
+  // The game is resolved here, once; every step of this board asks its row.
+  shared.ResolveGame();
+  const GameRow& game = shared.game();
+
   board.PatternStep = 0;
   board.PreviewStamp = 1;
-  board.PatternStep = static_cast<std::int16_t>(first_pattern_step(shared.GameKey));
+  board.PatternStep = static_cast<std::int16_t>(game.first_pattern_step);
 
-  board.CardsInPlay = 0;
+  shared.Cards.set_in_play(0);
   board.ComputerNumber = 0;
   board.WinnerCount = 0;
   board.NumbersCalledCount = 0;
@@ -65,25 +69,25 @@ void BoardForm::Form_Load() {
 
   Text2->set_text("Click on # Cards ");
 
-  if (const GameRow* game = find_game(shared.GameKey)) {
-    Text1->set_text(std::string(game->rules));
-    set_caption(board_caption(*game));
-    if (!game->out_of_play_selector.empty()) {
+  if (&game != &kNoGame) {
+    Text1->set_text(std::string(game.rules));
+    set_caption(board_caption(game));
+    if (!game.out_of_play_selector.empty()) {
       for (int number = 1; number <= 75; ++number) {
-        if (game->is_out_of_play(number)) {
+        if (game.is_out_of_play(number)) {
           board.UsedNumbers[number] = static_cast<std::int16_t>(number);
         }
       }
-      shared.ObjectsVariant = std::string(game->out_of_play_selector);
+      shared.ObjectsVariant = std::string(game.out_of_play_selector);
       TurnOffBingoObjects();
       shared.ObjectsVariant = " ";
     }
-    if (game->centre == CentreColouring::covered) {
+    if (game.centre == CentreColouring::covered) {
       TurnOnFree();
     } else {
       TurnOffFree();
     }
-    for (int count = 100; count <= game->largest_count; count += 100) {
+    for (int count = 100; count <= game.largest_count; count += 100) {
       NumberofCards->add_item(std::to_string(count));
     }
   }

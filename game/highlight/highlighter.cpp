@@ -16,7 +16,7 @@ Highlighter::Highlighter(const ProgramState& program, const BoardState& board, S
 
 std::optional<SquareMask> Highlighter::CoveredOnSlot(int slot) const {
   const int card = board_.TopCards[slot];
-  if (card < 1 || card > program_.Cards.card_capacity()) return std::nullopt;
+  if (!program_.Cards.holds(card)) return std::nullopt;
   return program_.Cards.covered_mask(card);
 }
 
@@ -45,7 +45,7 @@ void Highlighter::HighlightWinnerSlots(const Evaluation& evaluate) {
 
 void Highlighter::HighLightBingowin() {
   HighlightWinnerSlots(
-      [this](SquareMask covered) { return highlight::BingoWinSquares(program_.GameKey, covered); });
+      [this](SquareMask covered) { return highlight::BingoWinSquares(program_.game(), covered); });
 }
 
 void Highlighter::HighLightArrowWin() {

@@ -15,7 +15,7 @@ constexpr Color HighlightForeColor = 0x00FFFFFF;
 constexpr Color HighlightBackColor = 0x00000000;
 
 // Paints the completed winning shapes on the winners' display slots. `PrintToScreen` calls one
-// of these at a win, chosen by `GameKey`, after it has painted the ten slots. Each reads
+// of these at a win, chosen by the game's row, after it has painted the ten slots. Each reads
 // `CardCovered` as it stands at that moment and changes nothing but square colours.
 class Highlighter {
  public:

@@ -20,30 +20,32 @@ SquareMask complete_shapes(std::span<const SquareMask> candidates, SquareMask co
   return squares;
 }
 
-bool is_stamp_game(std::string_view game_key) {
-  return game_key == "DoublePostageStamp" || game_key == "LasVegas" || game_key == "KiteWithTail";
-}
-
 }  // namespace
 
-SquareMask LineWinSquares(std::string_view game_key, SquareMask covered) {
-  if (game_key == "DoublePostageStamp") return 0;
-  // The double horizontal game counts the five rows alone: no other shape can complete.
-  if (game_key == "DoubleHorizontal") return complete_shapes(kRowSquares, covered);
-  SquareMask squares = complete_shapes(kLineSquares, covered);
-  if (game_key == "DoubleBingo" && is_complete(kFourCorners, covered)) {
-    squares |= kFourCorners;
+SquareMask LineWinSquares(const GameRow& game, SquareMask covered) {
+  switch (game.win_lines) {
+    case WinLines::none:
+      return 0;
+    case WinLines::rows_only:
+      // The double horizontal game counts the five rows alone: no other shape can complete.
+      return complete_shapes(kRowSquares, covered);
+    case WinLines::any_line_or_four_corners: {
+      const SquareMask corners = is_complete(kFourCorners, covered) ? kFourCorners : 0;
+      return complete_shapes(kLineSquares, covered) | corners;
+    }
+    case WinLines::any_line:
+      break;
   }
-  return squares;
+  return complete_shapes(kLineSquares, covered);
 }
 
-SquareMask CornerStampWinSquares(std::string_view game_key, SquareMask covered) {
-  if (!is_stamp_game(game_key)) return 0;
+SquareMask CornerStampWinSquares(const GameRow& game, SquareMask covered) {
+  if (!game.win_corner_stamps) return 0;
   return complete_shapes(kCornerStamps, covered);
 }
 
-SquareMask BingoWinSquares(std::string_view game_key, SquareMask covered) {
-  return LineWinSquares(game_key, covered) | CornerStampWinSquares(game_key, covered);
+SquareMask BingoWinSquares(const GameRow& game, SquareMask covered) {
+  return LineWinSquares(game, covered) | CornerStampWinSquares(game, covered);
 }
 
 SquareMask ArrowWinSquares(SquareMask covered) {

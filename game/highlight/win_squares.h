@@ -1,23 +1,21 @@
 #pragma once
 
-#include <string_view>
-
+#include "game/state/game_table.h"
 #include "game/state/squares.h"
 
 // Which squares of a winning card the highlighting paints, worked out from the card's covered
 // squares alone. Every function here is pure: it reads its arguments and touches no window.
 namespace callora::highlight {
 
-// The complete lines, and for "DoubleBingo" the four corners when all four are covered. Only
-// rows count in "DoubleHorizontal"; "DoublePostageStamp" gets no line at all.
-SquareMask LineWinSquares(std::string_view game_key, SquareMask covered);
+// The complete lines of the game's `win_lines`: every line, every line and the four corners
+// when all four are covered, the rows alone, or none.
+SquareMask LineWinSquares(const GameRow& game, SquareMask covered);
 
-// The complete corner stamps, in the three stamp games "DoublePostageStamp", "LasVegas" and
-// "KiteWithTail"; nothing in any other game.
-SquareMask CornerStampWinSquares(std::string_view game_key, SquareMask covered);
+// The complete corner stamps, in the games whose row paints them; nothing in any other game.
+SquareMask CornerStampWinSquares(const GameRow& game, SquareMask covered);
 
 // What `HighLightBingowin` paints on one slot: the lines and corners, then the stamps.
-SquareMask BingoWinSquares(std::string_view game_key, SquareMask covered);
+SquareMask BingoWinSquares(const GameRow& game, SquareMask covered);
 
 // The squares of every complete `ArrowShape`.
 SquareMask ArrowWinSquares(SquareMask covered);

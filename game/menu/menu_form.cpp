@@ -62,7 +62,7 @@ void MenuForm::build_game_panels() {
     panel.set_fore_color(design.fore);
     panel.set_back_color(design.back);
     panel.set_font(Font{"Arial", design.font_size, true, false});
-    panel.on_click = [this, key = design.key] { GamePanel_Click(key); };
+    panel.on_click = [this, key = game_row(design.game).key] { GamePanel_Click(key); };
     GamePanels[i] = &panel;
   }
 }
@@ -97,7 +97,7 @@ void MenuForm::Quit_Click() {
 
 Panel3D* MenuForm::GamePanel(std::string_view key) const {
   for (std::size_t i = 0; i < kMenuPanels.size(); ++i) {
-    if (kMenuPanels[i].key == key) return GamePanels[i];
+    if (game_row(kMenuPanels[i].game).key == key) return GamePanels[i];
   }
   return nullptr;
 }

@@ -1,54 +1,63 @@
 #include "game/play/analysis_dispatch.h"
 
-#include <array>
-
 namespace callora {
-namespace {
 
-struct KeyedAnalysis {
-  std::string_view game_key;
-  AnalysisProcedure analysis;
-};
-
-constexpr std::array<KeyedAnalysis, 28> kAnalyses = {{
-    {"SingleBingo", &Analyses::AnalyzeSingleBingo},
-    {"SingleHardway", &Analyses::AnalyzeSingleHardway},
-    {"LasVegas", &Analyses::AnalyzeLasVegas},
-    {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo},
-    {"OddEvenBlackoutBingo", &Analyses::AnalyzeBlackOutBingo},
-    {"OldFashionedB&O", &Analyses::AnalyzeOldFashionedBO},
-    {"DoubleBingo", &Analyses::AnalyzeDoubleBingo},
-    {"Reno", &Analyses::AnalyzeDoubleBingo},
-    {"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal},
-    {"SixPack", &Analyses::AnalyzeSixPack},
-    {"NinePack", &Analyses::AnalyzeNinePack},
-    {"LetterT", &Analyses::AnalyzeLetterT},
-    {"LetterL", &Analyses::AnalyzeLetterL},
-    {"LetterH", &Analyses::AnalyzeLetterH},
-    {"Arrow", &Analyses::AnalyzeArrow},
-    {"CrazyReno", &Analyses::AnalyzeCrazyReno},
-    {"BackwardForward", &Analyses::AnalyzeCrazyReno},
-    {"Triple", &Analyses::AnalyzeCrazyReno},
-    // The games whose marking variant runs the analysis itself.
-    {"SmallPictureFrame", &Analyses::AnalyzeLargeDiamond},
-    {"Lucky7", &Analyses::AnalyzeLucky7},
-    {"LargeCross", &Analyses::AnalyzeLargeCross},
-    {"LargePictureFrameBingo", &Analyses::AnalyzeLargePictureFrameBingo},
-    {"LetterX", &Analyses::AnalyzeLetterX},
-    {"FieldGoal", &Analyses::AnalyzeFieldGoal},
-    {"LargeDiamond", &Analyses::AnalyzeLargeDiamond},
-    {"DoublePostageStamp", &Analyses::AnalyzeDoublePostageStamp},
-    {"LayerCake", &Analyses::AnalyzeLayerCake},
-    {"KiteWithTail", &Analyses::AnalyzeKiteWithTail},
-}};
-
-}  // namespace
-
-AnalysisProcedure analysis_for(std::string_view game_key) {
-  for (const KeyedAnalysis& keyed : kAnalyses) {
-    if (keyed.game_key == game_key) return keyed.analysis;
+AnalysisProcedure analysis_for(GameAnalysis analysis) {
+  switch (analysis) {
+    case GameAnalysis::none:
+      return nullptr;
+    case GameAnalysis::single_bingo:
+      return &Analyses::AnalyzeSingleBingo;
+    case GameAnalysis::single_hardway:
+      return &Analyses::AnalyzeSingleHardway;
+    case GameAnalysis::las_vegas:
+      return &Analyses::AnalyzeLasVegas;
+    case GameAnalysis::blackout_bingo:
+      return &Analyses::AnalyzeBlackOutBingo;
+    case GameAnalysis::old_fashioned_bo:
+      return &Analyses::AnalyzeOldFashionedBO;
+    case GameAnalysis::double_bingo:
+      return &Analyses::AnalyzeDoubleBingo;
+    case GameAnalysis::double_horizontal:
+      return &Analyses::AnalyzeDoubleHorizontal;
+    case GameAnalysis::six_pack:
+      return &Analyses::AnalyzeSixPack;
+    case GameAnalysis::nine_pack:
+      return &Analyses::AnalyzeNinePack;
+    case GameAnalysis::letter_t:
+      return &Analyses::AnalyzeLetterT;
+    case GameAnalysis::letter_l:
+      return &Analyses::AnalyzeLetterL;
+    case GameAnalysis::letter_h:
+      return &Analyses::AnalyzeLetterH;
+    case GameAnalysis::arrow:
+      return &Analyses::AnalyzeArrow;
+    case GameAnalysis::crazy_reno:
+      return &Analyses::AnalyzeCrazyReno;
+    case GameAnalysis::lucky7:
+      return &Analyses::AnalyzeLucky7;
+    case GameAnalysis::large_cross:
+      return &Analyses::AnalyzeLargeCross;
+    case GameAnalysis::large_picture_frame_bingo:
+      return &Analyses::AnalyzeLargePictureFrameBingo;
+    case GameAnalysis::letter_x:
+      return &Analyses::AnalyzeLetterX;
+    case GameAnalysis::field_goal:
+      return &Analyses::AnalyzeFieldGoal;
+    case GameAnalysis::large_diamond:
+      return &Analyses::AnalyzeLargeDiamond;
+    case GameAnalysis::double_postage_stamp:
+      return &Analyses::AnalyzeDoublePostageStamp;
+    case GameAnalysis::layer_cake:
+      return &Analyses::AnalyzeLayerCake;
+    case GameAnalysis::kite_with_tail:
+      return &Analyses::AnalyzeKiteWithTail;
   }
   return nullptr;
+}
+
+AnalysisProcedure analysis_for(std::string_view game_key) {
+  return analysis_for(game_row(game_key).analysis);
 }
 
 }  // namespace callora

@@ -43,7 +43,7 @@ void BoardPlay::WireHandlers() {
 }
 
 bool BoardPlay::IsCardInTables(int card) const {
-  return card >= 1 && card <= program_.Cards.card_capacity();
+  return program_.Cards.holds(card);
 }
 
 }  // namespace callora

@@ -17,31 +17,35 @@ void BoardPlay::BingoNumbers_Click(int number) {
 }
 
 void BoardPlay::EnterBingoNumber() {
-  const CallMarking& marking = call_marking_for(program_.GameKey);
+  const GameRow& game = program_.game();
+  const CallMarking& marking = call_marking_for(game.marking);
   if (!marking.variant.empty()) {
     RunMarkingVariant(marking);
-    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards, state_.CardsInPlay);
+    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards);
   } else {
-    MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+    MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
     ++state_.NumbersCalledCount;
     RunAnalysis();
   }
-  if (program_.GameKey == "SmallPictureFrame") {
-    PrintToScreenSmallPictureFrame();
-  } else {
-    PrintToScreen();
+  switch (game.repaint) {
+    case GameRepaint::whole_card:
+      PrintToScreen();
+      break;
+    case GameRepaint::small_picture_frame:
+      PrintToScreenSmallPictureFrame();
+      break;
   }
 }
 
 void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
-  MarkCalledNumber(program_.Cards, state_.CardsInPlay, state_.CalledNumber, marking);
+  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
   ++state_.NumbersCalledCount;
   RunAnalysis();
   if (marking.repaints_after_analysis) PrintToScreen();
 }
 
 void BoardPlay::RunAnalysis() {
-  if (const AnalysisProcedure analysis = analysis_for(program_.GameKey)) {
+  if (const AnalysisProcedure analysis = analysis_for(program_.game().analysis)) {
     (analyses_.*analysis)();
   }
 }

@@ -42,9 +42,9 @@ void BoardPlay::NumberofCards_Click() {
   const int index = board_.NumberofCards->list_index();
   if (index < 0) return;  // no entry chosen: nothing to fix
   board_.set_mouse_pointer(MousePointer::hourglass);
-  state_.CardsInPlay = static_cast<std::int16_t>(index * 100 + 100);
+  program_.Cards.choose_count(index * 100 + 100);
   board_.NumberofCards->set_visible(false);
-  board_.NumberCards->set_caption(with_number("# Cards", state_.CardsInPlay));
+  board_.NumberCards->set_caption(with_number("# Cards", program_.Cards.in_play()));
   board_.ClickPlayersSound.Play();
   board_.loop().pause(kClickPlayersPauseMs);
   board_.NumberPlayers[1]->set_enabled(true);
@@ -53,7 +53,6 @@ void BoardPlay::NumberofCards_Click() {
   state_.NumberCardsBlink = 5;
   state_.CompGenNoBlink = 5;
   state_.NumberPlayersBlink = 1;
-  program_.Cards.resize(state_.CardsInPlay + 100);
   board_.Text2->set_text("Click on # Players.");
 }
 
@@ -74,9 +73,8 @@ void BoardPlay::numberofplayers_Click() {
   if (index < 0) return;  // no entry chosen: nothing to fix
   board_.set_mouse_pointer(MousePointer::hourglass);
   state_.PlayersInPlay = static_cast<std::int16_t>(index + 1);
-  // The tables hold 100 cards beyond the chosen count, room for the raise.
-  while (state_.CardsInPlay % state_.PlayersInPlay != 0) ++state_.CardsInPlay;
-  board_.NumberCards->set_caption(with_number("# Cards", state_.CardsInPlay));
+  program_.Cards.raise_to_multiple_of(state_.PlayersInPlay);
+  board_.NumberCards->set_caption(with_number("# Cards", program_.Cards.in_play()));
   board_.NumberofPlayers->set_visible(false);
   board_.NumberPlayers[1]->set_caption(with_number("# Players", state_.PlayersInPlay));
   state_.StatusColorStep = 1;
@@ -93,7 +91,7 @@ void BoardPlay::Timer3_Timer() {
   state_.GenerateTo = static_cast<std::int16_t>(state_.GenerateTo + kCardsPerTick);
   board_.Text2->set_text(with_number("Generating Card #", state_.ProgressNumber));
 
-  const bool complete = state_.GenerationMark == state_.CardsInPlay + 1;
+  const bool complete = state_.GenerationMark == program_.Cards.in_play() + 1;
   if (complete) {
     ArmNextStepAfterGeneration();
     state_.StatusColorStep = 5;
@@ -111,15 +109,16 @@ void BoardPlay::Timer3_Timer() {
 void BoardPlay::DealBatch() {
   platform::random::RandomSource& random = board_.random();
   random.reseed(DrawInteger(random, 1'000'000, 1));
+  const int cards_in_play = program_.Cards.in_play();
   for (int card = state_.GenerateFrom; card <= state_.GenerateTo; ++card) {
-    if (card == state_.CardsInPlay + 1) {
+    if (card == cards_in_play + 1) {
       state_.GenerationMark = static_cast<std::int16_t>(card);
       return;
     }
     if (!IsCardInTables(card)) return;  // the tables end here; nothing is written beyond them
     state_.ProgressNumber = static_cast<std::int16_t>(card);
     if ((card == 1 || card % kGeneratingSoundEvery == 0) &&
-        card <= state_.CardsInPlay - kGeneratingSoundTail) {
+        card <= cards_in_play - kGeneratingSoundTail) {
       board_.GeneratingCardsSound.Play();
     }
     DrawCard(random, program_.Cards, card, state_.ColumnDraws);
@@ -127,7 +126,7 @@ void BoardPlay::DealBatch() {
 }
 
 void BoardPlay::ArmNextStepAfterGeneration() {
-  if (is_wild_game(program_.GameKey)) {
+  if (program_.game().is_wild_game()) {
     board_.WildNumber->set_enabled(true);
     state_.WildNumberBlink = 1;
     state_.CompGenNoBlink = 5;

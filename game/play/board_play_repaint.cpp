@@ -16,12 +16,6 @@ namespace {
 
 constexpr SquareMask kAllCardSquares = kAllSquares;
 
-// The games whose marking never covers the centre: the repaint covers the shown cards'
-// centres while it paints them.
-bool covers_centre_while_painting(const std::string& key) {
-  return key == "KiteWithTail" || key == "SmallPictureFrame" || key == "FieldGoal";
-}
-
 constexpr int kShownSlots = 10;
 
 }  // namespace
@@ -54,7 +48,7 @@ void BoardPlay::Repaint(bool small_picture_frame) {
     }
   }
 
-  const bool cover_centres = covers_centre_while_painting(program_.GameKey);
+  const bool cover_centres = program_.game().covers_shown_centres_while_painting;
   if (cover_centres) CoverShownCentres(true);
   const SquareMask painted = small_picture_frame ? kInnerBlock : kAllCardSquares;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
@@ -128,7 +122,7 @@ void BoardPlay::AnnounceWin(bool small_picture_frame) {
   board_.TotalNumbersCalledEnd->set_visible(true);
   board_.LastNumberCalled->set_visible(true);
   ShowWinnerFrames();
-  if (program_.GameKey == "KiteWithTail") CoverShownCentres(true);
+  if (program_.game().covers_shown_centres_before_highlight) CoverShownCentres(true);
   HighlightWinners();
 }
 
@@ -142,21 +136,25 @@ void BoardPlay::ShowWinnerFrames() {
 }
 
 void BoardPlay::HighlightWinners() {
-  const std::string& key = program_.GameKey;
   const int winners = state_.WinnerCount;
-  if (key == "Arrow") {
-    highlighter_.HighLightArrowWin();
-  } else if (key == "NinePack") {
-    highlighter_.HighLightNinePack();
-    if (winners > 5) highlighter_.HighLightNinePack1();
-  } else if (key == "SixPack") {
-    highlighter_.HighLightSixPack();
-    if (winners > 2) highlighter_.HighLightSixPack1();
-    if (winners > 4) highlighter_.HighLightSixPack2();
-    if (winners > 6) highlighter_.HighLightSixPack3();
-    if (winners > 8) highlighter_.HighLightSixPack4();
-  } else {
-    highlighter_.HighLightBingowin();
+  switch (program_.game().highlight) {
+    case GameHighlight::arrow_win:
+      highlighter_.HighLightArrowWin();
+      break;
+    case GameHighlight::nine_pack:
+      highlighter_.HighLightNinePack();
+      if (winners > 5) highlighter_.HighLightNinePack1();
+      break;
+    case GameHighlight::six_pack:
+      highlighter_.HighLightSixPack();
+      if (winners > 2) highlighter_.HighLightSixPack1();
+      if (winners > 4) highlighter_.HighLightSixPack2();
+      if (winners > 6) highlighter_.HighLightSixPack3();
+      if (winners > 8) highlighter_.HighLightSixPack4();
+      break;
+    case GameHighlight::bingo_win:
+      highlighter_.HighLightBingowin();
+      break;
   }
 }
 

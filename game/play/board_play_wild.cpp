@@ -27,16 +27,25 @@ int digit_of_draw(int draw) {
 }  // namespace
 
 void BoardPlay::WildNumber_Click() {
-  const std::string& key = program_.GameKey;
-  if (!is_wild_game(key)) return;  // only the wild games have a wild value to draw
+  const WildDraw wild = program_.game().wild;
+  if (wild == WildDraw::none) return;  // only the wild games have a wild value to draw
   board_.random().reseed_from_clock();
   board_.set_mouse_pointer(MousePointer::hourglass);
-  if (key == "OddEvenBlackoutBingo") {
-    DrawOddEvenWild();
-  } else if (key == "BackwardForward") {
-    DrawFrontOrBackWild();
-  } else {
-    DrawLastDigitWild(key == "CrazyReno");
+  switch (wild) {
+    case WildDraw::none:
+      break;
+    case WildDraw::odd_even:
+      DrawOddEvenWild();
+      break;
+    case WildDraw::front_or_back:
+      DrawFrontOrBackWild();
+      break;
+    case WildDraw::last_digit:
+      DrawLastDigitWild(false);
+      break;
+    case WildDraw::two_last_digits:
+      DrawLastDigitWild(true);
+      break;
   }
 }
 
@@ -49,8 +58,8 @@ void BoardPlay::DrawOddEvenWild() {
   const NumberSet wild = OddEvenWildNumbers(even);
   TakeOutOfPlay(wild);
   state_.NumbersCalledCount = static_cast<std::int16_t>(wild.count());
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverWildNumbers(program_.Cards, wild);
+  CoverCentres(program_.Cards);
   analyses_.AnalyzeBlackOutBingo();
   PrintToScreen();
   FinishWildDraw(false);
@@ -61,10 +70,10 @@ void BoardPlay::DrawFrontOrBackWild() {
   wild_text_ = std::to_string(wild_digit_);
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverCentres(program_.Cards);
   const NumberSet wild = FrontOrBackWildNumbers(wild_digit_);
   TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  CoverWildNumbers(program_.Cards, wild);
   analyses_.AnalyzeCrazyReno();
   FinishWildDraw(true);
 }
@@ -85,11 +94,11 @@ void BoardPlay::DrawLastDigitWild(bool two_digits) {
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
   if (two_digits) board_.WildNumber->set_caption(wild_text_ + ", " + first_text + " are Wild");
-  CoverCentres(program_.Cards, state_.CardsInPlay);
+  CoverCentres(program_.Cards);
   NumberSet wild = LastDigitWildNumbers(digit);
   if (two_digits) wild |= LastDigitWildNumbers(first_digit);
   TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, state_.CardsInPlay, wild);
+  CoverWildNumbers(program_.Cards, wild);
   if (two_digits) {
     analyses_.AnalyzeCrazyReno();
   } else {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/state/card_tables.h"
+#include "game/state/game_table.h"
 #include "game/state/squares.h"
 
 namespace callora {
@@ -19,15 +20,17 @@ struct CallMarking {
   bool repaints_after_analysis = false;         // the variant repaints once itself
 };
 
+// The marking the game table names.
+const CallMarking& call_marking_for(GameMarking marking);
 // The marking of the game `game_key`; any key without a variant gets the general marking.
 const CallMarking& call_marking_for(std::string_view game_key);
 
-// Covers, on cards 1 to `cards_in_play`, every square that `marking` compares for `number`'s
-// column and that holds `number`; then covers the centres when the marking says so.
-void MarkCalledNumber(CardTables& cards, int cards_in_play, int number, const CallMarking& marking);
+// Covers, on the cards in play, every square that `marking` compares for `number`'s column and
+// that holds `number`; then covers the centres when the marking says so.
+void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking);
 
-// Uncovers or covers square 13 on cards 1 to `cards_in_play`.
-void ClearCentres(CardTables& cards, int cards_in_play);
-void CoverCentres(CardTables& cards, int cards_in_play);
+// Uncovers or covers square 13 on the cards in play.
+void ClearCentres(CardTables& cards);
+void CoverCentres(CardTables& cards);
 
 }  // namespace callora

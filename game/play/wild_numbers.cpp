@@ -1,13 +1,6 @@
 #include "game/play/wild_numbers.h"
 
-#include <algorithm>
-
 namespace callora {
-
-bool is_wild_game(std::string_view game_key) {
-  return game_key == "OddEvenBlackoutBingo" || game_key == "Reno" || game_key == "CrazyReno" ||
-         game_key == "BackwardForward";
-}
 
 NumberSet OddEvenWildNumbers(bool even) {
   NumberSet wild;
@@ -33,8 +26,8 @@ NumberSet LastDigitWildNumbers(int digit) {
   return wild;
 }
 
-void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild) {
-  const int last_card = std::min(cards_in_play, cards.card_capacity());
+void CoverWildNumbers(CardTables& cards, const NumberSet& wild) {
+  const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;

@@ -1,15 +1,10 @@
 #pragma once
 
 #include <bitset>
-#include <string_view>
 
 #include "game/state/card_tables.h"
 
 namespace callora {
-
-// The four games that draw a wild value once the cards are dealt: "OddEvenBlackoutBingo",
-// "Reno", "CrazyReno" and "BackwardForward".
-bool is_wild_game(std::string_view game_key);
 
 // A set of numbers 1 to 75: bit n stands for number n, bit 0 is unused.
 using NumberSet = std::bitset<76>;
@@ -21,7 +16,7 @@ NumberSet FrontOrBackWildNumbers(int digit);
 // Every number 1 to 75 whose last digit is `digit` (0 to 9); other values give no number.
 NumberSet LastDigitWildNumbers(int digit);
 
-// Covers, on cards 1 to `cards_in_play`, every square whose number is in `wild`.
-void CoverWildNumbers(CardTables& cards, int cards_in_play, const NumberSet& wild);
+// Covers, on the cards in play, every square whose number is in `wild`.
+void CoverWildNumbers(CardTables& cards, const NumberSet& wild);
 
 }  // namespace callora

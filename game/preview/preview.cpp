@@ -1,46 +1,12 @@
 #include "game/preview/preview.h"
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 namespace callora {
 namespace {
 
 using preview::BlinkingPreview;
 using preview::SteppingPreview;
-
-// Every game key with its preview procedure; several games share one.
-constexpr std::array<std::pair<std::string_view, Preview::Procedure>, 28> kPreviewTable = {{
-    {"SingleBingo", &Preview::SingleBingoCombination},
-    {"SingleHardway", &Preview::SingleHardwayCombination},
-    {"LetterH", &Preview::LetterHCombination},
-    {"LetterL", &Preview::LetterLCombination},
-    {"LetterT", &Preview::LetterTCombination},
-    {"Arrow", &Preview::ArrowCombination},
-    {"KiteWithTail", &Preview::KiteWithTailCombination},
-    {"DoublePostageStamp", &Preview::DoublePostageStampCombination},
-    {"DoubleHorizontal", &Preview::DoubleHorizontalCombination},
-    {"NinePack", &Preview::NinePackCombination},
-    {"SixPack", &Preview::SixPackCombination},
-    {"LargeCross", &Preview::LargeCrossCombination},
-    {"LayerCake", &Preview::LayerCakeCombination},
-    {"Lucky7", &Preview::Lucky7Combination},
-    {"LetterX", &Preview::LetterXCombination},
-    {"LargePictureFrameBingo", &Preview::LargePictureFrameCombination},
-    {"LargeDiamond", &Preview::LargeDiamondCombination},
-    {"SmallPictureFrame", &Preview::SmallPictureFrameCombination},
-    {"FieldGoal", &Preview::FieldGoalCombination},
-    {"BlackoutBingo", &Preview::BlackoutBingoCombination},
-    {"OddEvenBlackoutBingo", &Preview::BlackoutBingoCombination},
-    {"OldFashionedB&O", &Preview::OldFashionedBOCombination},
-    {"DoubleBingo", &Preview::DoubleBingoCombination},
-    {"Reno", &Preview::DoubleBingoCombination},
-    {"LasVegas", &Preview::LasVegasCombination},
-    {"CrazyReno", &Preview::CrazyRenoCombination},
-    {"BackwardForward", &Preview::CrazyRenoCombination},
-    {"Triple", &Preview::CrazyRenoCombination},
-}};
 
 std::int16_t as_counter(int value) {
   return static_cast<std::int16_t>(value);
@@ -51,15 +17,68 @@ std::int16_t as_counter(int value) {
 Preview::Preview(const ProgramState& program, BoardState& board, PreviewSurface& squares)
     : program_(program), board_(board), squares_(squares) {}
 
-Preview::Procedure Preview::PreviewForGame(std::string_view game_key) {
-  for (const auto& [key, procedure] : kPreviewTable) {
-    if (key == game_key) return procedure;
+Preview::Procedure Preview::PreviewFor(GamePreview preview) {
+  switch (preview) {
+    case GamePreview::none:
+      return nullptr;
+    case GamePreview::old_fashioned_bo:
+      return &Preview::OldFashionedBOCombination;
+    case GamePreview::large_cross:
+      return &Preview::LargeCrossCombination;
+    case GamePreview::blackout_bingo:
+      return &Preview::BlackoutBingoCombination;
+    case GamePreview::small_picture_frame:
+      return &Preview::SmallPictureFrameCombination;
+    case GamePreview::large_picture_frame:
+      return &Preview::LargePictureFrameCombination;
+    case GamePreview::letter_x:
+      return &Preview::LetterXCombination;
+    case GamePreview::field_goal:
+      return &Preview::FieldGoalCombination;
+    case GamePreview::large_diamond:
+      return &Preview::LargeDiamondCombination;
+    case GamePreview::lucky7:
+      return &Preview::Lucky7Combination;
+    case GamePreview::layer_cake:
+      return &Preview::LayerCakeCombination;
+    case GamePreview::single_bingo:
+      return &Preview::SingleBingoCombination;
+    case GamePreview::single_hardway:
+      return &Preview::SingleHardwayCombination;
+    case GamePreview::letter_h:
+      return &Preview::LetterHCombination;
+    case GamePreview::letter_l:
+      return &Preview::LetterLCombination;
+    case GamePreview::letter_t:
+      return &Preview::LetterTCombination;
+    case GamePreview::arrow:
+      return &Preview::ArrowCombination;
+    case GamePreview::kite_with_tail:
+      return &Preview::KiteWithTailCombination;
+    case GamePreview::double_postage_stamp:
+      return &Preview::DoublePostageStampCombination;
+    case GamePreview::double_horizontal:
+      return &Preview::DoubleHorizontalCombination;
+    case GamePreview::nine_pack:
+      return &Preview::NinePackCombination;
+    case GamePreview::six_pack:
+      return &Preview::SixPackCombination;
+    case GamePreview::double_bingo:
+      return &Preview::DoubleBingoCombination;
+    case GamePreview::las_vegas:
+      return &Preview::LasVegasCombination;
+    case GamePreview::crazy_reno:
+      return &Preview::CrazyRenoCombination;
   }
   return nullptr;
 }
 
+Preview::Procedure Preview::PreviewForGame(std::string_view game_key) {
+  return PreviewFor(game_row(game_key).preview);
+}
+
 void Preview::Timer1_Timer() {
-  if (const Procedure procedure = PreviewForGame(program_.GameKey)) (this->*procedure)();
+  if (const Procedure procedure = PreviewFor(program_.game().preview)) (this->*procedure)();
 }
 
 void Preview::PaintPreview(SquareMask shape) {
@@ -150,8 +169,8 @@ void Preview::SixPackCombination() {
 
 void Preview::DoubleBingoCombination() {
   PaintPreview(preview::DoubleBingoPreviewShape(board_.PatternStep));
-  const bool reno = program_.GameKey == "Reno";
-  board_.PatternStep = as_counter(preview::DoubleBingoPreviewNext(board_.PatternStep, reno));
+  board_.PatternStep = as_counter(
+      preview::DoubleBingoPreviewNext(board_.PatternStep, program_.game().two_lines_only));
 }
 
 void Preview::LasVegasCombination() {

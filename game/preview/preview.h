@@ -26,6 +26,8 @@ class Preview {
   void Timer1_Timer();
 
   using Procedure = void (Preview::*)();
+  // The preview procedure the game table names; none for none.
+  static Procedure PreviewFor(GamePreview preview);
   // The preview procedure of a game key; none for a key that is no game's.
   static Procedure PreviewForGame(std::string_view game_key);
 

@@ -10,8 +10,8 @@ namespace callora {
 // The board's state. It lives as long as the program: closing a board window destroys the
 // window, not this; the next board's set-up re-initialises what it lists and the rest keeps what
 // the previous game left. Tables are indexed from 1 as the game counts them.
+// The count of cards in play belongs to the card tables (`CardTables::in_play`).
 struct BoardState {
-  std::int16_t CardsInPlay = 0;
   std::int16_t PlayersInPlay = 0;
 
   // Results of the last analysis.

@@ -19,8 +19,9 @@ inline void CheckBoardInvariants(CalloraProgram& program) {
   if (players_chosen) {
     ASSERT_GE(state.PlayersInPlay, 1);
     ASSERT_LE(state.PlayersInPlay, 100);
-    ASSERT_EQ(state.CardsInPlay % state.PlayersInPlay, 0);
-    ASSERT_LE(state.CardsInPlay, program.program().Cards.card_capacity());
+    const CardTables& cards = program.program().Cards;
+    ASSERT_EQ(cards.in_play() % state.PlayersInPlay, 0);
+    ASSERT_LE(cards.in_play(), cards.card_capacity());
   }
   int enabled_panels = 0;
   for (int number = 1; number <= 75; ++number) {

@@ -28,8 +28,8 @@ class RecordingSurface : public AnalysisSurface {
   void TurnOffFree() override { free_cues.emplace_back("off"); }
 };
 
-// A board with `cards` cards in play (card tables sized 100 cards larger, as the board sizes
-// them), nothing covered, and marker values in every result so that untouched entries show.
+// A board with `cards` cards in play (card tables sized as the board sizes them for that
+// choice), nothing covered, and marker values in every result so that untouched entries show.
 struct AnalysisBench {
   static constexpr std::int16_t kUntouchedLevel = 900;  // level k starts as 900 + k
   static constexpr std::int16_t kUntouchedTopCard = -1;
@@ -41,8 +41,8 @@ struct AnalysisBench {
 
   AnalysisBench(std::string game_key, int cards) {
     program.GameKey = std::move(game_key);
-    program.Cards.resize(cards + 100);
-    board.CardsInPlay = static_cast<std::int16_t>(cards);
+    program.ResolveGame();
+    program.Cards.choose_count(cards);
     board.WinnerCount = -1;
     for (int level = 1; level <= 24; ++level) {
       board.CardsAway[level] = static_cast<std::int16_t>(kUntouchedLevel + level);
@@ -54,7 +54,7 @@ struct AnalysisBench {
     for (const int square : squares) program.Cards.set_covered(square, card, true);
   }
   void cover_all_cards(std::initializer_list<int> squares) {
-    for (int card = 1; card <= board.CardsInPlay; ++card) cover(card, squares);
+    for (int card = 1; card <= program.Cards.in_play(); ++card) cover(card, squares);
   }
   std::vector<int> top_cards() const { return {board.TopCards.begin(), board.TopCards.end()}; }
   std::vector<std::string> status_lines() const {

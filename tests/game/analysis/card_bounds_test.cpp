@@ -8,8 +8,8 @@
 namespace callora::testing {
 namespace {
 
-// The card tables are sized for every card in play; should `CardsInPlay` ever exceed them,
-// every analysis stays inside the tables and evaluates the cards that exist.
+// The card tables keep the count in play within themselves: a count asked beyond them stops at
+// their end, and every analysis evaluates the cards that exist.
 TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
   for (const GameAnalysis& game : EveryGameAnalysis()) {
     ASSERT_NE(game.analyze, nullptr) << game.game_key;
@@ -17,7 +17,7 @@ TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
     const int capacity = bench.program.Cards.card_capacity();
     bench.cover(capacity, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25});
-    bench.board.CardsInPlay = static_cast<std::int16_t>(capacity + 50);
+    bench.program.Cards.set_in_play(capacity + 50);
     (bench.analyses.*game.analyze)();
     EXPECT_EQ(bench.board.WinnerCount, 1) << game.game_key;
     EXPECT_EQ(bench.board.TopCards[1], capacity) << game.game_key;
@@ -31,7 +31,7 @@ TEST(CardBounds, NegativeCardCountEvaluatesNothing) {
   for (const GameAnalysis& game : EveryGameAnalysis()) {
     ASSERT_NE(game.analyze, nullptr) << game.game_key;
     AnalysisBench bench(std::string(game.game_key), 100);
-    bench.board.CardsInPlay = -5;
+    bench.program.Cards.set_in_play(-5);
     (bench.analyses.*game.analyze)();
     EXPECT_EQ(bench.board.WinnerCount, 0) << game.game_key;
     EXPECT_EQ(bench.top_cards(), std::vector<int>(10, AnalysisBench::kUntouchedTopCard))

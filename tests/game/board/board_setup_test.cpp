@@ -16,7 +16,6 @@ using testing::BoardFixture;
 void leave_earlier_game(BoardState& state) {
   state.GenerateFrom = 501;
   state.GenerateTo = 550;
-  state.CardsInPlay = 500;
   state.WinnerCount = 2;
   state.NumbersCalledCount = 40;
   state.ComputerNumber = 17;
@@ -40,13 +39,14 @@ TEST(BoardSetUp, ResetsThePerGameStateAndLeavesTheRest) {
   BoardFixture fixture;
   leave_earlier_game(fixture.state);
   fixture.program.Cards.resize(200);
+  fixture.program.Cards.set_in_play(200);
   fixture.program.Cards.set_number(1, 5, 9);
   fixture.open("SingleBingo");
   const BoardState& state = fixture.state;
 
   EXPECT_EQ(state.GenerateFrom, 1);
   EXPECT_EQ(state.GenerateTo, 50);
-  EXPECT_EQ(state.CardsInPlay, 0);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 0);
   EXPECT_EQ(state.WinnerCount, 0);
   EXPECT_EQ(state.NumbersCalledCount, 0);
   EXPECT_EQ(state.ComputerNumber, 0);

@@ -65,7 +65,7 @@ class HighlightRenderTest : public ::testing::TestWithParam<RenderCase> {
       }
       if (slot <= render.winners) program.Cards.set_covered_mask(slot, render.covered);
     }
-    state.CardsInPlay = 100;
+    program.Cards.set_in_play(100);
     state.WinnerCount = static_cast<std::int16_t>(render.winners);
     play_->PrintToScreen();
     return board;

@@ -2,43 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace callora {
 namespace {
 
-const std::vector<std::string> kEveryGameKey = {"Arrow",
-                                                "BackwardForward",
-                                                "BlackoutBingo",
-                                                "CrazyReno",
-                                                "DoubleBingo",
-                                                "DoubleHorizontal",
-                                                "DoublePostageStamp",
-                                                "FieldGoal",
-                                                "KiteWithTail",
-                                                "LargeCross",
-                                                "LargeDiamond",
-                                                "LargePictureFrameBingo",
-                                                "LasVegas",
-                                                "LayerCake",
-                                                "LetterH",
-                                                "LetterL",
-                                                "LetterT",
-                                                "LetterX",
-                                                "Lucky7",
-                                                "NinePack",
-                                                "OddEvenBlackoutBingo",
-                                                "OldFashionedB&O",
-                                                "Reno",
-                                                "SingleBingo",
-                                                "SingleHardway",
-                                                "SixPack",
-                                                "SmallPictureFrame",
-                                                "Triple"};
-
 TEST(AnalysisDispatch, EveryGameHasAnAnalysis) {
-  for (const std::string& key : kEveryGameKey) EXPECT_NE(analysis_for(key), nullptr) << key;
+  for (const GameRow& game : kGameTable) EXPECT_NE(analysis_for(game.key), nullptr) << game.key;
 }
 
 TEST(AnalysisDispatch, GamesSharingAnAnalysisGetTheSameOne) {

@@ -24,6 +24,13 @@ CardTables ThreeShiftedCards() {
   return cards;
 }
 
+// Marks `number` with the cards 1 to `cards_in_play` in play.
+void MarkWithCardsInPlay(CardTables& cards, int cards_in_play, int number,
+                         const CallMarking& marking) {
+  cards.set_in_play(cards_in_play);
+  MarkCalledNumber(cards, number, marking);
+}
+
 // The squares of `card` that hold `number`.
 int SquareOf(const CardTables& cards, int card, int number) {
   for (int square = 1; square <= kSquares; ++square) {
@@ -34,7 +41,7 @@ int SquareOf(const CardTables& cards, int card, int number) {
 
 TEST(GeneralMarking, CoversTheNumberOnEveryCardAndTheCentre) {
   CardTables cards = ThreeShiftedCards();
-  MarkCalledNumber(cards, 3, 18, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 3, 18, call_marking_for("SingleBingo"));
   for (int card = 1; card <= 3; ++card) {
     EXPECT_EQ(cards.covered_mask(card),
               square_bit(SquareOf(cards, card, 18)) | square_bit(kCentreSquare))
@@ -44,7 +51,7 @@ TEST(GeneralMarking, CoversTheNumberOnEveryCardAndTheCentre) {
 
 TEST(GeneralMarking, NumberOnNoCardOnlyCoversTheCentre) {
   CardTables cards = ThreeShiftedCards();
-  MarkCalledNumber(cards, 3, 75, call_marking_for("BlackoutBingo"));
+  MarkWithCardsInPlay(cards, 3, 75, call_marking_for("BlackoutBingo"));
   for (int card = 1; card <= 3; ++card) {
     EXPECT_EQ(cards.covered_mask(card), square_bit(kCentreSquare));
   }
@@ -52,7 +59,7 @@ TEST(GeneralMarking, NumberOnNoCardOnlyCoversTheCentre) {
 
 TEST(GeneralMarking, CardsBeyondCardsInPlayAreUntouched) {
   CardTables cards = ThreeShiftedCards();
-  MarkCalledNumber(cards, 2, 1, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 2, 1, call_marking_for("SingleBingo"));
   EXPECT_NE(cards.covered_mask(2), 0u);
   EXPECT_EQ(cards.covered_mask(3), 0u);
 }
@@ -60,17 +67,17 @@ TEST(GeneralMarking, CardsBeyondCardsInPlayAreUntouched) {
 TEST(GeneralMarking, SingleHardwayCoversTheCentreOnlyWhenItsNumberIsCalled) {
   CardTables cards = ThreeShiftedCards();
   const CallMarking& marking = call_marking_for("SingleHardway");
-  MarkCalledNumber(cards, 3, 2, marking);
+  MarkWithCardsInPlay(cards, 3, 2, marking);
   EXPECT_EQ(cards.covered(kCentreSquare, 1), 0);
   // Card 1's centre holds 33 (column N, row 3).
-  MarkCalledNumber(cards, 3, cards.number(kCentreSquare, 1), marking);
+  MarkWithCardsInPlay(cards, 3, cards.number(kCentreSquare, 1), marking);
   EXPECT_EQ(cards.covered(kCentreSquare, 1), 1);
   EXPECT_EQ(cards.covered(kCentreSquare, 2), 0);
 }
 
 TEST(GeneralMarking, OldFashionedLeavesTheCentreAlone) {
   CardTables cards = ThreeShiftedCards();
-  MarkCalledNumber(cards, 3, 61, call_marking_for("OldFashionedB&O"));
+  MarkWithCardsInPlay(cards, 3, 61, call_marking_for("OldFashionedB&O"));
   EXPECT_EQ(cards.covered(kCentreSquare, 1), 0);
   EXPECT_EQ(cards.covered(21, 1), 1);
 }
@@ -78,7 +85,7 @@ TEST(GeneralMarking, OldFashionedLeavesTheCentreAlone) {
 TEST(GeneralMarking, OutOfRangeNumbersMarkNothing) {
   CardTables cards = ThreeShiftedCards();
   for (const int number : {0, 76, -3}) {
-    MarkCalledNumber(cards, 3, number, call_marking_for("SingleBingo"));
+    MarkWithCardsInPlay(cards, 3, number, call_marking_for("SingleBingo"));
   }
   EXPECT_EQ(cards.covered_mask(1), 0u);
 }
@@ -98,7 +105,7 @@ TEST(GeneralMarking, TheFirstAndTheLastNumberAreMarked) {
 
 TEST(GeneralMarking, CardsInPlayBeyondTheTablesStopAtTheirEnd) {
   CardTables cards = ThreeShiftedCards();
-  MarkCalledNumber(cards, 30000, 1, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 30000, 1, call_marking_for("SingleBingo"));
   EXPECT_EQ(cards.covered(kCentreSquare, cards.card_capacity()), 1);
 }
 
@@ -127,7 +134,7 @@ TEST_P(PatternMarking, CoversOnlyPatternSquaresOfTheCalledColumn) {
   // Every number lies on every card, each on a different row: calling them all covers exactly
   // the pattern squares, plus the centre where the variant covers it.
   CardTables cards = ThreeShiftedCards();
-  for (int number = 1; number <= 75; ++number) MarkCalledNumber(cards, 3, number, marking);
+  for (int number = 1; number <= 75; ++number) MarkWithCardsInPlay(cards, 3, number, marking);
   const SquareMask centre = game.covers_centre ? square_bit(kCentreSquare) : 0;
   for (int card = 1; card <= 3; ++card) {
     EXPECT_EQ(cards.covered_mask(card), pattern | centre) << "card " << card;
@@ -142,7 +149,7 @@ TEST_P(PatternMarking, ANumberOffThePatternStaysUncovered) {
     const bool in_pattern = std::find(game.pattern_squares.begin(), game.pattern_squares.end(),
                                       square) != game.pattern_squares.end();
     if (in_pattern) continue;
-    MarkCalledNumber(cards, 1, cards.number(square, 1), marking);
+    MarkWithCardsInPlay(cards, 1, cards.number(square, 1), marking);
     EXPECT_EQ(cards.covered(square, 1), square == kCentreSquare && game.covers_centre ? 1 : 0)
         << "square " << square;
   }
@@ -180,10 +187,11 @@ TEST(CentreHelpers, ClearAndCoverOnlyTheCentreOfCardsInPlay) {
   CardTables cards = ThreeShiftedCards();
   cards.set_covered_mask(1, kAllSquares);
   cards.set_covered_mask(3, kAllSquares);
-  ClearCentres(cards, 2);
+  cards.set_in_play(2);
+  ClearCentres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares & ~square_bit(kCentreSquare));
   EXPECT_EQ(cards.covered_mask(3), kAllSquares);
-  CoverCentres(cards, 2);
+  CoverCentres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares);
   EXPECT_EQ(cards.covered_mask(2), square_bit(kCentreSquare));
 }

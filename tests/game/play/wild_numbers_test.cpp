@@ -70,7 +70,8 @@ TEST(CoverWildNumbers, CoversExactlyTheSquaresHoldingAWildNumber) {
       cards.set_number(square, card, static_cast<std::int16_t>(number));
     }
   }
-  CoverWildNumbers(cards, 2, FrontOrBackWildNumbers(3));
+  cards.set_in_play(2);
+  CoverWildNumbers(cards, FrontOrBackWildNumbers(3));
   for (int card = 1; card <= 3; ++card) {
     for (int square = 1; square <= kSquares; ++square) {
       const int number = cards.number(square, card);

@@ -37,7 +37,7 @@ TEST_P(Dealing, RaisesToAMultipleOfThePlayersAndDeals50ATick) {
   fixture.choose(*board.NumberofCards, deal.cards_entry);
   fixture.click(*board.NumberPlayers[1]);
   fixture.choose(*board.NumberofPlayers, deal.players_entry);
-  EXPECT_EQ(fixture.state.CardsInPlay, deal.cards_in_play);
+  EXPECT_EQ(fixture.program.Cards.in_play(), deal.cards_in_play);
   EXPECT_EQ(fixture.generate(), deal.ticks);
   EXPECT_EQ(count_of(fixture.sounds_asked(), "GeneratingCardsSound"), deal.generating_sounds);
   EXPECT_EQ(fixture.state.GenerationMark, deal.cards_in_play + 1);
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dealing, OwnersAndCardsOfTheTenSlotsWithFourPlayers) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("LetterH", 0, 3);
-  EXPECT_EQ(fixture.state.CardsInPlay, 100);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 100);
   const std::array<int, 10> owners = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2};
   for (std::size_t index = 0; index < 10; ++index) {
     EXPECT_EQ(board.PlayerNumber[index]->caption(), "Player " + std::to_string(owners[index]));

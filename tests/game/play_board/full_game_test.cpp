@@ -46,7 +46,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_EQ(board.Text2->text(), "Choose Number of Cards.");
   EXPECT_EQ(board.NumberCards->back_color(), 0x00FF80FFu);
   fixture.choose(*board.NumberofCards, 0);
-  EXPECT_EQ(state.CardsInPlay, 100);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 100);
   EXPECT_EQ(board.NumberCards->caption(), "# Cards 100");
   EXPECT_FALSE(board.NumberofCards->visible());
   EXPECT_FALSE(board.NumberCards->enabled());
@@ -60,7 +60,7 @@ TEST_F(SingleBingoGame, FromTheOpeningToTheCelebration) {
   EXPECT_EQ(board.Text2->text(), "Choose Number of Players.");
   fixture.choose(*board.NumberofPlayers, 2);
   EXPECT_EQ(state.PlayersInPlay, 3);
-  EXPECT_EQ(state.CardsInPlay, 102);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 102);
   EXPECT_EQ(board.NumberCards->caption(), "# Cards 102");
   EXPECT_EQ(board.NumberPlayers[1]->caption(), "# Players 3");
   EXPECT_TRUE(board.Timer3->enabled());

@@ -16,7 +16,7 @@ TEST(ListClicks, WithoutAChosenEntryChooseNothing) {
   const auto sounds = fixture.sound.requests().size();
   board.NumberofCards->set_list_index(-1);
   fixture.loop.dispatch(board.NumberofCards->on_click);
-  EXPECT_EQ(fixture.state.CardsInPlay, 0);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 0);
   EXPECT_TRUE(board.NumberofCards->visible());
   EXPECT_EQ(fixture.sound.requests().size(), sounds);
 
@@ -27,7 +27,7 @@ TEST(ListClicks, WithoutAChosenEntryChooseNothing) {
   fixture.loop.dispatch(board.NumberofPlayers->on_click);
   EXPECT_EQ(fixture.state.PlayersInPlay, players_before);
   EXPECT_FALSE(board.Timer3->enabled());
-  EXPECT_EQ(fixture.state.CardsInPlay, 100);
+  EXPECT_EQ(fixture.program.Cards.in_play(), 100);
 }
 
 TEST(QueuedClicks, ASecondClickOnTheDrawnNumberCallsItOnce) {

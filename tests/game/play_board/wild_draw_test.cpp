@@ -51,7 +51,7 @@ TEST_P(WildDraw, TakesTheWildNumbersOutOfPlayAndCoversThem) {
     EXPECT_EQ(fixture.state.UsedNumbers[number], is_wild ? number : 0) << number;
   }
   const CardTables& cards = fixture.program.Cards;
-  for (int card = 1; card <= fixture.state.CardsInPlay; ++card) {
+  for (int card = 1; card <= fixture.program.Cards.in_play(); ++card) {
     for (int square = 1; square <= 25; ++square) {
       const bool expected = square == 13 || wild.wild.count(cards.number(square, card)) == 1;
       ASSERT_EQ(cards.covered(square, card), expected ? 1 : 0)
