@@ -94,8 +94,8 @@ TEST(GeneralMarking, TheFirstAndTheLastNumberAreMarked) {
   CardTables cards = ThreeShiftedCards();
   cards.set_number(25, 2, 75);  // the last square of card 2's column O
   const CallMarking& marking = call_marking_for("OldFashionedB&O");  // leaves the centre alone
-  MarkCalledNumber(cards, 3, 1, marking);
-  MarkCalledNumber(cards, 3, 75, marking);
+  MarkWithCardsInPlay(cards, 3, 1, marking);
+  MarkWithCardsInPlay(cards, 3, 75, marking);
   for (int card = 1; card <= 3; ++card) {
     const SquareMask last = card == 2 ? square_bit(25) : 0;
     EXPECT_EQ(cards.covered_mask(card), square_bit(SquareOf(cards, card, 1)) | last)

@@ -313,7 +313,7 @@ TEST(Calling, SmallPictureFrameWinsWithItsOwnRepaint) {
   PlayFixture fixture;
   BoardForm& board = fixture.deal("SmallPictureFrame", 0, 0);
   CardTables& cards = fixture.program.Cards;
-  for (int card = 1; card <= fixture.state.CardsInPlay; ++card) {
+  for (int card = 1; card <= cards.in_play(); ++card) {
     cards.set_covered_mask(card, square_bit(6) | square_bit(10));
   }
   // Only the 45 numbers of columns I, N and G are in play; once all are called, every card wins.
