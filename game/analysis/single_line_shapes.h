@@ -11,16 +11,7 @@ namespace callora {
 constexpr std::array<SquareMask, 12> kSingleBingoLines = kLineSquares;
 
 // "SingleHardway": the eight lines that avoid the free centre.
-constexpr std::array<SquareMask, 8> kSingleHardwayLines = masks_of_lines<8, 1>({{
-    {Line::B},
-    {Line::I},
-    {Line::G},
-    {Line::O},
-    {Line::R1},
-    {Line::R2},
-    {Line::R4},
-    {Line::R5},
-}});
+constexpr std::array<SquareMask, 8> kSingleHardwayLines = kLinesMissingTheCentre;
 
 constexpr int kSingleLineSize = 5;
 

@@ -65,16 +65,7 @@ constexpr std::array<SquareMask, 12> kSingleBingoShapes = kLineSquares;
 static_assert(kSingleBingoShapes.size() == 12);
 
 // The lines that miss the centre.
-constexpr std::array<SquareMask, 8> kSingleHardwayShapes = masks_of_lines<8, 1>({{
-    {Line::B},
-    {Line::I},
-    {Line::G},
-    {Line::O},
-    {Line::R1},
-    {Line::R2},
-    {Line::R4},
-    {Line::R5},
-}});
+constexpr std::array<SquareMask, 8> kSingleHardwayShapes = kLinesMissingTheCentre;
 
 constexpr std::array<SquareMask, 2> kLetterHShapes = masks_of_lines<2, 3>({{
     {Line::B, Line::O, Line::R3},

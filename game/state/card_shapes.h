@@ -106,6 +106,10 @@ constexpr std::array<SquareMask, 5> kColumnSquares = {
     kLineSquares[0], kLineSquares[1], kLineSquares[2], kLineSquares[3], kLineSquares[4]};
 constexpr std::array<SquareMask, 5> kRowSquares = {
     kLineSquares[5], kLineSquares[6], kLineSquares[7], kLineSquares[8], kLineSquares[9]};
+// The eight lines that miss the free centre, in line order.
+constexpr std::array<SquareMask, 8> kLinesMissingTheCentre = {
+    kLineSquares[0], kLineSquares[1], kLineSquares[3], kLineSquares[4],
+    kLineSquares[5], kLineSquares[6], kLineSquares[8], kLineSquares[9]};
 
 // ---- Corners and stamps
 
@@ -188,6 +192,15 @@ static_assert(kFallingDiagonal == line_squares(Line::D1) &&
 static_assert(kColumnSquares[0] == line_squares(Line::B) &&
               kColumnSquares[4] == line_squares(Line::O));
 static_assert(kRowSquares[0] == line_squares(Line::R1) && kRowSquares[4] == line_squares(Line::R5));
+static_assert(kLinesMissingTheCentre ==
+              std::array<SquareMask, 8>{squares_mask({1, 2, 3, 4, 5}),        // B
+                                        squares_mask({6, 7, 8, 9, 10}),       // I
+                                        squares_mask({16, 17, 18, 19, 20}),   // G
+                                        squares_mask({21, 22, 23, 24, 25}),   // O
+                                        squares_mask({1, 6, 11, 16, 21}),     // R1
+                                        squares_mask({2, 7, 12, 17, 22}),     // R2
+                                        squares_mask({4, 9, 14, 19, 24}),     // R4
+                                        squares_mask({5, 10, 15, 20, 25})});  // R5
 static_assert(lines_squares({Line::B, Line::R1}) == squares_mask({1, 2, 3, 4, 5, 6, 11, 16, 21}));
 static_assert(kFourCorners == (square_bit(1) | square_bit(5) | square_bit(21) | square_bit(25)));
 static_assert(kCornerStamps ==
