@@ -47,7 +47,6 @@ void BoardForm::Form_Load() {
   shared.ResolveGame();
   const GameRow& game = shared.game();
 
-  board.PatternStep = 0;
   board.PreviewStamp = 1;
   board.PatternStep = static_cast<std::int16_t>(game.first_pattern_step);
 
