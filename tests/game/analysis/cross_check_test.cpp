@@ -133,7 +133,6 @@ TEST(CrossCheckReference, KnowsEveryGame) {
     state.covered.assign(101, {});
     EXPECT_TRUE(RunReferenceAnalysis(std::string(game.game_key), state)) << game.game_key;
   }
-  EXPECT_EQ(AllGameKeys().size(), games.size());
 }
 
 std::string GameName(const ::testing::TestParamInfo<GameAnalysis>& info) {

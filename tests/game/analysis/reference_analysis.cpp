@@ -605,38 +605,6 @@ void RunCrazyReno(const std::string& key, ReferenceState& state) {
 
 }  // namespace
 
-const std::vector<std::string>& AllGameKeys() {
-  static const std::vector<std::string> kKeys = {"SingleBingo",
-                                                 "SingleHardway",
-                                                 "BlackoutBingo",
-                                                 "OddEvenBlackoutBingo",
-                                                 "DoubleBingo",
-                                                 "Triple",
-                                                 "Reno",
-                                                 "CrazyReno",
-                                                 "BackwardForward",
-                                                 "LasVegas",
-                                                 "LetterH",
-                                                 "LetterL",
-                                                 "LetterT",
-                                                 "LetterX",
-                                                 "LargeCross",
-                                                 "LargeDiamond",
-                                                 "LargePictureFrameBingo",
-                                                 "SmallPictureFrame",
-                                                 "LayerCake",
-                                                 "Lucky7",
-                                                 "Arrow",
-                                                 "KiteWithTail",
-                                                 "FieldGoal",
-                                                 "DoubleHorizontal",
-                                                 "DoublePostageStamp",
-                                                 "SixPack",
-                                                 "NinePack",
-                                                 "OldFashionedB&O"};
-  return kKeys;
-}
-
 bool RunReferenceAnalysis(const std::string& key, ReferenceState& state) {
   if (key == "DoubleBingo" || key == "Reno") {
     RunDoubleBingo(key, state);

@@ -33,7 +33,4 @@ struct ReferenceState {
 // Runs the analysis that `game_key` selects on `state`. Returns false for an unknown key.
 bool RunReferenceAnalysis(const std::string& game_key, ReferenceState& state);
 
-// The names of the 28 games.
-const std::vector<std::string>& AllGameKeys();
-
 }  // namespace callora::testing
