@@ -37,7 +37,10 @@ std::string folded(std::string_view name) {
   return result;
 }
 
-// The model's answers, written from the rules rather than from the store's code.
+// The model: one tree of keys per root, each key's sub keys and values found by their folded
+// names and keeping the spelling they were created with, each value a type and its bytes. It
+// answers what every call in the run should give (found or missing, data, sub key and value
+// lists) from that tree alone, without any of the store's code.
 class Model {
  public:
   ModelKey* find(const std::vector<std::string>& path) {
