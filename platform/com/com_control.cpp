@@ -157,14 +157,6 @@ void ComControl::BoundPropertyChanged(DispId id) {
   for_each_sink<IPropertyNotifySink>([id](IPropertyNotifySink* sink) { sink->OnChanged(id); });
 }
 
-bool ComControl::BoundPropertyRequestEdit(DispId id) {
-  bool allowed = true;
-  for_each_sink<IPropertyNotifySink>([&](IPropertyNotifySink* sink) {
-    if (sink->OnRequestEdit(id) == S_FALSE) allowed = false;
-  });
-  return allowed;
-}
-
 void ComControl::FireEvent(DispId id, std::string_view name, std::span<const Variant> arguments) {
   for_each_sink<IEventSink>([&](IEventSink* sink) { sink->OnEvent(id, name, arguments); });
 }

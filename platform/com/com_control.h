@@ -74,8 +74,6 @@ class ComControl : public ComObject<ComControl, IDispatch, IPersistPropertyBag, 
   bool IsModified() const { return modified_; }
   // Tells every property-change sink that the property changed.
   void BoundPropertyChanged(DispId id);
-  // Asks every property-change sink whether the property may change; false when one refuses.
-  bool BoundPropertyRequestEdit(DispId id);
   // Sends an event of the control's event interface to every event sink.
   void FireEvent(DispId id, std::string_view name, std::span<const Variant> arguments = {});
 
