@@ -58,8 +58,8 @@ void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, i
   board_.WinnerCount = 0;
   std::fill_n(board_.CardsAway.begin(), rules.cleared_levels, std::int16_t{0});
 
-  if (rules.free_cue == FreeSquareCue::kTurnOn) surface_.TurnOnFree();
-  if (rules.free_cue == FreeSquareCue::kTurnOff) surface_.TurnOffFree();
+  if (rules.free_cue == FreeSquareCue::turn_on) surface_.TurnOnFree();
+  if (rules.free_cue == FreeSquareCue::turn_off) surface_.TurnOffFree();
 }
 
 void Analyses::RunShapeAnalysis(const AnalysisRules& rules) {
@@ -114,7 +114,7 @@ void Analyses::FinishAnalysis(const AnalysisRules& rules) {
   TopCardRanking ranking(rules.ranked_distances);
   for (int card = 1; card <= cards; ++card) {
     const int best = card_best_[card];
-    const int distance = rules.measure == Measure::kMostCovered ? rules.size - best : best;
+    const int distance = rules.measure == Measure::most_covered ? rules.size - best : best;
     if (distance == 0) {
       ++board_.WinnerCount;
     } else if (distance >= 1 && distance <= rules.counted_levels) {
@@ -181,15 +181,15 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
       const StatusLineRule& line = block.lines[i];
       const int text_line = static_cast<int>(i) + 2;
       switch (line.kind) {
-        case StatusLineRule::Kind::kUntouched:
+        case StatusLineRule::Kind::untouched:
           break;
-        case StatusLineRule::Kind::kBlank:
+        case StatusLineRule::Kind::blank:
           surface_.SetStatusText(text_line, " ");
           break;
-        case StatusLineRule::Kind::kEmpty:
+        case StatusLineRule::Kind::empty:
           surface_.SetStatusText(text_line, "");
           break;
-        case StatusLineRule::Kind::kLevel:
+        case StatusLineRule::Kind::level:
           surface_.SetStatusText(text_line, LevelLine(line.level));
           break;
       }

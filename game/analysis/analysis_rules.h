@@ -16,15 +16,15 @@ namespace callora {
 // The shape games keep each card's largest covered count of any combination in `CardBest` (a
 // win at the combination's size); the multi-line games keep the fewest squares still needed (a
 // win at 0). Either way a card's distance is the number of squares it still lacks.
-enum class Measure { kMostCovered, kFewestNeeded };
+enum class Measure { most_covered, fewest_needed };
 
-enum class FreeSquareCue { kNone, kTurnOn, kTurnOff };
+enum class FreeSquareCue { none, turn_on, turn_off };
 
 // One status line of a status block: left as it is, a single blank, the empty text, or the
 // level line of a level.
 struct StatusLineRule {
-  enum class Kind { kUntouched, kBlank, kEmpty, kLevel };
-  Kind kind = Kind::kUntouched;
+  enum class Kind { untouched, blank, empty, level };
+  Kind kind = Kind::untouched;
   int level = 0;
 };
 
@@ -37,7 +37,7 @@ struct StatusBlockRule {
 };
 
 struct AnalysisRules {
-  Measure measure = Measure::kMostCovered;
+  Measure measure = Measure::most_covered;
   // The shape games: their combinations, all of `size` squares. The multi-line games count
   // their own combinations and leave this empty.
   std::span<const SquareMask> combinations{};
@@ -52,21 +52,21 @@ struct AnalysisRules {
   std::array<StatusBlockRule, 3> blocks{};
   std::size_t block_count = 0;
   bool covers_centre = false;  // covers the centre of every card while the tables are sized
-  FreeSquareCue free_cue = FreeSquareCue::kNone;
+  FreeSquareCue free_cue = FreeSquareCue::none;
   SquareMask cleared_squares = 0;  // set to 0 on every card after the ranking
 };
 
 constexpr StatusLineRule blank_line() {
-  return {StatusLineRule::Kind::kBlank, 0};
+  return {StatusLineRule::Kind::blank, 0};
 }
 constexpr StatusLineRule empty_line() {
-  return {StatusLineRule::Kind::kEmpty, 0};
+  return {StatusLineRule::Kind::empty, 0};
 }
 constexpr StatusLineRule untouched_line() {
-  return {StatusLineRule::Kind::kUntouched, 0};
+  return {StatusLineRule::Kind::untouched, 0};
 }
 constexpr StatusLineRule level_line(int level) {
-  return {StatusLineRule::Kind::kLevel, level};
+  return {StatusLineRule::Kind::level, level};
 }
 
 // The usual three blocks for the farthest level F: block A (F alone) when `CardsAway`(F) is 0,
@@ -86,7 +86,7 @@ constexpr void set_usual_blocks(AnalysisRules& rules, int farthest, bool a_when_
 constexpr AnalysisRules shape_rules(std::span<const SquareMask> combinations, int size,
                                     int cleared_levels, int counted_levels, int farthest) {
   AnalysisRules rules;
-  rules.measure = Measure::kMostCovered;
+  rules.measure = Measure::most_covered;
   rules.combinations = combinations;
   rules.size = size;
   rules.cleared_levels = cleared_levels;

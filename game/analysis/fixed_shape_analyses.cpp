@@ -24,7 +24,7 @@ constexpr AnalysisRules kFieldGoalRules = fixed_shape_rules(kFieldGoalShape, 10,
 constexpr AnalysisRules kLucky7Rules = [] {
   AnalysisRules rules = fixed_shape_rules(kLucky7Shape, 9, 9, 9);
   rules.covers_centre = true;
-  rules.free_cue = FreeSquareCue::kTurnOn;
+  rules.free_cue = FreeSquareCue::turn_on;
   return rules;
 }();
 constexpr AnalysisRules kLargePictureFrameRules =
@@ -40,7 +40,7 @@ constexpr AnalysisRules kSmallPictureFrameRules =
     fixed_shape_rules(kSmallPictureFrameShape, 8, 8, 8);
 constexpr AnalysisRules kLayerCakeRules = [] {
   AnalysisRules rules = fixed_shape_rules(kLayerCakeShape, 15, 15, 15);
-  rules.free_cue = FreeSquareCue::kTurnOn;
+  rules.free_cue = FreeSquareCue::turn_on;
   return rules;
 }();
 

@@ -9,7 +9,7 @@ namespace callora {
 constexpr AnalysisRules fewest_needed_rules(std::int16_t start_value, int levels,
                                             int ranked_distances) {
   AnalysisRules rules;
-  rules.measure = Measure::kFewestNeeded;
+  rules.measure = Measure::fewest_needed;
   rules.start_value = start_value;
   rules.cleared_levels = levels;
   rules.counted_levels = levels;

@@ -20,31 +20,31 @@ constexpr AnalysisRules placement_rules(std::span<const SquareMask> placements, 
 }
 
 constexpr AnalysisRules kLetterHRules =
-    placement_rules(kLetterHPlacements, 13, 13, 12, FreeSquareCue::kTurnOn, kLetterHClearedSquares);
+    placement_rules(kLetterHPlacements, 13, 13, 12, FreeSquareCue::turn_on, kLetterHClearedSquares);
 // The kite keeps its four placement counts in `CombinationCount`.
 constexpr AnalysisRules kKiteWithTailRules = [] {
-  AnalysisRules rules = placement_rules(kKitePlacements, 6, 6, 6, FreeSquareCue::kNone);
+  AnalysisRules rules = placement_rules(kKitePlacements, 6, 6, 6, FreeSquareCue::none);
   rules.counts_in_table = true;
   return rules;
 }();
 constexpr AnalysisRules kLetterTRules =
-    placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::kTurnOn, kLetterTClearedSquares);
+    placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::turn_on, kLetterTClearedSquares);
 constexpr AnalysisRules kLetterLRules =
-    placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::kTurnOn, kLetterLClearedSquares);
+    placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::turn_on, kLetterLClearedSquares);
 constexpr AnalysisRules kArrowRules =
-    placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::kTurnOn, kArrowClearedSquares);
+    placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::turn_on, kArrowClearedSquares);
 constexpr AnalysisRules kDoublePostageStampRules =
-    placement_rules(kDoublePostageStampPlacements, 8, 8, 8, FreeSquareCue::kTurnOff);
+    placement_rules(kDoublePostageStampPlacements, 8, 8, 8, FreeSquareCue::turn_off);
 constexpr AnalysisRules kNinePackRules =
-    placement_rules(kNinePackPlacements, 9, 9, 9, FreeSquareCue::kTurnOn);
+    placement_rules(kNinePackPlacements, 9, 9, 9, FreeSquareCue::turn_on);
 constexpr AnalysisRules kDoubleHorizontalRules = [] {
   AnalysisRules rules =
-      placement_rules(kDoubleHorizontalPlacements, 10, 10, 9, FreeSquareCue::kTurnOn);
+      placement_rules(kDoubleHorizontalPlacements, 10, 10, 9, FreeSquareCue::turn_on);
   rules.covers_centre = true;
   return rules;
 }();
 constexpr AnalysisRules kSixPackRules =
-    placement_rules(kSixPackPlacements, 6, 8, 6, FreeSquareCue::kTurnOn);
+    placement_rules(kSixPackPlacements, 6, 8, 6, FreeSquareCue::turn_on);
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace {
 // covered is on no level.
 constexpr AnalysisRules single_line_rules(std::span<const SquareMask> lines) {
   AnalysisRules rules;
-  rules.measure = Measure::kMostCovered;
+  rules.measure = Measure::most_covered;
   rules.combinations = lines;
   rules.size = kSingleLineSize;
   rules.counts_in_table = true;

@@ -29,7 +29,7 @@ std::string describe_book(const ABIdent* book) {
 }
 
 const char* button_name(Button button) {
-  return button == Button::kDial ? "Dial" : "Mail";
+  return button == Button::dial ? "Dial" : "Mail";
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ std::uint32_t StandinEngine::free_access(ABHandle handle) {
 void StandinEngine::press_buttons(ABRequest& request) {
   for (Button button : settings_.dialog.presses) {
     // The record is read at each press: the callback may have changed it.
-    const ABButtonInfo* info = button == Button::kDial ? request.pDialButton : request.pMailButton;
+    const ABButtonInfo* info = button == Button::dial ? request.pDialButton : request.pMailButton;
     if (info == nullptr) continue;
     append_line(settings_.request_log_path, std::string("press ") + button_name(button));
     const auto& chosen = settings_.dialog.chosen_positions;

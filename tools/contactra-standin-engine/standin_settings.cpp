@@ -28,8 +28,8 @@ std::optional<Number> parse_number(std::string_view text) {
 std::vector<Button> parse_presses(std::string_view text) {
   std::vector<Button> presses;
   for (std::string_view name : split(text, ',')) {
-    if (name == "dial") presses.push_back(Button::kDial);
-    if (name == "mail") presses.push_back(Button::kMail);
+    if (name == "dial") presses.push_back(Button::dial);
+    if (name == "mail") presses.push_back(Button::mail);
   }
   return presses;
 }

@@ -42,7 +42,7 @@
 
 namespace tools::addressbook_engine {
 
-enum class Button { kDial, kMail };
+enum class Button { dial, mail };
 
 struct DialogScript {
   std::vector<Button> presses;

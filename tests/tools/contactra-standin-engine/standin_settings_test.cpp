@@ -60,7 +60,7 @@ TEST(StandinSettings, RowsNeverEndOnlyWithOne) {
 
 TEST(StandinSettings, DialogScript) {
   const DialogScript script = parse_dialog_script("press=dial,mail,dial;choose=1,3,9;result=2");
-  EXPECT_EQ(script.presses, (std::vector<Button>{Button::kDial, Button::kMail, Button::kDial}));
+  EXPECT_EQ(script.presses, (std::vector<Button>{Button::dial, Button::mail, Button::dial}));
   EXPECT_EQ(script.chosen_positions, (std::vector<std::int32_t>{1, 3, 9}));
   EXPECT_EQ(script.result, 2u);
   EXPECT_TRUE(script.leave_reply);
@@ -72,7 +72,7 @@ TEST(StandinSettings, DialogScriptEdges) {
   EXPECT_TRUE(parse_dialog_script("reply=yes").leave_reply);
   // Unknown keys, malformed pairs and unknown buttons are skipped.
   const DialogScript script = parse_dialog_script("colour=red;result;press=fax,mail;result=x");
-  EXPECT_EQ(script.presses, std::vector<Button>{Button::kMail});
+  EXPECT_EQ(script.presses, std::vector<Button>{Button::mail});
   EXPECT_EQ(script.result, 1u);
   EXPECT_EQ(script.chosen_positions, std::vector<std::int32_t>{1});
 }
