@@ -4,12 +4,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <csignal>
 
 #include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel3d.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/manual_clock.h"
+#include "platform/loop/stop_signals.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/printed_layer.h"
@@ -150,6 +152,30 @@ TEST_F(BackendTest, AWindowThatKeepsPrintingRepaintsOnlyTheNewText) {
     ASSERT_EQ(form.printed().size(), tick);
     EXPECT_EQ(layer.texts_drawn_last(), 1u) << "tick " << tick;
   }
+}
+
+// A stop signal wakes the backend at once (not at its next look at the model): the pump runs,
+// drops what waits and ends the application's loop; the program ends as on "Quit".
+TEST(BackendStopSignalsTest, AStopSignalWakesTheBackendWhichEndsTheProgram) {
+  loop::ManualClock clock;
+  loop::EventLoop loop{clock};
+  loop::StopSignals stop_signals;
+  loop.quit_on(stop_signals);
+  forms::Form& form = loop.open<forms::Form>("frmMenu");
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  int clicks = 0;
+  panel.on_click = [&] { ++clicks; };
+  form.show();
+  QtBackend backend{loop};
+  backend.pump();  // the next look at the model is a while away: no timer runs
+  loop.post_click(panel);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  QCoreApplication::processEvents();  // what is ready now, without waiting
+  EXPECT_EQ(loop.queued_input(), 0u);
+  EXPECT_EQ(clicks, 0);
+  // Run as the program runs it, the backend ends with "Quit"'s exit code.
+  EXPECT_EQ(backend.exec(), 0);
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace
