@@ -87,6 +87,7 @@ bool EventLoop::contains(const forms::Form& form) const {
 }
 
 void EventLoop::pause(std::int64_t ms) {
+  if (quit_requested()) return;
   pauses_.push_back(PauseRecord{clock_.now_ms(), ms});
   clock_.sleep_ms(ms);
 }
@@ -107,7 +108,7 @@ void EventLoop::run_until_idle() {
   if (in_handler()) return;
   std::vector<forms::Timer*> ticked;
   while (true) {
-    if (quit_requested_) {
+    if (quit_requested()) {
       // The program ends at once: nothing queued behind the request runs any more.
       input_.clear();
       break;
@@ -132,7 +133,7 @@ void EventLoop::run_for(std::int64_t ms) {
   while (true) {
     run_until_idle();
     const std::int64_t now = clock_.now_ms();
-    if (now >= end || quit_requested_) break;
+    if (now >= end || quit_requested()) break;
     const std::optional<std::int64_t> next = next_due_ms();
     const std::int64_t target = next && *next < end ? std::max(*next, now) : end;
     clock_.sleep_ms(target - now);

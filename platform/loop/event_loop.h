@@ -20,6 +20,7 @@
 #include "platform/loop/form_observer.h"
 #include "platform/loop/input_event.h"
 #include "platform/loop/pause_record.h"
+#include "platform/loop/stop_signals.h"
 
 namespace platform::loop {
 
@@ -34,7 +35,9 @@ constexpr std::int64_t kTimerGranularityMs = 15;
 // - `pause` blocks without processing anything; input posted meanwhile is delivered afterwards
 //   and hit-tested then: a control hidden or disabled meanwhile (itself or a container) gets
 //   nothing;
-// - a form unloaded from a handler is hidden at once and destroyed when the handler returns.
+// - a form unloaded from a handler is hidden at once and destroyed when the handler returns;
+// - once the program is to end (`quit`, or a stop signal it was told to quit on), nothing more is
+//   delivered and a pause no longer waits.
 class EventLoop : public forms::FormHost {
  public:
   explicit EventLoop(Clock& clock);
@@ -61,6 +64,8 @@ class EventLoop : public forms::FormHost {
   void set_observer(FormObserver* observer) { observer_ = observer; }
 
   // --- blocking pause (the program's Sleep) ---
+  // Blocks for `ms` milliseconds; once the program is to end it returns at once (and records
+  // nothing), so a handler's remaining steps no longer hold up the end.
   void pause(std::int64_t ms);
   const std::vector<PauseRecord>& pauses() const { return pauses_; }
   // Ticks are recorded only when asked for (a running program would keep them all).
@@ -92,7 +97,17 @@ class EventLoop : public forms::FormHost {
   // Asks the program to end: input and ticks still waiting are dropped, nothing more is
   // delivered, and the window backend stops when it sees the request.
   void quit() { quit_requested_ = true; }
-  bool quit_requested() const { return quit_requested_; }
+  // Whether the program is to end: it asked to, or a stop signal arrived.
+  bool quit_requested() const {
+    return quit_requested_ || (stop_signals_ != nullptr && stop_signals_->arrived());
+  }
+  // Makes the stop signals quit the loop as `quit` does: the loop looks at them before every
+  // delivery, so nothing that waits behind a signal is delivered. A signal that arrives during a
+  // pause is seen when the pause is over. `stop_signals` must outlive the loop's use of it.
+  void quit_on(const StopSignals& stop_signals) { stop_signals_ = &stop_signals; }
+  // A descriptor that becomes readable when the loop should look again because the program is
+  // to end (a stop signal), for a backend to watch beside its own events; -1 when there is none.
+  int wake_fd() const { return stop_signals_ != nullptr ? stop_signals_->wake_fd() : -1; }
 
   // Handlers that ended with an exception (the loop goes on after them).
   int handler_failures() const { return handler_failures_; }
@@ -125,6 +140,7 @@ class EventLoop : public forms::FormHost {
   int handler_depth_ = 0;
   int handler_failures_ = 0;
   bool quit_requested_ = false;
+  const StopSignals* stop_signals_ = nullptr;
 };
 
 // The interval a timer actually ticks at: at least the platform's granularity.

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/forms/menu_item.h"
 #include "platform/qt/design_scale.h"
@@ -118,11 +119,25 @@ bool FormWindow::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+QRect restored_geometry(const QRect& available, double design_width, double design_height) {
+  if (design_width <= 0 || design_height <= 0) design_width = design_height = 1;
+  const double scale = kRestoredShare * std::min(available.width() / design_width,
+                                                 available.height() / design_height);
+  const QSize size(std::max(1, static_cast<int>(design_width * scale)),
+                   std::max(1, static_cast<int>(design_height * scale)));
+  QRect restored(QPoint(0, 0), size);
+  restored.moveCenter(available.center());
+  return restored;
+}
+
 void FormWindow::show_maximized() {
-  // Without a window manager nobody answers the request to maximize, and the window would keep
-  // its design size; it takes the screen's free area itself. A window manager's own maximizing
-  // wins over this.
-  if (const QScreen* target = screen()) setGeometry(target->availableGeometry());
+  // The geometry given before maximizing is the one a window manager restores the window to: a
+  // window of the whole free area would come back with its title bar above the screen's edge,
+  // where it can be neither moved nor maximized again.
+  if (const QScreen* target = screen()) {
+    setGeometry(restored_geometry(target->availableGeometry(), form_->design_width(),
+                                  form_->design_height()));
+  }
   showMaximized();
 }
 

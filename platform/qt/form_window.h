@@ -10,6 +10,14 @@
 
 namespace platform::qt {
 
+// How much of the screen's free area a window restored from maximized takes, at most.
+constexpr double kRestoredShare = 0.75;
+
+// Where a maximized window goes when it is restored: the design area's shape at three quarters
+// of the free area `available` (as large as fits), centred on it, so the frame and title bar a
+// window manager adds stay on the screen.
+QRect restored_geometry(const QRect& available, double design_width, double design_height);
+
 // The real window of one form: a menu bar built from the form's menus and a canvas for its
 // design area. `sync` brings the window in line with the model. Once detached, because its form
 // is being unloaded, the window never reaches the form again: events that are still queued for
@@ -34,7 +42,8 @@ class FormWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Shows the window maximized, covering the screen's free area.
+  // Shows the window maximized, covering the screen's free area where a window manager (or the
+  // platform) answers the request; restored, it takes `restored_geometry`.
   void show_maximized();
   void rebuild_menus();
   std::string menu_signature() const;

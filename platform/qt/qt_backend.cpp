@@ -18,6 +18,7 @@ QtBackend::QtBackend(loop::EventLoop& loop) : loop_(loop) {
   QObject::connect(&wake_up_, &QTimer::timeout, [this] { pump(); });
   loop_.set_observer(this);
   for (forms::Form* form : loop_.forms()) form_added(*form);
+  watch_wake_fd();
 }
 
 QtBackend::~QtBackend() {
@@ -26,6 +27,7 @@ QtBackend::~QtBackend() {
 }
 
 int QtBackend::exec() {
+  watch_wake_fd();
   request_pump();
   if (loop_.quit_requested()) return 0;
   return QApplication::exec();
@@ -80,6 +82,17 @@ void QtBackend::schedule_wake_up() {
   std::int64_t wait = kLongestWaitMs;
   if (next) wait = std::clamp<std::int64_t>(*next - loop_.now_ms(), 0, kLongestWaitMs);
   wake_up_.start(static_cast<int>(wait));
+}
+
+void QtBackend::watch_wake_fd() {
+  const int fd = loop_.wake_fd();
+  if (fd < 0 || stop_notifier_) return;
+  stop_notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(stop_notifier_.get(), &QSocketNotifier::activated, [this] {
+    // Nobody drains the descriptor: the request stays, and the pump ends the program.
+    stop_notifier_->setEnabled(false);
+    pump();
+  });
 }
 
 void QtBackend::request_pump() {

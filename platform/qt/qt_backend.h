@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSocketNotifier>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -13,14 +14,17 @@ namespace platform::qt {
 // Runs the event loop inside Qt's: every form of the loop gets a real window; clicks and menu
 // choices go into the loop's queue; a timer wakes the loop when its next tick is due. A pause of
 // the program blocks the thread, so whatever the user does meanwhile waits in Qt's queue and is
-// hit-tested on the model when it is finally handled. Needs a QApplication.
+// hit-tested on the model when it is finally handled. The loop's wake descriptor (a stop signal)
+// wakes the backend at once, and the program ends as its "Quit" ends it. Needs a QApplication.
 //
 // A program's start, in outline:
 //   QApplication app(argc, argv);
+//   platform::loop::StopSignals stop_signals;
 //   platform::loop::SteadyClock clock;
 //   platform::sdl::SdlSoundPlayer sound;           // decodes every clip added to it at once
 //   platform::random::Generator random;
 //   ... the program's loop on `clock`, its forms adopted and the first one shown ...
+//   loop.quit_on(stop_signals);
 //   platform::qt::QtBackend backend(loop);          // after the loop, destroyed before it
 //   return backend.exec();
 class QtBackend : public loop::FormObserver {
@@ -30,7 +34,8 @@ class QtBackend : public loop::FormObserver {
   QtBackend(const QtBackend&) = delete;
   QtBackend& operator=(const QtBackend&) = delete;
 
-  // Runs until the program asks to quit or its last form is gone; returns the exit code.
+  // Runs until the program asks to quit, a stop signal arrives or its last form is gone; returns
+  // the exit code.
   int exec();
   // Delivers what is due, mirrors the model in the windows and schedules the next wake-up.
   void pump();
@@ -46,9 +51,13 @@ class QtBackend : public loop::FormObserver {
   void sync_windows();
   void schedule_wake_up();
   void request_pump();
+  // Wakes the backend when the loop's wake descriptor becomes readable (watched from the start
+  // when the loop has one then, else from `exec`).
+  void watch_wake_fd();
 
   loop::EventLoop& loop_;
   QTimer wake_up_;
+  std::unique_ptr<QSocketNotifier> stop_notifier_;  // on the loop's wake descriptor, if any
   std::map<const forms::Form*, FormWindow*> windows_;
   bool pumping_ = false;
 };

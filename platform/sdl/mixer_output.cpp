@@ -20,6 +20,9 @@ bool has_output_device() {
 
 MixerOutput::MixerOutput() {
   SDL_LogSetOutputFunction(discard_log_line, nullptr);
+  // Starting the audio subsystem starts SDL's event subsystem, which would catch SIGINT and
+  // SIGTERM to queue a quit event nobody reads; the program's own loop answers the stop signals.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   audio_started_ = true;
   if (!has_output_device()) return;

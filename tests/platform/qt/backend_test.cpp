@@ -4,12 +4,15 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
+#include <csignal>
 
 #include "platform/forms/form.h"
 #include "platform/forms/list_box.h"
 #include "platform/forms/panel3d.h"
 #include "platform/loop/event_loop.h"
 #include "platform/loop/manual_clock.h"
+#include "platform/loop/stop_signals.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/printed_layer.h"
@@ -110,8 +113,8 @@ TEST_F(BackendTest, ClosingTheWindowUnloadsTheForm) {
   EXPECT_EQ(backend.window_of(form), nullptr);
 }
 
-// A maximized form covers the screen's free area even where no window manager answers the
-// request to maximize (the offscreen platform is such a place).
+// A maximized form's window, frame and all, covers the screen's free area once the platform (the
+// window manager) has answered the request to maximize, through its event queue.
 TEST_F(BackendTest, AMaximizedFormsWindowCoversTheScreensAvailableArea) {
   forms::Form& board = loop.open<forms::Form>("form2");
   board.set_design_size(15360, 8880);
@@ -120,8 +123,71 @@ TEST_F(BackendTest, AMaximizedFormsWindowCoversTheScreensAvailableArea) {
   backend.pump();
   FormWindow& shown = *backend.window_of(board);
   ASSERT_NE(shown.screen(), nullptr);
-  EXPECT_EQ(shown.size(), shown.screen()->availableGeometry().size());
+  const QRect available = shown.screen()->availableGeometry();
+  (void)QTest::qWaitFor([&] { return shown.frameGeometry() == available; });
+  EXPECT_EQ(shown.frameGeometry(), available);
   EXPECT_TRUE(shown.isMaximized());
+}
+
+// Restored (a double click on its title bar), a maximized window keeps its frame on the screen:
+// the design area's shape at three quarters of the free area, centred. Maximized again, it covers
+// the free area again.
+TEST_F(BackendTest, AMaximizedWindowRestoresInsideTheScreensAvailableArea) {
+  forms::Form& board = loop.open<forms::Form>("form2");
+  board.set_design_size(15360, 8880);
+  board.set_maximized(true);
+  board.show();
+  backend.pump();
+  FormWindow& shown = *backend.window_of(board);
+  ASSERT_NE(shown.screen(), nullptr);
+  const QRect available = shown.screen()->availableGeometry();
+  const QRect expected = restored_geometry(available, 15360, 8880);
+  (void)QTest::qWaitFor([&] { return shown.frameGeometry() == available; });
+  EXPECT_EQ(shown.frameGeometry(), available);
+  EXPECT_TRUE(shown.isMaximized());
+  EXPECT_EQ(shown.normalGeometry(), expected);
+
+  shown.showNormal();
+  EXPECT_FALSE(shown.isMaximized());
+  (void)QTest::qWaitFor([&] { return shown.geometry() == expected; });
+  EXPECT_EQ(shown.geometry(), expected);
+  EXPECT_TRUE(available.contains(shown.frameGeometry())) << "frame outside the free area";
+  EXPECT_GT(shown.frameGeometry().top(), available.top());  // the title bar is on the screen
+
+  shown.showMaximized();
+  EXPECT_TRUE(shown.isMaximized());
+  (void)QTest::qWaitFor([&] { return shown.frameGeometry() == available; });
+  EXPECT_EQ(shown.frameGeometry(), available);
+  EXPECT_EQ(shown.normalGeometry(), expected);
+}
+
+TEST(RestoredGeometryTest, TheDesignShapeAtThreeQuartersOfTheFreeAreaCentred) {
+  struct Case {
+    QRect available;
+    int design_width;
+    int design_height;
+  };
+  for (const Case& c : {Case{QRect(0, 0, 1600, 1000), 12180, 8520},     // the menu
+                        Case{QRect(0, 0, 1600, 1000), 15360, 8880},     // a board: wider
+                        Case{QRect(0, 30, 1920, 1050), 12180, 8520},    // a panel at the top
+                        Case{QRect(1920, 0, 1080, 1920), 15360, 8880},  // a portrait screen
+                        Case{QRect(0, 0, 8, 6), 15360, 8880}}) {        // a tiny one
+    SCOPED_TRACE(::testing::Message() << c.available.x() << "," << c.available.y() << " "
+                                      << c.available.width() << "x" << c.available.height());
+    const QRect restored = restored_geometry(c.available, c.design_width, c.design_height);
+    EXPECT_TRUE(c.available.contains(restored));
+    EXPECT_LE(std::abs(restored.center().x() - c.available.center().x()), 1);
+    EXPECT_LE(std::abs(restored.center().y() - c.available.center().y()), 1);
+    // One side at three quarters of the free area's, the other within it; the design's shape.
+    const bool full_width = std::abs(restored.width() - c.available.width() * 3 / 4) <= 1;
+    const bool full_height = std::abs(restored.height() - c.available.height() * 3 / 4) <= 1;
+    EXPECT_TRUE(full_width || full_height);
+    EXPECT_LE(restored.width(), c.available.width() * 3 / 4 + 1);
+    EXPECT_LE(restored.height(), c.available.height() * 3 / 4 + 1);
+    EXPECT_NEAR(static_cast<double>(restored.width()) / restored.height(),
+                static_cast<double>(c.design_width) / c.design_height,
+                2.0 / std::min(restored.width(), restored.height()) * 2);
+  }
 }
 
 TEST_F(BackendTest, TimersTickFromThePump) {
@@ -150,6 +216,30 @@ TEST_F(BackendTest, AWindowThatKeepsPrintingRepaintsOnlyTheNewText) {
     ASSERT_EQ(form.printed().size(), tick);
     EXPECT_EQ(layer.texts_drawn_last(), 1u) << "tick " << tick;
   }
+}
+
+// A stop signal wakes the backend at once (not at its next look at the model): the pump runs,
+// drops what waits and ends the application's loop; the program ends as on "Quit".
+TEST(BackendStopSignalsTest, AStopSignalWakesTheBackendWhichEndsTheProgram) {
+  loop::ManualClock clock;
+  loop::EventLoop loop{clock};
+  loop::StopSignals stop_signals;
+  loop.quit_on(stop_signals);
+  forms::Form& form = loop.open<forms::Form>("frmMenu");
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  int clicks = 0;
+  panel.on_click = [&] { ++clicks; };
+  form.show();
+  QtBackend backend{loop};
+  backend.pump();  // the next look at the model is a while away: no timer runs
+  loop.post_click(panel);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  QCoreApplication::processEvents();  // what is ready now, without waiting
+  EXPECT_EQ(loop.queued_input(), 0u);
+  EXPECT_EQ(clicks, 0);
+  // Run as the program runs it, the backend ends with "Quit"'s exit code.
+  EXPECT_EQ(backend.exec(), 0);
+  EXPECT_EQ(clicks, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -208,6 +209,16 @@ TEST_F(SdlPlayerTest, UnknownAndBrokenClipsStaySilent) {
   std::this_thread::sleep_for(300ms);
 
   EXPECT_EQ(first_sounding_frame(close_and_read(), 0), std::nullopt);
+}
+
+// The audio library would catch SIGINT and SIGTERM itself (to queue a quit event nobody reads)
+// where it finds them at their default, and the program would no longer end on them.
+TEST_F(SdlPlayerTest, TheAudioLibraryLeavesTheStopSignalsAlone) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+  }
 }
 
 // Runs `work` with the process's standard output and error going to a file; returns what was

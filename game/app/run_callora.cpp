@@ -1,0 +1,33 @@
+#include "game/app/run_callora.h"
+
+#include <QApplication>
+
+#include "platform/loop/steady_clock.h"
+#include "platform/loop/stop_signals.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/random/generator.h"
+#include "platform/sdl/sdl_sound_player.h"
+
+namespace callora {
+
+int RunCallora(int argc, char** argv, const std::function<void(CalloraProgram&)>& started) {
+  // Caught from the very start: a signal that arrives while the program starts ends it as soon
+  // as its loop runs.
+  platform::loop::StopSignals stop_signals;
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("callora");
+
+  platform::loop::SteadyClock clock;
+  platform::sdl::SdlSoundPlayer sound;
+  platform::random::Generator random;
+  random.reseed_from_clock();  // a different run of cards and draws every time
+
+  CalloraProgram program(clock, sound, random);
+  program.loop().quit_on(stop_signals);
+  platform::qt::QtBackend backend(program.loop());
+  program.Start();
+  if (started) started(program);
+  return backend.exec();
+}
+
+}  // namespace callora

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace platform::loop {
+
+// The stop signals a program is asked to end with: SIGTERM (`kill`, a logout, a shutdown),
+// SIGINT (Ctrl+C in its terminal) and SIGHUP (its terminal gone). While an object of this class
+// lives, they are caught, and an event loop told to quit on them (`EventLoop::quit_on`) ends as
+// its program's "Quit" ends it.
+//
+// The handler does no work of its own: it marks the arrival (async-signal-safe, for whichever
+// thread the signal reaches) and writes a byte to a pipe whose reading end, `wake_fd`, a window
+// backend watches to wake its loop. A signal that arrives during a blocking pause is seen once the
+// pause is over. The arrival stays marked for the object's life.
+//
+// A stop signal the program was started with ignored (`nohup` ignores SIGHUP) stays ignored. The
+// handlers are the process's: one object at a time. Destroying it puts back the dispositions it
+// found.
+class StopSignals {
+ public:
+  // Throws std::system_error when the pipe cannot be made or a handler cannot be installed.
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // Whether one of the stop signals has arrived.
+  bool arrived() const;
+  // Becomes readable when a stop signal arrives (never written otherwise; nobody needs to read it).
+  int wake_fd() const { return read_fd_; }
+
+ private:
+  int read_fd_ = -1;
+  int write_fd_ = -1;
+};
+
+}  // namespace platform::loop
