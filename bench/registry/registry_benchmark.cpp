@@ -1,12 +1,20 @@
 // The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
-// tree and through the merged classes view), a set that commits, a key created and deleted, one
-// step of walking a key of 400 values of 64 KiB, and a size-only query of a 1 MiB value. The
-// store is built once per run in a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed
-// seed; each benchmark reports a checksum of what it read, so a speed change that changes behaviour
-// shows at once. Each runs ten times and reports mean, median and spread.
+// tree, through the merged classes view, and by another user who may only read the machine
+// store), a set that commits, a key created and deleted, one step of walking a key of 400 values
+// of 64 KiB, and a size-only query of a 1 MiB value. The store is built once per run in a
+// temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a
+// checksum of what it read, so a speed change that changes behaviour shows at once. Each runs ten
+// times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
+#include <grp.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdint>
 #include <cstdio>
@@ -152,6 +160,96 @@ void BM_ClassesRootOpenQueryClose(benchmark::State& state) {
   state.counters["checksum"] = double(checksum);
 }
 BENCHMARK(BM_ClassesRootOpenQueryClose)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// Another user's open, query and close of one machine value: a reader that may write neither the
+// store's directory nor its log and index, so SQLite opens them read-only (and keeps the log's
+// index in its own memory while no writer has the shared one open). With argument 1 the owner's
+// connection stays open meanwhile, with 0 it is closed. Needs root: a child process becomes
+// another user, times each call and hands the time over a pipe; the pipe is not timed.
+void BM_OtherUserOpenQueryClose(benchmark::State& state) {
+  bench_store();
+  if (geteuid() != 0) {
+    state.SkipWithError("needs root: the reader runs as another user");
+    return;
+  }
+  const char* directory = std::getenv("REGISTRY_DIR");
+  if (!directory || chmod(directory, 0755) != 0) {
+    state.SkipWithError("the store's directory cannot be opened to others");
+    return;
+  }
+  ReopenProcessRegistry();
+  if (state.range(0) == 1) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bench", 0, KEY_READ, &key) ||
+        RegCloseKey(key)) {
+      state.SkipWithError("the owner's connection did not open");
+      return;
+    }
+  }
+  int to_reader[2], from_reader[2];
+  if (pipe(to_reader) != 0 || pipe(from_reader) != 0) {
+    state.SkipWithError("no pipe");
+    return;
+  }
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(to_reader[1]);
+    close(from_reader[0]);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(1);
+    }
+    ReopenProcessRegistry();
+    std::int32_t index = 0;
+    while (read(to_reader[0], &index, sizeof index) == sizeof index && index >= 0) {
+      const auto start = std::chrono::steady_clock::now();
+      HKEY key = nullptr;
+      BYTE data[64];
+      DWORD size = sizeof data, type = 0;
+      const bool ok = RegOpenKeyEx(HKEY_LOCAL_MACHINE,
+                                   key_path(index / kKeysPerGroup, index % kKeysPerGroup).c_str(),
+                                   0, KEY_READ, &key) == ERROR_SUCCESS &&
+                      RegQueryValueEx(key, "Item", nullptr, &type, data, &size) == ERROR_SUCCESS &&
+                      RegCloseKey(key) == ERROR_SUCCESS && type == REG_SZ;
+      const std::int64_t answer[2] = {ok ? std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count()
+                                         : -1,
+                                      std::int64_t(size)};
+      if (write(from_reader[1], answer, sizeof answer) != sizeof answer) _exit(1);
+    }
+    _exit(0);
+  }
+  close(to_reader[0]);
+  close(from_reader[1]);
+  std::mt19937 random(kSeed);
+  std::uint64_t checksum = 0;
+  for (auto _ : state) {
+    const std::int32_t index = std::int32_t(random() % (kGroups * kKeysPerGroup));
+    std::int64_t answer[2] = {-1, 0};
+    if (write(to_reader[1], &index, sizeof index) != sizeof index ||
+        read(from_reader[0], answer, sizeof answer) != sizeof answer || answer[0] < 0) {
+      state.SkipWithError("the other user's open-query-close failed");
+      break;
+    }
+    state.SetIterationTime(double(answer[0]) * 1e-9);
+    checksum += std::uint64_t(answer[1]);
+  }
+  const std::int32_t stop = -1;
+  if (write(to_reader[1], &stop, sizeof stop) != sizeof stop) kill(reader, SIGKILL);
+  close(to_reader[1]);
+  close(from_reader[0]);
+  waitpid(reader, nullptr, 0);
+  state.counters["checksum"] = double(checksum % 1000003);
+}
+BENCHMARK(BM_OtherUserOpenQueryClose)
+    ->ArgName("owner_connected")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_SetValueCommit(benchmark::State& state) {
   bench_store();

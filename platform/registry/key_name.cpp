@@ -29,8 +29,8 @@ LONG split_key_path(std::string_view path, KeyPath& components) {
   }
 }
 
-std::string_view without_closing_separator(std::string_view path) {
-  if (path.size() > 1 && path.back() == kSeparator) path.remove_suffix(1);
+std::string_view without_closing_separators(std::string_view path) {
+  while (path.size() > 1 && path.back() == kSeparator) path.remove_suffix(1);
   return path;
 }
 

@@ -17,9 +17,10 @@ using KeyPath = std::vector<std::string_view>;
 // gives ERROR_BAD_PATHNAME; a component longer than 255 bytes or more than 512 levels give
 // ERROR_INVALID_PARAMETER. The components view into `path`.
 LONG split_key_path(std::string_view path, KeyPath& components);
-// A path to open or create as the platform reads it: one closing '\' is dropped
-// ("Software\App\" names "Software\App").
-std::string_view without_closing_separator(std::string_view path);
+// A path to open or create as the platform reads it: any number of closing '\' are dropped
+// ("Software\App\" and "Software\App\\" name "Software\App"); a path of separators alone
+// keeps one, which names no key.
+std::string_view without_closing_separators(std::string_view path);
 inline std::string_view optional_text(const char* text) {
   return text ? text : std::string_view{};
 }

@@ -10,10 +10,15 @@
 //   store read-only; when it cannot read it either, it sees an empty read-only machine store, so
 //   HKEY_LOCAL_MACHINE reads find nothing and its writes give ERROR_ACCESS_DENIED, while
 //   HKEY_CLASSES_ROOT writes go to the user's store.
-// Files are created on first use with mode 0600 in a 0700 directory. A store file or directory
-// that another user can write is refused (every call on it gives ERROR_ACCESS_DENIED): the
-// registry names libraries that get loaded. A corrupt or unreadable store gives
-// ERROR_REGISTRY_IO_FAILED and is never re-created over the existing file.
+// Files are created on first use: the machine store readable by every user (0644 in a 0755
+// directory, its write-ahead log and index alike) and writable by its owner alone, the user store
+// private (0600 in a 0700 directory; in a directory it shares with the machine store, 0600 in
+// 0755). Another user reads the machine store through SQLite's read-only access to a database
+// in write-ahead-log mode, without writing the directory, the log or its index, and sees each
+// write of the owner once committed. A store file or directory that another user can write is
+// refused (every call on it gives ERROR_ACCESS_DENIED): the registry names libraries that get
+// loaded. A corrupt or unreadable store gives ERROR_REGISTRY_IO_FAILED and is never re-created
+// over the existing file.
 //
 // Names: key paths split on '\'; components 1 to 255 bytes, at most 512 levels; "." and ".."
 // are ordinary names. Key and value names match ignoring ASCII case and keep their first spelling.

@@ -130,7 +130,7 @@ void clear_time(FILETIME* time) {
 LONG open_below(ProcessRegistry& registry, const OpenKey& parent, const char* lpSubKey,
                 REGSAM samDesired, bool create, PHKEY phkResult, DWORD* lpdwDisposition) {
   KeyPath path;
-  if (LONG r = split_key_path(without_closing_separator(optional_text(lpSubKey)), path)) return r;
+  if (LONG r = split_key_path(without_closing_separators(optional_text(lpSubKey)), path)) return r;
   RegistryStores& stores = registry.stores();
   OpenKey opened;
   bool created = false;

@@ -143,10 +143,11 @@ inline constexpr DWORD MAX_VALUE_DATA_BYTES = 1 << 20;  // one value's data (1 M
 // Opens an existing key with the access asked for. ulOptions must be 0 (or REG_OPTION_OPEN_LINK,
 // which is ignored). Generic rights become key rights and MAXIMUM_ALLOWED gives what the store
 // allows; asking for a write right on a store this process may not write gives
-// ERROR_ACCESS_DENIED. One closing '\' is dropped ("Software\App\" opens "Software\App"). Path
-// faults: ERROR_BAD_PATHNAME for a leading or doubled '\', ERROR_INVALID_PARAMETER for a name over
-// 255 bytes or a key deeper than 512 levels. An invalid hKey gives ERROR_INVALID_HANDLE and leaves
-// *phkResult as it was; every other failure sets it to NULL.
+// ERROR_ACCESS_DENIED. Closing '\' are dropped, however many ("Software\App\\" opens
+// "Software\App"). Path faults: ERROR_BAD_PATHNAME for a leading or doubled '\' (a path of
+// separators alone among them), ERROR_INVALID_PARAMETER for a name over 255 bytes or a key deeper
+// than 512 levels. An invalid hKey gives ERROR_INVALID_HANDLE and leaves *phkResult as it was;
+// every other failure sets it to NULL.
 LONG RegOpenKeyEx(HKEY hKey, const char* lpSubKey, DWORD ulOptions, REGSAM samDesired,
                   PHKEY phkResult);
 
@@ -166,7 +167,8 @@ LONG RegCloseKey(HKEY hKey);
 
 // Deletes the key lpSubKey names below hKey ("" deletes hKey's own key) together with its
 // values; NULL gives ERROR_INVALID_PARAMETER. A key with sub keys is refused with
-// ERROR_ACCESS_DENIED; a root never goes away.
+// ERROR_ACCESS_DENIED; a root never goes away. A closing '\' is a path fault here
+// (ERROR_BAD_PATHNAME), unlike in opening and creating.
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey);
 
 // Deletes lpSubKey and everything below it; with NULL or "" it empties hKey (its values and sub

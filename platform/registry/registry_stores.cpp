@@ -50,6 +50,22 @@ std::vector<std::string> joined(const std::vector<std::string>& base, const KeyP
   return full;
 }
 
+std::string_view directory_of(std::string_view file) {
+  const std::size_t slash = file.find_last_of('/');
+  return slash == std::string_view::npos ? std::string_view(".") : file.substr(0, slash);
+}
+
+// The machine's store is readable by every user, the user's store by its owner alone. Sharing the
+// machine's directory, the user's store makes it as the machine's store would: whichever store
+// comes first, the directory lets others reach the machine's file, and the user's file itself
+// stays private.
+StoreModes user_store_modes(const StoreLocations& locations) {
+  if (directory_of(locations.user_file) != directory_of(locations.machine_file)) {
+    return kPrivateStoreModes;
+  }
+  return StoreModes{kSharedStoreModes.directory, kPrivateStoreModes.file};
+}
+
 const std::string& entry_name(const std::string& name) {
   return name;
 }
@@ -98,8 +114,9 @@ KeyRef RegistryStores::merged_key(const Placement& placement) {
 RegistryStores::RegistryStores(const StoreLocations& locations)
     : machine_(locations.machine_file,
                std::vector<std::string>(std::begin(kMachineRootNames), std::end(kMachineRootNames)),
-               locations.busy_timeout, locations.vfs),
-      user_(locations.user_file, {kUserRootName}, locations.busy_timeout, locations.vfs) {}
+               locations.busy_timeout, locations.vfs, kSharedStoreModes),
+      user_(locations.user_file, {kUserRootName}, locations.busy_timeout, locations.vfs,
+            user_store_modes(locations)) {}
 
 Store& RegistryStores::store_of(Root root) {
   return root == Root::current_user ? user_ : machine_;

@@ -51,11 +51,12 @@ struct Store::Statements {
 };
 
 Store::Store(std::string file, std::vector<std::string> roots,
-             std::chrono::milliseconds busy_timeout, std::string vfs)
+             std::chrono::milliseconds busy_timeout, std::string vfs, StoreModes modes)
     : file_(std::move(file)),
       root_names_(std::move(roots)),
       busy_timeout_(busy_timeout),
-      vfs_(std::move(vfs)) {}
+      vfs_(std::move(vfs)),
+      modes_(modes) {}
 
 Store::~Store() {
   close();
@@ -82,7 +83,7 @@ bool Store::writable() {
 
 LONG Store::open_now() {
   std::string file;
-  switch (prepare_store_file(file_, file)) {
+  switch (prepare_store_file(file_, modes_, file)) {
     case StoreFileState::refused:
       refusal_ = ERROR_ACCESS_DENIED;
       return refusal_;

@@ -21,6 +21,7 @@
 
 #include "platform/registry/key_name.h"
 #include "platform/registry/registry_value.h"
+#include "platform/registry/store_file.h"
 
 namespace platform::registry {
 
@@ -38,9 +39,10 @@ class Store {
  public:
   // `roots` names the top-level keys this store holds (they always exist); a call waits up to
   // `busy_timeout` for another process's write. `vfs` names the SQLite VFS the file is opened
-  // through (empty: SQLite's default), so a test can put faults under the store.
+  // through (empty: SQLite's default), so a test can put faults under the store. `modes` are
+  // those a new file and its new directories get (private unless said otherwise).
   Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout,
-        std::string vfs = {});
+        std::string vfs = {}, StoreModes modes = kPrivateStoreModes);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -109,6 +111,7 @@ class Store {
   std::vector<KeyId> root_ids_;
   std::chrono::milliseconds busy_timeout_;
   std::string vfs_;
+  StoreModes modes_;
   sqlite3* database_ = nullptr;
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;

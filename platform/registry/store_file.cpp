@@ -12,8 +12,7 @@ namespace platform::registry {
 
 namespace {
 
-constexpr mode_t kDirectoryMode = 0700;
-constexpr mode_t kFileMode = 0600;
+constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
 
 std::string parent_directory(const std::string& file) {
@@ -45,22 +44,22 @@ bool safe(const struct stat& status) {
   return trusted_owner(status) && (status.st_mode & kWritableByOthers) == 0;
 }
 
-// Creates the directory and any missing parents; new levels get mode 0700.
-bool make_directories(const std::string& directory) {
+// Creates the directory and any missing parents; new levels get `mode` whatever the umask.
+bool make_directories(const std::string& directory, mode_t mode) {
   struct stat status {};
   if (stat(directory.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
   if (errno != ENOENT) return false;
   const std::string parent = parent_directory(directory);
-  if (parent != directory && !make_directories(parent)) return false;
-  if (mkdir(directory.c_str(), kDirectoryMode) != 0 && errno != EEXIST) return false;
-  return chmod(directory.c_str(), kDirectoryMode) == 0 || errno == EPERM;
+  if (parent != directory && !make_directories(parent, mode)) return false;
+  if (mkdir(directory.c_str(), mode) != 0 && errno != EEXIST) return false;
+  return chmod(directory.c_str(), mode) == 0 || errno == EPERM;
 }
 
-bool create_empty_file(const std::string& file) {
+bool create_empty_file(const std::string& file, mode_t mode) {
   const int descriptor =
-      open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+      open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (descriptor < 0) return errno == EEXIST;  // another process was first: use its file
-  const bool moded = fchmod(descriptor, kFileMode) == 0;
+  const bool moded = fchmod(descriptor, mode) == 0;
   close(descriptor);
   return moded;
 }
@@ -75,16 +74,31 @@ bool companions_safe(const std::string& file) {
   return true;
 }
 
+// A log or index left with another mode than the file's (made before the file's mode was changed)
+// gets the file's: a reader of the file must be able to read them, and they must not show more
+// than the file does. By path, not through a descriptor: closing one would drop the locks this
+// process holds on the file through SQLite. The directory is safe, so the names stay put.
+void align_companions(const std::string& file, const struct stat& file_status) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string companion = file + suffix;
+    struct stat status {};
+    if (lstat(companion.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (status.st_uid != file_status.st_uid) continue;
+    if ((status.st_mode & kPermissionBits) == (file_status.st_mode & kPermissionBits)) continue;
+    chmod(companion.c_str(), file_status.st_mode & kPermissionBits);
+  }
+}
+
 // Finds (creating it when missing and allowed) the directory, and checks its real path: the
 // links on the way are followed here once, so the store file below it is opened by a path
 // without any.
-StoreFileState state_of_directory(const std::string& directory, bool& may_create,
+StoreFileState state_of_directory(const std::string& directory, mode_t mode, bool& may_create,
                                   std::string& real) {
   struct stat status {};
   if (stat(directory.c_str(), &status) != 0) {
     if (errno == EACCES) return StoreFileState::absent;
     if (errno != ENOENT) return StoreFileState::failed;
-    if (!make_directories(directory)) {
+    if (!make_directories(directory, mode)) {
       return errno == EACCES || errno == EROFS ? StoreFileState::absent : StoreFileState::failed;
     }
   }
@@ -99,11 +113,12 @@ StoreFileState state_of_directory(const std::string& directory, bool& may_create
 
 }  // namespace
 
-StoreFileState prepare_store_file(const std::string& named_file, std::string& file) {
+StoreFileState prepare_store_file(const std::string& named_file, StoreModes modes,
+                                  std::string& file) {
   bool directory_writable = false;
   std::string directory;
-  const StoreFileState directory_state =
-      state_of_directory(parent_directory(named_file), directory_writable, directory);
+  const StoreFileState directory_state = state_of_directory(
+      parent_directory(named_file), modes.directory, directory_writable, directory);
   if (directory_state == StoreFileState::absent || directory_state == StoreFileState::refused ||
       directory_state == StoreFileState::failed) {
     return directory_state;
@@ -114,7 +129,7 @@ StoreFileState prepare_store_file(const std::string& named_file, std::string& fi
     if (errno == EACCES) return StoreFileState::absent;
     if (errno != ENOENT) return StoreFileState::failed;
     if (!directory_writable) return StoreFileState::absent;
-    if (!create_empty_file(file) || lstat(file.c_str(), &status) != 0) {
+    if (!create_empty_file(file, modes.file) || lstat(file.c_str(), &status) != 0) {
       return StoreFileState::failed;
     }
   }
@@ -125,7 +140,10 @@ StoreFileState prepare_store_file(const std::string& named_file, std::string& fi
     // fault to report.
     return status.st_uid == geteuid() ? StoreFileState::failed : StoreFileState::absent;
   }
-  if (directory_writable && access(file.c_str(), W_OK) == 0) return StoreFileState::writable;
+  if (directory_writable && access(file.c_str(), W_OK) == 0) {
+    align_companions(file, status);
+    return StoreFileState::writable;
+  }
   return StoreFileState::read_only;
 }
 

@@ -60,6 +60,64 @@ const EdgeCase kCases[] = {
        EXPECT_TRUE(key_exists("Software\\Edges\\New"));
        return answer;
      }},
+    {"TrailingSeparatorsOpenTheKeyHoweverMany", ERROR_SUCCESS,
+     [](HKEY) {
+       LONG answer = ERROR_SUCCESS;
+       for (const char* path : {"Software\\Edges\\\\", "Software\\Edges\\\\\\\\\\"}) {
+         OpenedKey key;
+         answer = RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, key.out());
+         if (answer != ERROR_SUCCESS) return answer;
+         DWORD size = 0;
+         EXPECT_EQ(RegQueryValueEx(key.get(), "seven", nullptr, nullptr, nullptr, &size),
+                   ERROR_SUCCESS)
+             << path;
+         EXPECT_EQ(size, sizeof kSeven) << path;
+       }
+       return answer;
+     }},
+    {"TrailingSeparatorsCreateTheKeyWithoutThem", ERROR_SUCCESS,
+     [](HKEY edges) {
+       DWORD disposition = 0;
+       OpenedKey created, again;
+       const LONG answer = RegCreateKeyEx(edges, "New\\\\\\", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                          nullptr, created.out(), &disposition);
+       EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+       EXPECT_EQ(RegCreateKeyEx(edges, "new\\\\", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                again.out(), &disposition),
+                 ERROR_SUCCESS);
+       EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+       char name[16] = {};
+       EXPECT_EQ(RegEnumKey(edges, 0, name, sizeof name), ERROR_SUCCESS);
+       EXPECT_STREQ(name, "New");
+       EXPECT_EQ(RegEnumKey(edges, 1, name, sizeof name), ERROR_NO_MORE_ITEMS);
+       return answer;
+     }},
+    {"SeparatorsAloneOrDoubledBeforeTheEndNameNoKey", ERROR_BAD_PATHNAME,
+     [](HKEY edges) {
+       LONG answer = ERROR_SUCCESS;
+       for (const char* path : {"\\", "\\\\", "\\\\\\", "Software\\\\Edges\\\\"}) {
+         OpenedKey key;
+         answer = RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, key.out());
+         EXPECT_EQ(answer, ERROR_BAD_PATHNAME) << path;
+         EXPECT_EQ(RegCreateKeyEx(edges, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.out(),
+                                  nullptr),
+                   ERROR_BAD_PATHNAME)
+             << path;
+       }
+       return answer;
+     }},
+    // Deleting names the key exactly, as before: a closing separator is a path fault there.
+    {"TrailingSeparatorsDoNotNameAKeyToDelete", ERROR_BAD_PATHNAME,
+     [](HKEY edges) {
+       OpenedKey leaf;
+       EXPECT_EQ(RegCreateKeyEx(edges, "Leaf", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, leaf.out(),
+                                nullptr),
+                 ERROR_SUCCESS);
+       EXPECT_EQ(RegDeleteKey(edges, "Leaf\\"), ERROR_BAD_PATHNAME);
+       const LONG answer = RegDeleteKey(edges, "Leaf\\\\");
+       EXPECT_TRUE(key_exists("Software\\Edges\\Leaf"));
+       return answer;
+     }},
     {"OpenBelowAnInvalidHandleLeavesTheOutHandle", ERROR_INVALID_HANDLE,
      [](HKEY) {
        LONG answer = ERROR_SUCCESS;

@@ -1,5 +1,6 @@
 // The store files: where they come from, who may write them, and what a damaged or read-only
 // store answers.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -53,17 +54,69 @@ LONG read_text(HKEY root, const char* path, std::string& text) {
 
 class StoreFileTest : public TempRegistry {};
 
-TEST_F(StoreFileTest, NewStoresArePrivateToTheirOwner) {
-  const std::string nested = directory() + "/new/level";
-  setenv("REGISTRY_DIR", nested.c_str(), 1);
-  ReopenProcessRegistry();
+// Sets the process's umask for a scope, so that modes are seen not to depend on it.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~ScopedUmask() { umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t saved_;
+};
+
+TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate) {
+  const ScopedUmask strict(077);
+  {
+    SCOPED_TRACE("both stores in one new directory, the user's store made first");
+    const std::string nested = directory() + "/new/level";
+    setenv("REGISTRY_DIR", nested.c_str(), 1);
+    ReopenProcessRegistry();
+    ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
+    ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+    EXPECT_EQ(mode_of(directory() + "/new"), 0755u);
+    EXPECT_EQ(mode_of(nested), 0755u);
+    for (const char* file : {"/machine.sqlite", "/machine.sqlite-wal", "/machine.sqlite-shm"}) {
+      EXPECT_EQ(mode_of(nested + file), 0644u) << file;
+    }
+    for (const char* file : {"/user.sqlite", "/user.sqlite-wal", "/user.sqlite-shm"}) {
+      EXPECT_EQ(mode_of(nested + file), 0600u) << file;
+    }
+  }
+  {
+    SCOPED_TRACE("each store in a new directory of its own");
+    const std::string machine = directory() + "/system/registry";
+    const std::string user = directory() + "/home/registry";
+    Registry registry(StoreLocations{machine + "/machine.sqlite", user + "/user.sqlite"});
+    ASSERT_EQ(registry.set_string(Root::local_machine, "k", "v", "m"), ERROR_SUCCESS);
+    ASSERT_EQ(registry.set_string(Root::current_user, "k", "v", "u"), ERROR_SUCCESS);
+    EXPECT_EQ(mode_of(directory() + "/system"), 0755u);
+    EXPECT_EQ(mode_of(machine), 0755u);
+    EXPECT_EQ(mode_of(machine + "/machine.sqlite"), 0644u);
+    EXPECT_EQ(mode_of(directory() + "/home"), 0700u);
+    EXPECT_EQ(mode_of(user), 0700u);
+    EXPECT_EQ(mode_of(user + "/user.sqlite"), 0600u);
+  }
+}
+
+TEST_F(StoreFileTest, TheLogAndItsIndexTakeTheFilesModeWhenItsOwnerOpensIt) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-  EXPECT_EQ(mode_of(directory() + "/new"), 0700u);
-  EXPECT_EQ(mode_of(nested), 0700u);
-  for (const char* file : {"/machine.sqlite", "/user.sqlite", "/machine.sqlite-wal",
-                           "/user.sqlite-wal", "/machine.sqlite-shm"}) {
-    EXPECT_EQ(mode_of(nested + file), 0600u) << file;
+  ReopenProcessRegistry();
+  // A machine store made private before, opened up by hand; a user store whose log shows more
+  // than the store itself does.
+  ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0600), 0);
+    ASSERT_EQ(chmod((user_file() + suffix).c_str(), 0644), 0);
+  }
+  std::string text;
+  ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
+  ASSERT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    EXPECT_EQ(mode_of(machine_file() + suffix), 0644u) << suffix;
+    EXPECT_EQ(mode_of(user_file() + suffix), 0600u) << suffix;
   }
 }
 
@@ -85,9 +138,9 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
     EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
     EXPECT_EQ(text, "u");
   }
-  EXPECT_EQ(mode_of(real + "/machine.sqlite"), 0600u);
+  EXPECT_EQ(mode_of(real + "/machine.sqlite"), 0644u);
   EXPECT_EQ(mode_of(real + "/nested/user.sqlite"), 0600u);
-  EXPECT_EQ(mode_of(real + "/nested"), 0700u);
+  EXPECT_EQ(mode_of(real + "/nested"), 0755u);
 
   // The store file itself is still never a link.
   ReopenProcessRegistry();
@@ -349,6 +402,114 @@ TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   chmod(machine.c_str(), 0600);
+}
+
+// One byte over a pipe: the two processes of a test take turns.
+bool send_turn(int descriptor) {
+  const char turn = 't';
+  return write(descriptor, &turn, 1) == 1;
+}
+
+bool await_turn(int descriptor) {
+  char turn = 0;
+  return read(descriptor, &turn, 1) == 1;
+}
+
+// The administrator (root) fills the machine store; another user, in a child process, reads it
+// in a directory and beside a log and index it may not write, and sees each later write of the
+// administrator: first with no writer connected, then while the administrator's connection is
+// open, then after it closed again.
+TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a reader as another user";
+  constexpr uid_t kNobody = 65534;
+  // The temporary directory stands for /var/lib: others may pass through it. The store's own
+  // directory is made by the registry.
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  const std::string stores = directory() + "/registry";
+  setenv("REGISTRY_DIR", stores.c_str(), 1);
+  ReopenProcessRegistry();
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", "{SHARED}"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CURRENT_USER, "Private", "root's own"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+
+  int to_child[2], to_parent[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(to_parent), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(to_child[1]);
+    close(to_parent[0]);
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(100);
+    }
+    ReopenProcessRegistry();
+    int failures = 0;
+    std::string text;
+    auto reads = [&](HKEY root, const char* path, const char* expected) {
+      return read_text(root, path, text) == ERROR_SUCCESS && text == expected;
+    };
+    failures +=
+        failed(reads(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), "the machine store reads");
+    failures += failed(reads(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", "{SHARED}"),
+                       "the machine's class reads through the classes root");
+    failures += failed(read_text(HKEY_CURRENT_USER, "Private", text) == ERROR_FILE_NOT_FOUND,
+                       "root's user store stays private");
+    failures += failed(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED,
+                       "a machine value cannot be set");
+    HKEY key = nullptr;
+    failures +=
+        failed(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr) == ERROR_ACCESS_DENIED,
+               "a machine key cannot be created");
+    failures += failed(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Vendor", 0, KEY_SET_VALUE,
+                                    &key) == ERROR_ACCESS_DENIED,
+                       "a machine key cannot be opened for writing");
+    failures += failed(RegDeleteTree(HKEY_LOCAL_MACHINE, "Software") == ERROR_ACCESS_DENIED,
+                       "machine keys cannot be deleted");
+    failures +=
+        failed(RegDeleteKey(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID") == ERROR_ACCESS_DENIED,
+               "the machine's class cannot be deleted");
+    if (!send_turn(to_parent[1]) || !await_turn(to_child[0])) _exit(101);
+    failures += failed(reads(HKEY_LOCAL_MACHINE, "Software\\Vendor", "second"),
+                       "a write of the connected administrator is seen");
+    failures += failed(reads(HKEY_CLASSES_ROOT, "Later.Class\\CLSID", "{LATER}"),
+                       "and a class registered then");
+    if (!send_turn(to_parent[1]) || !await_turn(to_child[0])) _exit(102);
+    failures += failed(reads(HKEY_LOCAL_MACHINE, "Software\\Vendor", "third"),
+                       "a write of an administrator gone again is seen");
+    _exit(failures);
+  }
+  close(to_child[0]);
+  close(to_parent[1]);
+  ASSERT_TRUE(await_turn(to_parent[0]));
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "second"), ERROR_SUCCESS);
+  EXPECT_EQ(set_text(HKEY_CLASSES_ROOT, "Later.Class\\CLSID", "{LATER}"), ERROR_SUCCESS);
+  ASSERT_TRUE(send_turn(to_child[1]));
+  ASSERT_TRUE(await_turn(to_parent[0]));
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "third"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  ASSERT_TRUE(send_turn(to_child[1]));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(to_child[1]);
+  close(to_parent[0]);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  // The reader changed nothing, and made nothing of its own in the administrator's directory.
+  std::string text;
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "third");
+  EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "{SHARED}");
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\New", text), ERROR_FILE_NOT_FOUND);
+  for (const auto& entry : std::filesystem::directory_iterator(stores)) {
+    struct stat status_of_entry {};
+    ASSERT_EQ(lstat(entry.path().c_str(), &status_of_entry), 0);
+    EXPECT_EQ(status_of_entry.st_uid, 0u) << entry.path();
+  }
 }
 
 }  // namespace
