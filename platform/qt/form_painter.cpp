@@ -1,6 +1,5 @@
 #include "platform/qt/form_painter.h"
 
-#include <QFontMetrics>
 #include <QRect>
 #include <algorithm>
 #include <vector>
@@ -26,10 +25,6 @@ QRect to_qrect(const PixelRect& rect) {
   return QRect(rect.left, rect.top, rect.width, rect.height);
 }
 
-QString to_qstring(const std::string& text) {
-  return QString::fromUtf8(text.c_str());
-}
-
 // Draws `width` pixels of edge: light on top and left, dark on bottom and right (or swapped).
 void draw_edge(QPainter& painter, QRect rect, int width, bool raised) {
   const QColor& top_left = raised ? kHighlight : kShadow;
@@ -47,25 +42,42 @@ int edge_pixels(int width, const DesignScale& scale) {
   return std::max(1, static_cast<int>(width * scale.zoom() + 0.5));
 }
 
-// A caption in the control's font and colour; grey and embossed while disabled.
-void draw_caption(QPainter& painter, const forms::Control& control, QRect area, int flags,
-                  const DesignScale& scale) {
+// Draws a laid-out text with the top-left corner of its block at `at`.
+void draw_layout(QPainter& painter, const TextLayout& layout, QPointF at) {
+  painter.setFont(layout.font);
+  painter.drawStaticText(at, layout.text);
+}
+
+// Where a laid-out block sits in `area`: centred across unless `left`, centred down. A wrapped
+// text is as wide as the area and centres its own lines.
+QPointF place_in(const TextLayout& layout, const QRect& area, bool wrapped, bool left) {
+  const qreal x =
+      wrapped || left ? area.left() : area.left() + (area.width() - layout.size.width()) / 2;
+  return QPointF(x, area.top() + (area.height() - layout.size.height()) / 2);
+}
+
+// A caption in the control's font and colour, centred in `area` (and wrapped at word boundaries
+// to its width when `wrapped`); grey and embossed while disabled.
+void draw_caption(QPainter& painter, const forms::Control& control, QRect area, bool wrapped,
+                  const DesignScale& scale, TextLayouts& texts) {
   if (control.caption().empty()) return;
-  painter.setFont(to_qfont(control.font(), scale));
-  const QString text = to_qstring(control.caption());
+  const TextLayout& layout =
+      texts.layout(control.caption(), control.font(), scale,
+                   wrapped ? std::max(0, area.width()) : TextLayouts::kOneLine);
+  const QPointF at = place_in(layout, area, wrapped, false);
   if (control.usable()) {
     painter.setPen(to_qcolor(control.fore_color()));
-    painter.drawText(area, flags, text);
+    draw_layout(painter, layout, at);
     return;
   }
   painter.setPen(kHighlight);
-  painter.drawText(area.translated(1, 1), flags, text);
+  draw_layout(painter, layout, at + QPointF(1, 1));
   painter.setPen(kGreyText);
-  painter.drawText(area, flags, text);
+  draw_layout(painter, layout, at);
 }
 
 void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
-                 const DesignScale& scale) {
+                 const DesignScale& scale, TextLayouts& texts) {
   painter.fillRect(rect, to_qcolor(panel.back_color()));
   const int width = edge_pixels(panel.bevel_width(), scale);
   if (panel.bevel_outer() != forms::Bevel::kNone) {
@@ -80,17 +92,18 @@ void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
   const int inset = 2 * width;
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
-  draw_caption(painter, panel, rect.adjusted(inset, inset, -inset, -inset),
-               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, scale);
+  draw_caption(painter, panel, rect.adjusted(inset, inset, -inset, -inset), true, scale, texts);
   painter.restore();
 }
 
 // A frame: its back colour, an etched border, and its caption over the top edge.
 void paint_frame(QPainter& painter, const forms::Control& frame, QRect rect, bool three_d,
-                 const DesignScale& scale) {
+                 const DesignScale& scale, TextLayouts& texts) {
   painter.fillRect(rect, to_qcolor(frame.back_color()));
+  const TextLayout* caption =
+      frame.caption().empty() ? nullptr : &texts.layout(frame.caption(), frame.font(), scale);
   int top = rect.top();
-  if (!frame.caption().empty()) top += QFontMetrics(to_qfont(frame.font(), scale)).height() / 2;
+  if (caption != nullptr) top += caption->line_height / 2;
   const QRect border(rect.left(), top, rect.width(), rect.bottom() - top + 1);
   if (three_d) {
     draw_edge(painter, border, 1, false);
@@ -98,16 +111,15 @@ void paint_frame(QPainter& painter, const forms::Control& frame, QRect rect, boo
   } else {
     draw_edge(painter, border, 1, false);
   }
-  if (frame.caption().empty()) return;
-  const QFontMetrics metrics(to_qfont(frame.font(), scale));
-  const QRect label(rect.left() + 8, rect.top(),
-                    metrics.horizontalAdvance(to_qstring(frame.caption())) + 4, metrics.height());
+  if (caption == nullptr) return;
+  const QRect label(rect.left() + 8, rect.top(), qRound(caption->size.width()) + 4,
+                    caption->line_height);
   painter.fillRect(label, to_qcolor(frame.back_color()));
-  draw_caption(painter, frame, label, Qt::AlignCenter, scale);
+  draw_caption(painter, frame, label, false, scale, texts);
 }
 
 void paint_text_box(QPainter& painter, const forms::TextBox& box, QRect rect,
-                    const DesignScale& scale) {
+                    const DesignScale& scale, TextLayouts& texts) {
   painter.fillRect(rect, to_qcolor(box.back_color()));
   if (!box.borderless()) {
     draw_edge(painter, rect, 1, false);
@@ -115,10 +127,10 @@ void paint_text_box(QPainter& painter, const forms::TextBox& box, QRect rect,
     rect.adjust(2, 2, -2, -2);
   }
   // A disabled text box keeps its text readable: it is drawn in the box's own colour.
-  painter.setFont(to_qfont(box.font(), scale));
+  if (box.text().empty()) return;
+  const TextLayout& layout = texts.layout(box.text(), box.font(), scale);
   painter.setPen(to_qcolor(box.fore_color()));
-  painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   to_qstring(box.text()));
+  draw_layout(painter, layout, place_in(layout, rect.adjusted(2, 0, -2, 0), false, true));
 }
 
 // A small black triangle pointing up or down in the middle of a scroll button.
@@ -158,8 +170,8 @@ void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
   draw_edge(painter, knob, 1, true);
 }
 
-void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
-                const DesignScale& scale) {
+void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect, const DesignScale& scale,
+                TextLayouts& texts) {
   painter.fillRect(rect, to_qcolor(list.back_color()));
   draw_edge(painter, rect, 1, false);
   draw_edge(painter, rect.adjusted(1, 1, -1, -1), 1, false);
@@ -175,7 +187,6 @@ void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
   }
   painter.save();
   painter.setClipRect(inner);
-  painter.setFont(to_qfont(list.font(), scale));
   for (int row = 0; row < geometry.visible_rows(); ++row) {
     const int entry = list.top_index() + row;
     if (entry >= list.item_count()) break;
@@ -185,29 +196,31 @@ void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
     const QRect line(inner.left(), top, inner.width(), bottom - top);
     const bool chosen = entry == list.list_index();
     if (chosen) painter.fillRect(line, kSelection);
+    const std::string& item = list.items()[static_cast<std::size_t>(entry)];
+    if (item.empty()) continue;
+    const TextLayout& layout = texts.layout(item, list.font(), scale);
     painter.setPen(chosen ? kHighlight : to_qcolor(list.fore_color()));
-    painter.drawText(line.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     to_qstring(list.items()[static_cast<std::size_t>(entry)]));
+    draw_layout(painter, layout, place_in(layout, line.adjusted(2, 0, 0, 0), false, true));
   }
   painter.restore();
 }
 
 void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
-                   const QRect& dirty);
+                   TextLayouts& texts, const QRect& dirty);
 
 void paint_children(QPainter& painter, const forms::Control& container, QRect rect,
-                    const DesignScale& scale, const QRect& dirty) {
+                    const DesignScale& scale, TextLayouts& texts, const QRect& dirty) {
   if (container.children().empty()) return;
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   for (const forms::Control* child : container.children()) {
-    paint_control(painter, *child, scale, dirty);
+    paint_control(painter, *child, scale, texts, dirty);
   }
   painter.restore();
 }
 
 void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
-                   const QRect& dirty) {
+                   TextLayouts& texts, const QRect& dirty) {
   if (!control.visible() || control.kind() == forms::ControlKind::menu_item) return;
   const QRect rect = to_qrect(scale.to_pixels(control.bounds_on_form()));
   if (!rect.intersects(dirty)) return;
@@ -217,25 +230,25 @@ void paint_control(QPainter& painter, const forms::Control& control, const Desig
   painter.setClipRect(rect, Qt::IntersectClip);
   switch (control.kind()) {
     case forms::ControlKind::panel_3d:
-      paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale);
+      paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale, texts);
       break;
     case forms::ControlKind::frame:
-      paint_frame(painter, control, rect, false, scale);
+      paint_frame(painter, control, rect, false, scale, texts);
       break;
     case forms::ControlKind::frame_3d:
-      paint_frame(painter, control, rect, true, scale);
+      paint_frame(painter, control, rect, true, scale, texts);
       break;
     case forms::ControlKind::text_box:
-      paint_text_box(painter, static_cast<const forms::TextBox&>(control), rect, scale);
+      paint_text_box(painter, static_cast<const forms::TextBox&>(control), rect, scale, texts);
       break;
     case forms::ControlKind::list_box:
-      paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale);
+      paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale, texts);
       break;
     case forms::ControlKind::menu_item:
       break;
   }
   painter.restore();
-  paint_children(painter, control, rect, scale, dirty);
+  paint_children(painter, control, rect, scale, texts, dirty);
 }
 
 }  // namespace
@@ -245,17 +258,19 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                const QRect& dirty) {
+                TextLayouts& texts, const QRect& dirty) {
   const DesignScale scale = scale_for(form, client);
   const QImage& printed = layer.refresh(form, client, painter.device()->devicePixelRatio());
   painter.drawImage(QPoint(0, 0), printed);
+  texts.begin_paint();
   for (const forms::Control* control : form.top_level_controls()) {
-    paint_control(painter, *control, scale, dirty);
+    paint_control(painter, *control, scale, texts, dirty);
   }
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer) {
-  paint_form(painter, form, client, layer, QRect(QPoint(0, 0), client));
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
+                TextLayouts& texts) {
+  paint_form(painter, form, client, layer, texts, QRect(QPoint(0, 0), client));
 }
 
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
@@ -283,7 +298,8 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
   PrintedLayer layer;
-  paint_form(painter, form, client, layer);
+  TextLayouts texts;
+  paint_form(painter, form, client, layer, texts);
 }
 
 }  // namespace platform::qt
