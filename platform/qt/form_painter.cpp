@@ -260,8 +260,18 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
                 TextLayouts& texts, const QRect& dirty) {
   const DesignScale scale = scale_for(form, client);
-  const QImage& printed = layer.refresh(form, client, painter.device()->devicePixelRatio());
-  painter.drawImage(QPoint(0, 0), printed);
+  const qreal pixel_ratio = painter.device()->devicePixelRatio();
+  const QImage& printed = layer.refresh(form, client, pixel_ratio);
+  // The bare form is filled with its colour rather than copied from the layer's image, which is
+  // the same colour wherever nothing was printed: a copy of a whole window per repaint was most
+  // of what a repaint of a board cost. Only where texts were printed does the image show.
+  painter.fillRect(dirty, to_qcolor(form.back_color()));
+  const QRect printed_here = layer.printed_area() & dirty;
+  if (!printed_here.isEmpty()) {
+    painter.drawImage(printed_here.topLeft(), printed,
+                      QRectF(QPointF(printed_here.topLeft()) * pixel_ratio,
+                             QSizeF(printed_here.size()) * pixel_ratio));
+  }
   texts.begin_paint();
   for (const forms::Control* control : form.top_level_controls()) {
     paint_control(painter, *control, scale, texts, dirty);
