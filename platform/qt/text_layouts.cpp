@@ -71,6 +71,15 @@ TextLayout TextLayouts::lay_out(const KeyView& key, const QFont& font) {
   const qreal leading = QFontMetricsF(font).leading();
   if (leading > 0) made.size.setHeight(std::max<qreal>(0, made.size.height() - leading));
   made.line_height = QFontMetrics(font).height();
+  if (key.wrap_width == kOneLine) {
+    made.box = QRectF(QPointF(0, 0), made.size);
+  } else {
+    // The lines as wide as they are, each centred on the wrapping width.
+    const QRectF lines = QFontMetricsF(font).boundingRect(
+        QRectF(0, 0, key.wrap_width, 1e6), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+        made.text.text());
+    made.box = QRectF(lines.left(), 0, lines.width(), made.size.height());
+  }
   return made;
 }
 

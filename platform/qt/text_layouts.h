@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRectF>
 #include <QSizeF>
 #include <QStaticText>
 #include <cstddef>
@@ -21,6 +22,9 @@ struct TextLayout {
   QFont font;
   QStaticText text;
   QSizeF size;
+  // Where its lines lie, from the point it is drawn at: a wrapped line wider than the wrapping
+  // width is centred on it, so it reaches out on both sides.
+  QRectF box;
   // The font's line height in whole pixels (a frame's caption sits on its border by it).
   int line_height = 0;
 };
