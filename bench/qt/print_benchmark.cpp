@@ -66,15 +66,16 @@ void BM_RepaintWhilePrinting(benchmark::State& state) {
   for (std::int64_t i = 0; i < state.range(0); ++i) printing.print_next();
   QImage window(kClient, QImage::Format_RGB32);
   PrintedLayer layer;
+  TextLayouts texts;
   {
     QPainter painter(&window);
-    paint_form(painter, printing.form(), kClient, layer);
+    paint_form(painter, printing.form(), kClient, layer, texts);
   }
   std::int64_t texts_drawn = 0;
   for (auto _ : state) {
     printing.print_next();
     QPainter painter(&window);
-    paint_form(painter, printing.form(), kClient, layer);
+    paint_form(painter, printing.form(), kClient, layer, texts);
     texts_drawn += static_cast<std::int64_t>(layer.texts_drawn_last());
   }
   state.counters["texts_per_repaint"] =

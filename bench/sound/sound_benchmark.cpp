@@ -2,7 +2,8 @@
 // output, through the real player and the audio library's disk driver (the output goes to a file,
 // one buffer per buffer's worth of real time). Each play waits for the frame to reach the file, so
 // the figure includes the wait for the mixer's next buffer and the part of a buffer the file writer
-// holds back until its next write: it errs long. Reports the median of the plays.
+// holds back until its next write: it errs long. Reports the median of the plays, for plays in
+// a running output and for the first play after the output has rested.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,46 @@ BENCHMARK(BM_PlayToFirstSoundingFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
+
+// The first play after a long silence: the previous beep has ended, the output has rested (its
+// audio thread held, writing nothing) for two seconds, and the play has to wake it.
+void BM_PlayAfterARestToFirstSoundingFrame(benchmark::State& state) {
+  testing::DiskAudioOutput output;
+  SdlSoundPlayer player;
+  if (!player.has_output()) {
+    state.SkipWithError("the disk audio driver did not open");
+    return;
+  }
+  std::vector<double> play_ms;
+  for (auto _ : state) {
+    const Clock::time_point deadline = Clock::now() + 2s;
+    while (!player.rest_if_silent() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);  // the previous beep plays on
+    }
+    if (!player.resting()) {
+      state.SkipWithError("the output did not rest");
+      return;
+    }
+    std::this_thread::sleep_for(2s);
+    const std::int64_t at_play = output.frames_written();
+    const Clock::time_point start = Clock::now();
+    player.beep();
+    if (!wait_for_sound(output, at_play)) {
+      state.SkipWithError("a beep after a rest was not heard within a second");
+      return;
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.SetIterationTime(took.count());
+    play_ms.push_back(took.count() * 1000.0);
+  }
+  std::sort(play_ms.begin(), play_ms.end());
+  state.counters["median_ms"] = play_ms[play_ms.size() / 2];
+  state.counters["max_ms"] = play_ms.back();
+}
+BENCHMARK(BM_PlayAfterARestToFirstSoundingFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace
 }  // namespace platform::sdl

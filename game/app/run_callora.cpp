@@ -1,6 +1,7 @@
 #include "game/app/run_callora.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "platform/loop/steady_clock.h"
 #include "platform/loop/stop_signals.h"
@@ -21,6 +22,11 @@ int RunCallora(int argc, char** argv, const std::function<void(CalloraProgram&)>
   platform::sdl::SdlSoundPlayer sound;
   platform::random::Generator random;
   random.reseed_from_clock();  // a different run of cards and draws every time
+
+  // While no clip plays the audio output rests; a play wakes it at once.
+  QTimer sound_rest;
+  QObject::connect(&sound_rest, &QTimer::timeout, [&sound] { sound.rest_if_silent(); });
+  sound_rest.start(250);
 
   CalloraProgram program(clock, sound, random);
   program.loop().quit_on(stop_signals);

@@ -5,6 +5,7 @@
 #include "platform/forms/form.h"
 #include "platform/loop/event_loop.h"
 #include "platform/qt/printed_layer.h"
+#include "platform/qt/text_layouts.h"
 
 namespace platform::qt {
 
@@ -19,6 +20,8 @@ class FormCanvas : public QWidget {
   void set_input_callback(std::function<void()> callback) { input_callback_ = std::move(callback); }
   // The image of the form's printed text that repaints draw from.
   const PrintedLayer& printed_layer() const { return printed_layer_; }
+  // The laid-out texts of the form's controls that repaints draw.
+  const TextLayouts& text_layouts() const { return text_layouts_; }
 
   // Schedules a repaint of what changed on the form since the last one.
   void update_changed(const forms::ChangedAreas& changed);
@@ -40,6 +43,7 @@ class FormCanvas : public QWidget {
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
   PrintedLayer printed_layer_;
+  TextLayouts text_layouts_;
 };
 
 }  // namespace platform::qt

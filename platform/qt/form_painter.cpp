@@ -1,8 +1,8 @@
 #include "platform/qt/form_painter.h"
 
-#include <QFontMetrics>
 #include <QRect>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/forms/list_box.h"
@@ -26,67 +26,134 @@ QRect to_qrect(const PixelRect& rect) {
   return QRect(rect.left, rect.top, rect.width, rect.height);
 }
 
-QString to_qstring(const std::string& text) {
-  return QString::fromUtf8(text.c_str());
-}
+// One paint of a form: what the painting of every control needs.
+struct Pass {
+  QPainter& painter;
+  const DesignScale& scale;
+  TextLayouts& texts;
+  QRect dirty;
+};
+
+// Where a control may draw: its rectangle, within those of the containers around it. `clipped`
+// says that the painter is clipped to it (the control sticks out of a container), so nothing
+// drawn can leave it; otherwise fills and edges stay inside by construction, and only a text that
+// might not fit clips itself.
+struct Room {
+  QRect rect;
+  bool clipped = false;
+};
 
 // Draws `width` pixels of edge: light on top and left, dark on bottom and right (or swapped).
+// Each ring of the edge lies inside the one before, and in each the dark sides are drawn over the
+// light ones at the two corners where they meet; the rings do not overlap, so all light sides go
+// first, then all dark ones, in one call each.
 void draw_edge(QPainter& painter, QRect rect, int width, bool raised) {
-  const QColor& top_left = raised ? kHighlight : kShadow;
-  const QColor& bottom_right = raised ? kShadow : kHighlight;
-  for (int i = 0; i < width && rect.width() > 1 && rect.height() > 1; ++i) {
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), top_left);
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), top_left);
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottom_right);
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottom_right);
+  constexpr int kMostRings = 16;
+  std::array<QRect, 2 * kMostRings> top_left;
+  std::array<QRect, 2 * kMostRings> bottom_right;
+  int sides = 0;
+  for (int i = 0; i < std::min(width, kMostRings) && rect.width() > 1 && rect.height() > 1; ++i) {
+    top_left[sides] = QRect(rect.left(), rect.top(), rect.width(), 1);
+    bottom_right[sides++] = QRect(rect.left(), rect.bottom(), rect.width(), 1);
+    top_left[sides] = QRect(rect.left(), rect.top(), 1, rect.height());
+    bottom_right[sides++] = QRect(rect.right(), rect.top(), 1, rect.height());
     rect.adjust(1, 1, -1, -1);
   }
+  if (sides == 0) return;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(raised ? kHighlight : kShadow);
+  painter.drawRects(top_left.data(), sides);
+  painter.setBrush(raised ? kShadow : kHighlight);
+  painter.drawRects(bottom_right.data(), sides);
 }
 
 int edge_pixels(int width, const DesignScale& scale) {
   return std::max(1, static_cast<int>(width * scale.zoom() + 0.5));
 }
 
-// A caption in the control's font and colour; grey and embossed while disabled.
-void draw_caption(QPainter& painter, const forms::Control& control, QRect area, int flags,
-                  const DesignScale& scale) {
-  if (control.caption().empty()) return;
-  painter.setFont(to_qfont(control.font(), scale));
-  const QString text = to_qstring(control.caption());
-  if (control.usable()) {
-    painter.setPen(to_qcolor(control.fore_color()));
-    painter.drawText(area, flags, text);
-    return;
-  }
-  painter.setPen(kHighlight);
-  painter.drawText(area.translated(1, 1), flags, text);
-  painter.setPen(kGreyText);
-  painter.drawText(area, flags, text);
+// Where a laid-out block sits in `area`: centred across unless `left`, centred down. A wrapped
+// text is as wide as the area and centres its own lines.
+QPointF place_in(const TextLayout& layout, const QRect& area, bool wrapped, bool left) {
+  const qreal x =
+      wrapped || left ? area.left() : area.left() + (area.width() - layout.size.width()) / 2;
+  return QPointF(x, area.top() + (area.height() - layout.size.height()) / 2);
 }
 
-void paint_panel(QPainter& painter, const forms::Panel3D& panel, QRect rect,
-                 const DesignScale& scale) {
-  painter.fillRect(rect, to_qcolor(panel.back_color()));
-  const int width = edge_pixels(panel.bevel_width(), scale);
+// Whether a text drawn at `at` (and `shadow` pixels down and right) stays inside `room` whatever
+// its glyphs do: its lines are widened by an eighth of the font's size on every side, more than
+// overhanging strokes and accents reach beyond a line's advance, ascent and descent, and across
+// by a quarter for a slanted font.
+bool fits(const TextLayout& layout, QPointF at, int shadow, const QRect& room) {
+  const qreal down = layout.font.pixelSize() / 8.0 + 1;
+  const qreal across = layout.font.italic() ? layout.font.pixelSize() / 4.0 + 1 : down;
+  const QRectF ink =
+      layout.box.translated(at).adjusted(-across, -down, across + shadow, down + shadow);
+  return QRectF(room).contains(ink);
+}
+
+// Draws a laid-out text with the top-left corner of its block at `at`, in the pen's colour.
+void draw_layout(QPainter& painter, const TextLayout& layout, QPointF at) {
+  // Most neighbours share a font; setting one is dearer than asking.
+  if (painter.font() != layout.font) painter.setFont(layout.font);
+  painter.drawStaticText(at, layout.text);
+}
+
+// Draws a text in `color` at `at`, or embossed (a highlight a pixel down and right, the text in
+// grey over it), clipped to the room unless it plainly fits.
+void draw_text(QPainter& painter, const TextLayout& layout, QPointF at, const Room& room,
+               const QColor& color, bool embossed) {
+  const bool clip = !room.clipped && !fits(layout, at, embossed ? 1 : 0, room.rect);
+  if (clip) {
+    painter.save();
+    painter.setClipRect(room.rect, Qt::IntersectClip);
+  }
+  if (embossed) {
+    painter.setPen(kHighlight);
+    draw_layout(painter, layout, at + QPointF(1, 1));
+  }
+  painter.setPen(color);
+  draw_layout(painter, layout, at);
+  if (clip) painter.restore();
+}
+
+// A caption in the control's font and colour, centred in `area` (and wrapped at word boundaries
+// to its width when `wrapped`); grey and embossed while disabled.
+void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
+                  const Room& room) {
+  if (control.caption().empty()) return;
+  const TextLayout& layout =
+      pass.texts.layout(control.caption(), control.font(), pass.scale,
+                        wrapped ? std::max(0, area.width()) : TextLayouts::kOneLine);
+  const QPointF at = place_in(layout, area, wrapped, false);
+  if (control.usable()) {
+    draw_text(pass.painter, layout, at, room, to_qcolor(control.fore_color()), false);
+  } else {
+    draw_text(pass.painter, layout, at, room, kGreyText, true);
+  }
+}
+
+void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
+  pass.painter.fillRect(rect, to_qcolor(panel.back_color()));
+  const int width = edge_pixels(panel.bevel_width(), pass.scale);
   if (panel.bevel_outer() != forms::Bevel::kNone) {
-    draw_edge(painter, rect, width, panel.bevel_outer() == forms::Bevel::kRaised);
+    draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::kRaised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
   const int inset = 2 * width;
-  painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
-  draw_caption(painter, panel, rect.adjusted(inset, inset, -inset, -inset),
-               Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip, scale);
-  painter.restore();
+  draw_caption(pass, panel, rect.adjusted(inset, inset, -inset, -inset), true, room);
 }
 
 // A frame: its back colour, an etched border, and its caption over the top edge.
-void paint_frame(QPainter& painter, const forms::Control& frame, QRect rect, bool three_d,
-                 const DesignScale& scale) {
+void paint_frame(Pass& pass, const forms::Control& frame, QRect rect, bool three_d,
+                 const Room& room) {
+  QPainter& painter = pass.painter;
   painter.fillRect(rect, to_qcolor(frame.back_color()));
+  const TextLayout* caption = frame.caption().empty()
+                                  ? nullptr
+                                  : &pass.texts.layout(frame.caption(), frame.font(), pass.scale);
   int top = rect.top();
-  if (!frame.caption().empty()) top += QFontMetrics(to_qfont(frame.font(), scale)).height() / 2;
+  if (caption != nullptr) top += caption->line_height / 2;
   const QRect border(rect.left(), top, rect.width(), rect.bottom() - top + 1);
   if (three_d) {
     draw_edge(painter, border, 1, false);
@@ -94,27 +161,32 @@ void paint_frame(QPainter& painter, const forms::Control& frame, QRect rect, boo
   } else {
     draw_edge(painter, border, 1, false);
   }
-  if (frame.caption().empty()) return;
-  const QFontMetrics metrics(to_qfont(frame.font(), scale));
-  const QRect label(rect.left() + 8, rect.top(),
-                    metrics.horizontalAdvance(to_qstring(frame.caption())) + 4, metrics.height());
+  if (caption == nullptr) return;
+  const QRect label(rect.left() + 8, rect.top(), qRound(caption->size.width()) + 4,
+                    caption->line_height);
+  // A caption longer than its frame is cut at the frame's edge, its label's fill with it.
+  const bool clip = !room.clipped && !room.rect.contains(label);
+  if (clip) {
+    painter.save();
+    painter.setClipRect(room.rect, Qt::IntersectClip);
+  }
   painter.fillRect(label, to_qcolor(frame.back_color()));
-  draw_caption(painter, frame, label, Qt::AlignCenter, scale);
+  draw_caption(pass, frame, label, false, Room{room.rect, room.clipped || clip});
+  if (clip) painter.restore();
 }
 
-void paint_text_box(QPainter& painter, const forms::TextBox& box, QRect rect,
-                    const DesignScale& scale) {
-  painter.fillRect(rect, to_qcolor(box.back_color()));
+void paint_text_box(Pass& pass, const forms::TextBox& box, QRect rect, const Room& room) {
+  pass.painter.fillRect(rect, to_qcolor(box.back_color()));
   if (!box.borderless()) {
-    draw_edge(painter, rect, 1, false);
-    draw_edge(painter, rect.adjusted(1, 1, -1, -1), 1, false);
+    draw_edge(pass.painter, rect, 1, false);
+    draw_edge(pass.painter, rect.adjusted(1, 1, -1, -1), 1, false);
     rect.adjust(2, 2, -2, -2);
   }
   // A disabled text box keeps its text readable: it is drawn in the box's own colour.
-  painter.setFont(to_qfont(box.font(), scale));
-  painter.setPen(to_qcolor(box.fore_color()));
-  painter.drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   to_qstring(box.text()));
+  if (box.text().empty()) return;
+  const TextLayout& layout = pass.texts.layout(box.text(), box.font(), pass.scale);
+  draw_text(pass.painter, layout, place_in(layout, rect.adjusted(2, 0, -2, 0), false, true), room,
+            to_qcolor(box.fore_color()), false);
 }
 
 // A small black triangle pointing up or down in the middle of a scroll button.
@@ -154,8 +226,9 @@ void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
   draw_edge(painter, knob, 1, true);
 }
 
-void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
-                const DesignScale& scale) {
+void paint_list(Pass& pass, const forms::ListBox& list, QRect rect) {
+  QPainter& painter = pass.painter;
+  const DesignScale& scale = pass.scale;
   painter.fillRect(rect, to_qcolor(list.back_color()));
   draw_edge(painter, rect, 1, false);
   draw_edge(painter, rect.adjusted(1, 1, -1, -1), 1, false);
@@ -169,9 +242,10 @@ void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
                      list, geometry, bar_width);
     inner.setRight(inner.right() - bar_width);
   }
+  // The entries are cut at the list's inner edges.
   painter.save();
-  painter.setClipRect(inner);
-  painter.setFont(to_qfont(list.font(), scale));
+  painter.setClipRect(inner, Qt::IntersectClip);
+  const Room entries{inner, true};
   for (int row = 0; row < geometry.visible_rows(); ++row) {
     const int entry = list.top_index() + row;
     if (entry >= list.item_count()) break;
@@ -181,57 +255,49 @@ void paint_list(QPainter& painter, const forms::ListBox& list, QRect rect,
     const QRect line(inner.left(), top, inner.width(), bottom - top);
     const bool chosen = entry == list.list_index();
     if (chosen) painter.fillRect(line, kSelection);
-    painter.setPen(chosen ? kHighlight : to_qcolor(list.fore_color()));
-    painter.drawText(line.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     to_qstring(list.items()[static_cast<std::size_t>(entry)]));
+    const std::string& item = list.items()[static_cast<std::size_t>(entry)];
+    if (item.empty()) continue;
+    const TextLayout& layout = pass.texts.layout(item, list.font(), scale);
+    draw_text(painter, layout, place_in(layout, line.adjusted(2, 0, 0, 0), false, true), entries,
+              chosen ? kHighlight : to_qcolor(list.fore_color()), false);
   }
   painter.restore();
 }
 
-void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
-                   const QRect& dirty);
-
-void paint_children(QPainter& painter, const forms::Control& container, QRect rect,
-                    const DesignScale& scale, const QRect& dirty) {
-  if (container.children().empty()) return;
-  painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
-  for (const forms::Control* child : container.children()) {
-    paint_control(painter, *child, scale, dirty);
-  }
-  painter.restore();
-}
-
-void paint_control(QPainter& painter, const forms::Control& control, const DesignScale& scale,
-                   const QRect& dirty) {
+// Paints a control and its children, staying inside `bounds` (the room of its container, or the
+// client area).
+void paint_control(Pass& pass, const forms::Control& control, const QRect& bounds) {
   if (!control.visible() || control.kind() == forms::ControlKind::menu_item) return;
-  const QRect rect = to_qrect(scale.to_pixels(control.bounds_on_form()));
-  if (!rect.intersects(dirty)) return;
-  // Whatever a control draws stays inside its rectangle (a long text box text or frame caption
-  // included), so that repainting the rectangle alone repaints all of it.
-  painter.save();
-  painter.setClipRect(rect, Qt::IntersectClip);
+  const QRect rect = to_qrect(pass.scale.to_pixels(control.bounds_on_form()));
+  if (!rect.intersects(pass.dirty)) return;
+  // Whatever a control draws stays inside its rectangle and its containers' (a long text box text
+  // or frame caption included), so that repainting the rectangle alone repaints all of it.
+  const Room room{rect & bounds, !bounds.contains(rect)};
+  if (room.clipped) {
+    pass.painter.save();
+    pass.painter.setClipRect(room.rect, Qt::IntersectClip);
+  }
   switch (control.kind()) {
     case forms::ControlKind::panel_3d:
-      paint_panel(painter, static_cast<const forms::Panel3D&>(control), rect, scale);
+      paint_panel(pass, static_cast<const forms::Panel3D&>(control), rect, room);
       break;
     case forms::ControlKind::frame:
-      paint_frame(painter, control, rect, false, scale);
+      paint_frame(pass, control, rect, false, room);
       break;
     case forms::ControlKind::frame_3d:
-      paint_frame(painter, control, rect, true, scale);
+      paint_frame(pass, control, rect, true, room);
       break;
     case forms::ControlKind::text_box:
-      paint_text_box(painter, static_cast<const forms::TextBox&>(control), rect, scale);
+      paint_text_box(pass, static_cast<const forms::TextBox&>(control), rect, room);
       break;
     case forms::ControlKind::list_box:
-      paint_list(painter, static_cast<const forms::ListBox&>(control), rect, scale);
+      paint_list(pass, static_cast<const forms::ListBox&>(control), rect);
       break;
     case forms::ControlKind::menu_item:
       break;
   }
-  painter.restore();
-  paint_children(painter, control, rect, scale, dirty);
+  if (room.clipped) pass.painter.restore();
+  for (const forms::Control* child : control.children()) paint_control(pass, *child, room.rect);
 }
 
 }  // namespace
@@ -241,17 +307,31 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                const QRect& dirty) {
+                TextLayouts& texts, const QRect& dirty) {
   const DesignScale scale = scale_for(form, client);
-  const QImage& printed = layer.refresh(form, client, painter.device()->devicePixelRatio());
-  painter.drawImage(QPoint(0, 0), printed);
+  const qreal pixel_ratio = painter.device()->devicePixelRatio();
+  const QImage& printed = layer.refresh(form, client, pixel_ratio);
+  // The bare form is filled with its colour rather than copied from the layer's image, which is
+  // the same colour wherever nothing was printed: a copy of a whole window per repaint was most
+  // of what a repaint of a board cost. Only where texts were printed does the image show.
+  painter.fillRect(dirty, to_qcolor(form.back_color()));
+  const QRect printed_here = layer.printed_area() & dirty;
+  if (!printed_here.isEmpty()) {
+    painter.drawImage(printed_here.topLeft(), printed,
+                      QRectF(QPointF(printed_here.topLeft()) * pixel_ratio,
+                             QSizeF(printed_here.size()) * pixel_ratio));
+  }
+  texts.begin_paint();
+  Pass pass{painter, scale, texts, dirty};
+  const QRect client_area(QPoint(0, 0), client);
   for (const forms::Control* control : form.top_level_controls()) {
-    paint_control(painter, *control, scale, dirty);
+    paint_control(pass, *control, client_area);
   }
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer) {
-  paint_form(painter, form, client, layer, QRect(QPoint(0, 0), client));
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
+                TextLayouts& texts) {
+  paint_form(painter, form, client, layer, texts, QRect(QPoint(0, 0), client));
 }
 
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
@@ -279,7 +359,8 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
   PrintedLayer layer;
-  paint_form(painter, form, client, layer);
+  TextLayouts texts;
+  paint_form(painter, form, client, layer, texts);
 }
 
 }  // namespace platform::qt

@@ -11,15 +11,19 @@ namespace platform::qt {
 
 namespace {
 
-// A text's top-left corner is its place in twips; it is drawn on its baseline.
-void draw_printed_text(QPainter& painter, const forms::PrintedText& printed,
-                       const DesignScale& scale) {
+// A text's top-left corner is its place in twips; it is drawn on its baseline. Returns the pixels
+// it may have touched: its glyphs' ink, widened for the smoothing of their edges.
+QRect draw_printed_text(QPainter& painter, const forms::PrintedText& printed,
+                        const DesignScale& scale) {
   const QFont font = to_qfont(printed.font, scale);
   painter.setFont(font);
   painter.setPen(to_qcolor(printed.color));
   const QFontMetrics metrics(font);
-  painter.drawText(scale.to_pixels(printed.x), scale.to_pixels(printed.y) + metrics.ascent(),
-                   QString::fromUtf8(printed.text.c_str()));
+  const QPoint baseline(scale.to_pixels(printed.x), scale.to_pixels(printed.y) + metrics.ascent());
+  const QString text = QString::fromUtf8(printed.text.c_str());
+  painter.drawText(baseline, text);
+  const int margin = 2 + font.pixelSize() / 8;
+  return metrics.boundingRect(text).translated(baseline).adjusted(-margin, -margin, margin, margin);
 }
 
 }  // namespace
@@ -31,6 +35,7 @@ const QImage& PrintedLayer::refresh(const forms::Form& form, QSize client, qreal
     image_ = QImage();
     basis_ = Basis{};
     texts_in_image_ = 0;
+    printed_area_ = QRect();
     return image_;
   }
   const Basis basis = basis_of(form, client, pixel_ratio);
@@ -60,6 +65,7 @@ void PrintedLayer::start_afresh(const Basis& basis) {
   image_.setDevicePixelRatio(basis.pixel_ratio);
   image_.fill(to_qcolor(basis.back_color));
   texts_in_image_ = 0;
+  printed_area_ = QRect();
   started_afresh_last_ = true;
 }
 
@@ -70,10 +76,11 @@ void PrintedLayer::draw_new_texts(const forms::Form& form) {
                           basis_.client.height());
   QPainter painter(&image_);
   for (std::size_t i = texts_in_image_; i < printed.size(); ++i) {
-    draw_printed_text(painter, printed[i], scale);
+    printed_area_ |= draw_printed_text(painter, printed[i], scale);
   }
   texts_drawn_last_ = printed.size() - texts_in_image_;
   texts_in_image_ = printed.size();
+  printed_area_ &= QRect(QPoint(0, 0), basis_.client);
 }
 
 }  // namespace platform::qt

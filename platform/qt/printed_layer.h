@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,8 @@ class PrintedLayer {
   const QImage& refresh(const forms::Form& form, QSize client, qreal pixel_ratio = 1.0);
 
   const QImage& image() const { return image_; }
+  // Where the image holds printed text, in logical pixels; elsewhere it is the back colour.
+  const QRect& printed_area() const { return printed_area_; }
   // How many printed texts the last refresh drew, and whether it started the image afresh.
   std::size_t texts_drawn_last() const { return texts_drawn_last_; }
   bool started_afresh_last() const { return started_afresh_last_; }
@@ -48,6 +51,7 @@ class PrintedLayer {
   Basis basis_;
   // How many of the form's printed texts the image holds.
   std::size_t texts_in_image_ = 0;
+  QRect printed_area_;
   std::size_t texts_drawn_last_ = 0;
   bool started_afresh_last_ = false;
 };

@@ -26,9 +26,23 @@ class MixerOutput {
 
   bool is_open() const { return open_; }
 
+  // Lets the output rest while nothing plays: the device is paused and the audio library's thread
+  // is held before its next mix, so it neither mixes nor writes silence. (The library's pause
+  // alone keeps that thread writing silence to the device at the pace of real time, which cost
+  // the idle program as much as playing.) The thread is held at the device's lock, which this
+  // thread keeps until `wake`: call both from the one thread that plays, never from the mixer's
+  // callbacks, which run on the audio thread under that very lock.
+  void rest();
+  // Lets the output run again at once: the held thread mixes its next buffer straight away, with
+  // whatever was started while it rested.
+  void wake();
+  bool resting() const { return resting_; }
+
  private:
   bool audio_started_ = false;
   bool open_ = false;
+  unsigned device_ = 0;  // the audio library's number for the mixer's device, 0 when unknown
+  bool resting_ = false;
 };
 
 }  // namespace platform::sdl

@@ -41,7 +41,9 @@ SdlSoundPlayer::SdlSoundPlayer() {
   add_clip(std::string(sound::kBeepClip), beep);
 }
 
-SdlSoundPlayer::~SdlSoundPlayer() = default;
+SdlSoundPlayer::~SdlSoundPlayer() {
+  output_.wake();  // freeing a chunk that still plays waits for the audio thread
+}
 
 void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept {
   try {
@@ -66,7 +68,18 @@ void SdlSoundPlayer::play(std::string_view name) noexcept {
   // Only this thread starts clips and the mixer's thread only ends them, so a clip that ends
   // between the question and the start is merely started a moment later, never stacked.
   if (Mix_Playing(clip.channel) != 0) return;
+  // Started while the output still rests (this thread holds the lock the mixer takes, so the
+  // start is not held up), then woken: the clip is in the very next buffer.
   Mix_PlayChannel(clip.channel, clip.chunk.get(), 0);
+  output_.wake();
+}
+
+bool SdlSoundPlayer::rest_if_silent() noexcept {
+  // Only this thread starts clips, so none starts between the question and the rest; one that
+  // ends meanwhile has had its last buffer mixed, which the audio thread still writes out before
+  // it stops for the next.
+  if (!output_.resting() && Mix_Playing(-1) == 0) output_.rest();
+  return output_.resting();
 }
 
 bool SdlSoundPlayer::can_play(std::string_view name) const {

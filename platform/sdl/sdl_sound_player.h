@@ -27,6 +27,14 @@ class SdlSoundPlayer : public sound::SoundPlayer {
   void add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept override;
   void play(std::string_view name) noexcept override;
 
+  // Lets the output rest when no clip plays (see MixerOutput::rest) and returns whether it rests;
+  // the next play wakes it, and its clip is in the first buffer mixed. Call it now and then from
+  // the thread that plays (the program does, four times a second): the clips' ends are not
+  // reported to this thread, and the mixer's own end-of-clip callback runs on the audio thread,
+  // where the audio library may not be called.
+  bool rest_if_silent() noexcept;
+  bool resting() const { return output_.resting(); }
+
   // Whether an audio device is open (otherwise every clip is silent).
   bool has_output() const { return output_.is_open(); }
   // Whether the clip of that name is decoded and ready to play.

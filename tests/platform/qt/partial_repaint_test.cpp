@@ -63,12 +63,12 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
     const forms::ChangedAreas changed = form.take_changed_areas();
     QPainter painter(&window);
     if (changed.whole()) {
-      paint_form(painter, form, GetParam(), layer);
+      paint_form(painter, form, GetParam(), layer, texts);
       return;
     }
     const QRegion region = repaint_region(changed, scale_for(form, GetParam()));
     painter.setClipRegion(region);
-    paint_form(painter, form, GetParam(), layer, region.boundingRect());
+    paint_form(painter, form, GetParam(), layer, texts, region.boundingRect());
   }
 
   forms::Form form{"Form1"};
@@ -79,6 +79,7 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
   forms::TextBox& text = form.add<forms::TextBox>("Text1");
   forms::ListBox& list = form.add<forms::ListBox>("List");
   PrintedLayer layer;
+  TextLayouts texts;
   QImage window{GetParam(), QImage::Format_RGB32};
 };
 
@@ -88,6 +89,7 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
       {"the marquee steps again", [&] { marquee.set_left(marquee.left() - 35); }},
       {"the marquee's colour", [&] { marquee.set_fore_color(0x000000FF); }},
       {"the marquee wraps", [&] { marquee.set_left(6000); }},
+      {"the marquee's font", [&] { marquee.set_font_size(24); }},
       {"a square's colour and caption",
        [&] {
          square.set_back_color(0x000000FF);

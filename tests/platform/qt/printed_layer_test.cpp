@@ -162,6 +162,43 @@ INSTANTIATE_TEST_SUITE_P(
         Restart{"Cleared", [](forms::Form& form, QSize&) { form.clear_printed(); }}),
     [](const ::testing::TestParamInfo<Restart>& info) { return info.param.name; });
 
+// A repaint copies only the printed area from the image and fills the rest with the back colour,
+// so no printed pixel may lie outside it, at any size, slant or pixel density.
+TEST_F(PrintedLayerTest, EveryPrintedPixelLiesInThePrintedArea) {
+  const QColor back = to_qcolor(form.back_color());
+  for (const qreal ratio : {1.0, 2.0}) {
+    form.clear_printed();
+    printed_so_far = 0;
+    for (const int count : {1, 1, 70}) {
+      print_more(count);
+      const QImage& image = layer.refresh(form, client, ratio);
+      const QRect area = layer.printed_area();
+      int outside = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          outside += image.pixelColor(x, y) != back &&
+                     !area.contains(static_cast<int>(x / ratio), static_cast<int>(y / ratio));
+        }
+      }
+      EXPECT_EQ(outside, 0) << form.printed().size() << " texts at pixel ratio " << ratio;
+    }
+  }
+  print_more(1);
+  layer.refresh(form, client);
+  form.clear_printed();
+  layer.refresh(form, client);
+  EXPECT_TRUE(layer.printed_area().isEmpty());
+}
+
+// A few texts make a small area: the rest of a window is filled, not copied.
+TEST_F(PrintedLayerTest, ThePrintedAreaIsWhereTheTextsAre) {
+  print_more(2);
+  layer.refresh(form, client);
+  const QRect area = layer.printed_area();
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_LT(area.width() * area.height(), client.width() * client.height() / 4);
+}
+
 TEST_F(PrintedLayerTest, AClearedFormShowsNoPrintedTextUntilTheNextPrint) {
   print_more(20);
   layer.refresh(form, client);

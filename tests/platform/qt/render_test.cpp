@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "platform/forms/form.h"
 #include "platform/forms/frame3d.h"
@@ -83,6 +86,87 @@ TEST_P(RenderTest, PrintedTextLiesUnderTheControls) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderTest,
                          ::testing::Values(QSize(812, 568), QSize(1600, 700), QSize(500, 900)));
+
+// Whatever a control draws stays inside its rectangle and its container's, however big its text:
+// a repaint of the rectangle alone must repaint all of it. Every pixel outside the rectangle keeps
+// the form's colour.
+struct Overflow {
+  std::string what;
+  std::function<forms::Control&(forms::Form&)> make;
+};
+
+void PrintTo(const Overflow& overflow, std::ostream* out) {
+  *out << overflow.what;
+}
+
+class OverflowTest : public ::testing::TestWithParam<Overflow> {};
+
+TEST_P(OverflowTest, NothingIsDrawnOutsideTheControlsRoom) {
+  forms::Form form("form");
+  form.set_design_size(12180, 8520);
+  form.set_back_color(0x0080FF80);
+  forms::Control& control = GetParam().make(form);
+  form.show();
+  const QImage image = render_form(form, 812, 568);
+  // A control inside a container may draw on no more than the container's rectangle, which the
+  // container itself fills.
+  const forms::Control& outermost = control.container() != nullptr ? *control.container() : control;
+  const PixelRect room = DesignScale(12180, 8520, 812, 568).to_pixels(outermost.bounds_on_form());
+  const QRect allowed(room.left, room.top, room.width, room.height);
+  int outside = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      outside += !allowed.contains(x, y) && image.pixelColor(x, y) != QColor(0x80, 0xFF, 0x80);
+    }
+  }
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OverflowTest,
+    ::testing::Values(Overflow{"AHugeSlantedCaption",
+                               [](forms::Form& form) -> forms::Control& {
+                                 auto& panel = form.add<forms::Panel3D>("Marquee");
+                                 panel.move(3000, 3000, 600, 300);
+                                 panel.set_caption("Jubilo Bingo");
+                                 panel.set_font(forms::Font{"Arial", 72, true, true});
+                                 return panel;
+                               }},
+                      Overflow{"ADisabledCaptionJustTooWide",
+                               [](forms::Form& form) -> forms::Control& {
+                                 auto& panel = form.add<forms::Panel3D>("Panel");
+                                 panel.move(3000, 3000, 900, 500);
+                                 panel.set_caption("WWWW");
+                                 panel.set_font(forms::Font{"Arial", 20, true, false});
+                                 panel.set_enabled(false);
+                                 return panel;
+                               }},
+                      Overflow{"ALongTextBoxText",
+                               [](forms::Form& form) -> forms::Control& {
+                                 auto& text = form.add<forms::TextBox>("Text2");
+                                 text.move(3000, 3000, 1500, 300);
+                                 text.set_text(std::string(60, 'W'));
+                                 return text;
+                               }},
+                      Overflow{"ALongFrameCaption",
+                               [](forms::Form& form) -> forms::Control& {
+                                 auto& frame = form.add<forms::Frame3D>("Frame");
+                                 frame.move(3000, 3000, 900, 900);
+                                 frame.set_caption("Possible Bingo Combinations");
+                                 return frame;
+                               }},
+                      Overflow{"APanelStickingOutOfItsFrame",
+                               [](forms::Form& form) -> forms::Control& {
+                                 auto& frame = form.add<forms::Frame3D>("Frame");
+                                 frame.move(3000, 3000, 1500, 1500);
+                                 auto& panel = form.add<forms::Panel3D>("Inner", &frame);
+                                 panel.move(900, 900, 1500, 1500);
+                                 panel.set_back_color(0x000000FF);
+                                 panel.set_caption("75");
+                                 panel.set_font(forms::Font{"Arial", 40, true, false});
+                                 return panel;
+                               }}),
+    [](const ::testing::TestParamInfo<Overflow>& info) { return info.param.what; });
 
 TEST(RenderToPngTest, WritesAPngOfTheRequestedSize) {
   forms::Form form("form");

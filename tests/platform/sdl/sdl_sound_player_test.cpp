@@ -184,6 +184,59 @@ TEST_F(SdlPlayerTest, AfterABurstOfPlaysALaterPlayIsHeard) {
   EXPECT_TRUE(plays_at(output, *start, clips[2]));
 }
 
+// Waits until no clip plays and the output rests, or two seconds have passed.
+bool rests_within_two_seconds(SdlSoundPlayer& player) {
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!player.rest_if_silent()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// While nothing plays the output rests: the audio thread writes nothing more, not even silence.
+// The next play wakes it, and its clip is in the first buffer written. A clip that still plays
+// keeps the output running, and the end of a clip is heard whole before the rest.
+TEST_F(SdlPlayerTest, TheOutputRestsWhenNothingPlaysAndWakesWithTheNextPlay) {
+  const Samples first = ramp(300, 1000);
+  const Samples second = ramp(200, 20000);
+  add("PlayBingo", first);
+  add("PleaseWait", second);
+
+  player->play("PlayBingo");
+  EXPECT_FALSE(player->rest_if_silent()) << "a clip plays";
+  ASSERT_TRUE(rests_within_two_seconds(*player));
+  const std::int64_t at_rest = disk.frames_written();
+  std::this_thread::sleep_for(500ms);  // eleven buffers' worth of real time
+  const std::int64_t after_a_while = disk.frames_written();
+  // The file writer may still pass on what it held back from the last buffer before the rest.
+  EXPECT_LE(after_a_while - at_rest, kBufferFrames) << "the output rests";
+  EXPECT_TRUE(player->resting());
+
+  player->play("PleaseWait");
+  EXPECT_FALSE(player->resting());
+  std::this_thread::sleep_for(600ms);
+  EXPECT_GE(disk.frames_written() - after_a_while, frames_in_ms(400)) << "the output runs again";
+  ASSERT_TRUE(rests_within_two_seconds(*player)) << "and rests again once the clip has ended";
+
+  const std::vector<Frame> output = close_and_read();
+  const std::optional<std::int64_t> first_start = first_sounding_frame(output, 0);
+  ASSERT_TRUE(first_start);
+  EXPECT_TRUE(plays_at(output, *first_start, first)) << "heard whole before the rest";
+  const std::optional<std::int64_t> second_start =
+      first_sounding_frame(output, *first_start + static_cast<std::int64_t>(first.size()));
+  ASSERT_TRUE(second_start);
+  EXPECT_LE(*second_start - after_a_while, kBufferFrames) << "in the first buffer after the rest";
+  EXPECT_TRUE(plays_at(output, *second_start, second));
+}
+
+// A player that is destroyed while its output rests closes it (the held audio thread is let go).
+TEST_F(SdlPlayerTest, APlayerClosesWhileItsOutputRests) {
+  ASSERT_TRUE(rests_within_two_seconds(*player));
+  player.reset();
+  SUCCEED();
+}
+
 TEST_F(SdlPlayerTest, AReplacedClipPlaysItsNewSound) {
   add("PleaseWait", ramp(300, 1000));
   const Samples replacement = ramp(200, 20000);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QSizeF>
+#include <QStaticText>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/forms/font.h"
+#include "platform/qt/design_scale.h"
+
+namespace platform::qt {
+
+// One text laid out in one font at one scale: its glyphs shaped and placed, ready to be drawn in
+// any colour. `size` is the block's size as a caption is centred by it: the lines' heights with
+// the leading between them, the widest line's width (or the wrapping width).
+struct TextLayout {
+  QFont font;
+  QStaticText text;
+  QSizeF size;
+  // Where its lines lie, from the point it is drawn at: a wrapped line wider than the wrapping
+  // width is centred on it, so it reaches out on both sides.
+  QRectF box;
+  // The font's line height in whole pixels (a frame's caption sits on its border by it).
+  int line_height = 0;
+};
+
+// A window's laid-out texts, kept from one paint to the next: a caption, a text box's text or a
+// list entry is laid out the first time it is drawn and then only drawn, until its text, its font
+// or the scale (the font's pixel size, the wrapping width) changes; a changed text is a new key
+// and is laid out anew, so nothing stale is ever drawn. Texts that stop being drawn are dropped
+// once the cache is full. One cache serves one window (a canvas keeps its own).
+class TextLayouts {
+ public:
+  // No wrapping: the text is one line however long.
+  static constexpr int kOneLine = -1;
+  // Past this many layouts the ones the last paint did not draw are dropped.
+  static constexpr std::size_t kMostLayouts = 4096;
+
+  // Marks the start of a paint (the layouts it draws are the ones kept when the cache is full).
+  void begin_paint();
+
+  // The text laid out in the font at the scale, broken into lines of at most `wrap_width` pixels
+  // at word boundaries and each line centred on that width, or one line for kOneLine.
+  const TextLayout& layout(const std::string& text, const forms::Font& font,
+                           const DesignScale& scale, int wrap_width = kOneLine);
+
+  std::size_t size() const { return layouts_.size(); }
+  // How many texts were laid out since this cache was made.
+  std::uint64_t layouts_made() const { return layouts_made_; }
+
+ private:
+  // A layout's key; lookups use a view of it, so drawing a known text copies nothing.
+  struct KeyView {
+    std::string_view text;
+    std::string_view font_name;
+    int pixel_size = 0;
+    bool bold = false;
+    bool italic = false;
+    int wrap_width = kOneLine;
+
+    friend bool operator==(const KeyView&, const KeyView&) = default;
+  };
+  struct Key {
+    std::string text;
+    std::string font_name;
+    int pixel_size = 0;
+    bool bold = false;
+    bool italic = false;
+    int wrap_width = kOneLine;
+
+    KeyView view() const { return {text, font_name, pixel_size, bold, italic, wrap_width}; }
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyView& key) const;
+    std::size_t operator()(const Key& key) const { return (*this)(key.view()); }
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return view_of(a) == view_of(b);
+    }
+    static KeyView view_of(const KeyView& key) { return key; }
+    static KeyView view_of(const Key& key) { return key.view(); }
+  };
+  struct Entry {
+    TextLayout layout;
+    std::uint64_t last_paint = 0;
+  };
+
+  static TextLayout lay_out(const KeyView& key, const QFont& font);
+
+  std::unordered_map<Key, Entry, KeyHash, KeyEqual> layouts_;
+  std::uint64_t paint_ = 0;
+  std::uint64_t layouts_made_ = 0;
+};
+
+}  // namespace platform::qt
