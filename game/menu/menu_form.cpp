@@ -44,7 +44,7 @@ MenuForm::MenuForm(MenuServices services)
   Marquee->set_fore_color(kButtonTextColor);
   Marquee->set_back_color(kMenuBackColor);
   Marquee->set_font(kMarqueeFont);
-  Marquee->set_bevel_outer(Bevel::kNone);
+  Marquee->set_bevel_outer(Bevel::none);
 
   build_game_panels();
 

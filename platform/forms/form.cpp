@@ -98,8 +98,8 @@ void Form::set_mouse_pointer(MousePointer pointer) {
 }
 
 void Form::load() {
-  if (state_ != FormState::kNotLoaded) return;
-  state_ = FormState::kLoaded;
+  if (state_ != FormState::not_loaded) return;
+  state_ = FormState::loaded;
   if (host_ != nullptr) host_->form_loading(*this);
   if (on_load) {
     const auto handler = on_load;
@@ -109,7 +109,7 @@ void Form::load() {
 
 void Form::show() {
   load();
-  if (state_ != FormState::kLoaded || visible_) return;
+  if (state_ != FormState::loaded || visible_) return;
   visible_ = true;
   mark_changed();
 }
@@ -121,7 +121,7 @@ void Form::hide() {
 }
 
 void Form::unload() {
-  if (state_ != FormState::kLoaded) return;
+  if (state_ != FormState::loaded) return;
   if (host_ != nullptr) {
     host_->form_unload_requested(*this);
   } else {
@@ -130,8 +130,8 @@ void Form::unload() {
 }
 
 void Form::mark_unloaded() {
-  if (state_ != FormState::kLoaded) return;
-  state_ = FormState::kUnloaded;
+  if (state_ != FormState::loaded) return;
+  state_ = FormState::unloaded;
   visible_ = false;
   mark_changed();
   if (on_unload) {

@@ -21,7 +21,7 @@
 namespace platform::forms {
 
 // Where a form is in its life.
-enum class FormState { kNotLoaded, kLoaded, kUnloaded };
+enum class FormState { not_loaded, loaded, unloaded };
 
 // A window of the program: its design area in twips, caption, back colour, font, mouse pointer,
 // menu bar, controls, timers, and a print surface under the controls that keeps what was printed
@@ -61,7 +61,7 @@ class Form {
   // Runs when the form is unloaded, before it is hidden.
   std::function<void()> on_unload;
   FormState state() const { return state_; }
-  bool loaded() const { return state_ == FormState::kLoaded; }
+  bool loaded() const { return state_ == FormState::loaded; }
   bool visible() const { return visible_; }
   // Loads the form if it is not loaded yet: its timers start and `on_load` runs.
   void load();
@@ -154,7 +154,7 @@ class Form {
   int design_height_ = 7200;
   bool maximized_ = false;
   MousePointer mouse_pointer_ = MousePointer::arrow;
-  FormState state_ = FormState::kNotLoaded;
+  FormState state_ = FormState::not_loaded;
   bool visible_ = false;
   FormHost* host_ = nullptr;
   std::vector<std::shared_ptr<Control>> controls_;

@@ -5,7 +5,7 @@
 namespace platform::forms {
 
 // How a bevel edge of a 3-D panel looks.
-enum class Bevel { kNone, kInset, kRaised };
+enum class Bevel { none, inset, raised };
 
 // A 3-D panel: a raised rectangle with a centred caption; it may contain other controls.
 class Panel3D : public Control {
@@ -18,7 +18,7 @@ class Panel3D : public Control {
   static constexpr int bevel_width() { return 1; }
 
  private:
-  Bevel bevel_outer_ = Bevel::kRaised;
+  Bevel bevel_outer_ = Bevel::raised;
 };
 
 }  // namespace platform::forms

@@ -75,14 +75,14 @@ forms::Form& EventLoop::adopt(std::unique_ptr<forms::Form> form) {
 std::vector<forms::Form*> EventLoop::forms() const {
   std::vector<forms::Form*> live;
   for (const auto& form : forms_) {
-    if (form->state() != forms::FormState::kUnloaded) live.push_back(form.get());
+    if (form->state() != forms::FormState::unloaded) live.push_back(form.get());
   }
   return live;
 }
 
 bool EventLoop::contains(const forms::Form& form) const {
   return std::any_of(forms_.begin(), forms_.end(), [&](const auto& owned) {
-    return owned.get() == &form && owned->state() != forms::FormState::kUnloaded;
+    return owned.get() == &form && owned->state() != forms::FormState::unloaded;
   });
 }
 
@@ -233,7 +233,7 @@ void EventLoop::tick(forms::Timer& timer) {
 void EventLoop::destroy_unloaded_forms() {
   std::vector<std::unique_ptr<forms::Form>> gone;
   for (auto& form : forms_) {
-    if (form->state() == forms::FormState::kUnloaded) gone.push_back(std::move(form));
+    if (form->state() == forms::FormState::unloaded) gone.push_back(std::move(form));
   }
   if (gone.empty()) return;
   std::erase(forms_, nullptr);

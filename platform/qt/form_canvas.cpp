@@ -20,9 +20,9 @@ void click_list(forms::ListBox& list, int x, int y, loop::EventLoop& loop) {
   const forms::Bounds place = list.bounds_on_form();
   const ListGeometry geometry(list);
   const ListHit hit = geometry.hit(x - place.left, y - place.top);
-  if (hit.part == ListPart::kEntry) {
+  if (hit.part == ListPart::entry) {
     loop.post_list_click(list, hit.entry);
-  } else if (hit.part != ListPart::kNothing && list.usable()) {
+  } else if (hit.part != ListPart::nothing && list.usable()) {
     list.set_top_index(geometry.scrolled(hit.part));
   }
 }

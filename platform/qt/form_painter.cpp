@@ -135,8 +135,8 @@ void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wr
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   pass.painter.fillRect(rect, to_qcolor(panel.back_color()));
   const int width = edge_pixels(panel.bevel_width(), pass.scale);
-  if (panel.bevel_outer() != forms::Bevel::kNone) {
-    draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::kRaised);
+  if (panel.bevel_outer() != forms::Bevel::none) {
+    draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::raised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.

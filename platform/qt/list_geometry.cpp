@@ -23,29 +23,29 @@ ListHit ListGeometry::hit(int x, int y) const {
   if (x < inner_left || y < inner_top || x >= inner_right || y >= inner_bottom) return {};
   if (has_scroll_bar_ && x >= inner_right - kScrollBarTwips) {
     const int middle = (inner_top + inner_bottom) / 2;
-    if (y < inner_top + kScrollBarTwips) return {ListPart::kScrollUp, -1};
-    if (y >= inner_bottom - kScrollBarTwips) return {ListPart::kScrollDown, -1};
-    return {y < middle ? ListPart::kPageUp : ListPart::kPageDown, -1};
+    if (y < inner_top + kScrollBarTwips) return {ListPart::scroll_up, -1};
+    if (y >= inner_bottom - kScrollBarTwips) return {ListPart::scroll_down, -1};
+    return {y < middle ? ListPart::page_up : ListPart::page_down, -1};
   }
   const int row = (y - inner_top) / row_height_;
   const int entry = list_.top_index() + row;
   if (row >= visible_rows_ || entry >= list_.item_count()) return {};
-  return {ListPart::kEntry, entry};
+  return {ListPart::entry, entry};
 }
 
 int ListGeometry::scrolled(ListPart part) const {
   int top = list_.top_index();
   switch (part) {
-    case ListPart::kScrollUp:
+    case ListPart::scroll_up:
       top -= 1;
       break;
-    case ListPart::kScrollDown:
+    case ListPart::scroll_down:
       top += 1;
       break;
-    case ListPart::kPageUp:
+    case ListPart::page_up:
       top -= visible_rows_;
       break;
-    case ListPart::kPageDown:
+    case ListPart::page_down:
       top += visible_rows_;
       break;
     default:

@@ -5,11 +5,11 @@
 namespace platform::qt {
 
 // What a point on a list box hits.
-enum class ListPart { kNothing, kEntry, kScrollUp, kScrollDown, kPageUp, kPageDown };
+enum class ListPart { nothing, entry, scroll_up, scroll_down, page_up, page_down };
 
 struct ListHit {
-  ListPart part = ListPart::kNothing;
-  int entry = -1;  // the entry of a kEntry hit
+  ListPart part = ListPart::nothing;
+  int entry = -1;  // the entry of an `entry` hit
 
   friend bool operator==(const ListHit&, const ListHit&) = default;
 };

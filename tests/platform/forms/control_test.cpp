@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"font_size", [](Panel3D& p) { p.set_font_size(13); }},
                       SetterCase{"font_bold", [](Panel3D& p) { p.set_font_bold(true); }},
                       SetterCase{"font_italic", [](Panel3D& p) { p.set_font_italic(true); }},
-                      SetterCase{"bevel", [](Panel3D& p) { p.set_bevel_outer(Bevel::kInset); }}),
+                      SetterCase{"bevel", [](Panel3D& p) { p.set_bevel_outer(Bevel::inset); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ControlTest, StartsWithTheFormsFontAndKeepsItsOwnAfterwards) {

@@ -21,7 +21,7 @@ TEST(FormLifeTest, LoadRunsTheLoadHandlerOnceAndShowLoadsFirst) {
   EXPECT_EQ(loads, 1);
   EXPECT_FALSE(visible_during_load);
   EXPECT_TRUE(form.visible());
-  EXPECT_EQ(form.state(), FormState::kLoaded);
+  EXPECT_EQ(form.state(), FormState::loaded);
 }
 
 TEST(FormLifeTest, UnloadWithoutAHostHidesTheFormAndRunsItsUnloadHandler) {
@@ -35,7 +35,7 @@ TEST(FormLifeTest, UnloadWithoutAHostHidesTheFormAndRunsItsUnloadHandler) {
   form.unload();
   EXPECT_EQ(unloads, 1);
   EXPECT_FALSE(form.visible());
-  EXPECT_EQ(form.state(), FormState::kUnloaded);
+  EXPECT_EQ(form.state(), FormState::unloaded);
 }
 
 TEST(FormPropertiesTest, SettersRecordChangesOnlyWhenTheValueChanges) {

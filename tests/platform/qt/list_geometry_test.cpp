@@ -33,23 +33,23 @@ TEST_F(ListGeometryTest, ShowsWholeRowsAndAScrollBarWhenTheEntriesDoNotFit) {
 TEST_F(ListGeometryTest, AClickOnARowHitsTheEntryShownThere) {
   list.set_top_index(10);
   const ListGeometry geometry(list);
-  EXPECT_EQ(geometry.hit(100, 30 + 5), (ListHit{ListPart::kEntry, 10}));
-  EXPECT_EQ(geometry.hit(100, 30 + 198 * 3 + 5), (ListHit{ListPart::kEntry, 13}));
+  EXPECT_EQ(geometry.hit(100, 30 + 5), (ListHit{ListPart::entry, 10}));
+  EXPECT_EQ(geometry.hit(100, 30 + 198 * 3 + 5), (ListHit{ListPart::entry, 13}));
   EXPECT_EQ(geometry.hit(10, 100), ListHit{});  // on the border
 }
 
 TEST_F(ListGeometryTest, TheScrollBarScrollsWithinTheEntries) {
   const ListGeometry geometry(list);
   const int bar = 825 - 30 - 100;
-  EXPECT_EQ(geometry.hit(bar, 40).part, ListPart::kScrollUp);
-  EXPECT_EQ(geometry.hit(bar, 2790 - 40).part, ListPart::kScrollDown);
-  EXPECT_EQ(geometry.hit(bar, 800).part, ListPart::kPageUp);
-  EXPECT_EQ(geometry.hit(bar, 2000).part, ListPart::kPageDown);
-  EXPECT_EQ(geometry.scrolled(ListPart::kScrollUp), 0);
-  EXPECT_EQ(geometry.scrolled(ListPart::kScrollDown), 1);
-  EXPECT_EQ(geometry.scrolled(ListPart::kPageDown), geometry.visible_rows());
+  EXPECT_EQ(geometry.hit(bar, 40).part, ListPart::scroll_up);
+  EXPECT_EQ(geometry.hit(bar, 2790 - 40).part, ListPart::scroll_down);
+  EXPECT_EQ(geometry.hit(bar, 800).part, ListPart::page_up);
+  EXPECT_EQ(geometry.hit(bar, 2000).part, ListPart::page_down);
+  EXPECT_EQ(geometry.scrolled(ListPart::scroll_up), 0);
+  EXPECT_EQ(geometry.scrolled(ListPart::scroll_down), 1);
+  EXPECT_EQ(geometry.scrolled(ListPart::page_down), geometry.visible_rows());
   list.set_top_index(geometry.last_top_index());
-  EXPECT_EQ(ListGeometry(list).scrolled(ListPart::kPageDown), geometry.last_top_index());
+  EXPECT_EQ(ListGeometry(list).scrolled(ListPart::page_down), geometry.last_top_index());
 }
 
 class ShortListTest : public ListGeometryTest {
@@ -60,7 +60,7 @@ class ShortListTest : public ListGeometryTest {
 TEST_F(ShortListTest, AShortListHasNoScrollBarAndEmptyRowsHitNothing) {
   const ListGeometry geometry(list);
   EXPECT_FALSE(geometry.has_scroll_bar());
-  EXPECT_EQ(geometry.hit(700, 40), (ListHit{ListPart::kEntry, 0}));
+  EXPECT_EQ(geometry.hit(700, 40), (ListHit{ListPart::entry, 0}));
   EXPECT_EQ(geometry.hit(100, 30 + 198 * 5), ListHit{});
 }
 

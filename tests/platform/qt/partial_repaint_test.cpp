@@ -32,7 +32,7 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
     form.set_font_size(14);
     marquee.move(180, 0, 6825, 615);
     marquee.set_back_color(0x0080FF80);
-    marquee.set_bevel_outer(forms::Bevel::kNone);
+    marquee.set_bevel_outer(forms::Bevel::none);
     marquee.set_caption("Jubilo Bingo");
     marquee.set_font(forms::Font{"Arial", 27, true, true});
     square.move(2000, 2000, 900, 900);
