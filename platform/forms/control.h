@@ -13,6 +13,7 @@ namespace platform::forms {
 
 class Form;
 class Control;
+class ListBox;
 
 // The index of a control that is not an element of a control array.
 constexpr int kNoIndex = -1;
@@ -57,6 +58,9 @@ class Control : public std::enable_shared_from_this<Control> {
   Control& operator=(const Control&) = delete;
 
   ControlKind kind() const { return kind_; }
+  // The list box this control is, for the input only a list takes (a click on an entry, the
+  // wheel); null for every other kind.
+  virtual ListBox* as_list_box() { return nullptr; }
   const std::string& name() const { return name_; }
   int index() const { return index_; }
   Form& form() const { return *form_; }

@@ -2,7 +2,7 @@
 
 namespace platform::forms {
 
-// What a control is; the renderer and the dispatcher switch on it.
+// What a control is; the painter draws each kind its own way.
 enum class ControlKind {
   panel_3d,
   frame,

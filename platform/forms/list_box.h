@@ -13,6 +13,8 @@ class ListBox : public Control {
  public:
   explicit ListBox(const ControlInit& init);
 
+  ListBox* as_list_box() override { return this; }
+
   const std::vector<std::string>& items() const { return items_; }
   int item_count() const { return static_cast<int>(items_.size()); }
   void add_item(std::string item);

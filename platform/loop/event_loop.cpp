@@ -202,10 +202,9 @@ void EventLoop::deliver(const InputEvent& input) {
   const std::shared_ptr<forms::Control> target = reachable_target(input);
   if (!target) return;
   if (input.kind == InputKind::list_click) {
-    if (target->kind() != forms::ControlKind::list_box) return;
-    auto& list = static_cast<forms::ListBox&>(*target);
-    if (input.entry < 0 || input.entry >= list.item_count()) return;
-    list.set_list_index(input.entry);
+    forms::ListBox* list = target->as_list_box();
+    if (list == nullptr || input.entry < 0 || input.entry >= list->item_count()) return;
+    list->set_list_index(input.entry);
   }
   dispatch(target->on_click, "Click", [target] { return describe_control(*target); });
 }

@@ -90,8 +90,8 @@ void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
   int y = 0;
   forms::Control* control = control_at(event->position(), x, y);
   if (control == nullptr) return;
-  if (control->kind() == forms::ControlKind::list_box) {
-    click_list(static_cast<forms::ListBox&>(*control), x, y, loop_);
+  if (forms::ListBox* list = control->as_list_box()) {
+    click_list(*list, x, y, loop_);
   } else {
     loop_.post_click(*control);
   }
@@ -103,12 +103,11 @@ void FormCanvas::wheelEvent(QWheelEvent* event) {
   int x = 0;
   int y = 0;
   forms::Control* control = control_at(event->position(), x, y);
-  if (control == nullptr || control->kind() != forms::ControlKind::list_box || !control->usable()) {
-    return;
-  }
-  auto& list = static_cast<forms::ListBox&>(*control);
+  forms::ListBox* list = control == nullptr ? nullptr : control->as_list_box();
+  if (list == nullptr || !list->usable()) return;
   const int steps = event->angleDelta().y() / 40;  // three entries per notch
-  list.set_top_index(std::clamp(list.top_index() - steps, 0, ListGeometry(list).last_top_index()));
+  list->set_top_index(
+      std::clamp(list->top_index() - steps, 0, ListGeometry(*list).last_top_index()));
   if (input_callback_) input_callback_();  // the window mirrors the scrolled list
 }
 
