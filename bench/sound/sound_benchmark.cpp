@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,7 +37,10 @@ bool wait_for_sound(const testing::DiskAudioOutput& output, std::int64_t from) {
   return false;
 }
 
-void BM_PlayToFirstSoundingFrame(benchmark::State& state) {
+// Plays the beep once an iteration, after `before_play` has readied the output (it names what
+// went wrong, or returns null), and reports how long each play took to be heard.
+template <typename BeforePlay>
+void time_plays(benchmark::State& state, BeforePlay before_play) {
   testing::DiskAudioOutput output;
   SdlSoundPlayer player;
   if (!player.has_output()) {
@@ -47,7 +49,10 @@ void BM_PlayToFirstSoundingFrame(benchmark::State& state) {
   }
   std::vector<double> play_ms;
   for (auto _ : state) {
-    std::this_thread::sleep_for(150ms);  // the previous beep (120 ms) has ended
+    if (const char* error = before_play(player)) {
+      state.SkipWithError(error);
+      return;
+    }
     const std::int64_t at_play = output.frames_written();
     const Clock::time_point start = Clock::now();
     player.beep();
@@ -63,6 +68,13 @@ void BM_PlayToFirstSoundingFrame(benchmark::State& state) {
   state.counters["median_ms"] = play_ms[play_ms.size() / 2];
   state.counters["max_ms"] = play_ms.back();
 }
+
+void BM_PlayToFirstSoundingFrame(benchmark::State& state) {
+  time_plays(state, [](SdlSoundPlayer&) -> const char* {
+    std::this_thread::sleep_for(150ms);  // the previous beep (120 ms) has ended
+    return nullptr;
+  });
+}
 BENCHMARK(BM_PlayToFirstSoundingFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -71,37 +83,15 @@ BENCHMARK(BM_PlayToFirstSoundingFrame)
 // The first play after a long silence: the previous beep has ended, the output has rested (its
 // audio thread held, writing nothing) for two seconds, and the play has to wake it.
 void BM_PlayAfterARestToFirstSoundingFrame(benchmark::State& state) {
-  testing::DiskAudioOutput output;
-  SdlSoundPlayer player;
-  if (!player.has_output()) {
-    state.SkipWithError("the disk audio driver did not open");
-    return;
-  }
-  std::vector<double> play_ms;
-  for (auto _ : state) {
+  time_plays(state, [](SdlSoundPlayer& player) -> const char* {
     const Clock::time_point deadline = Clock::now() + 2s;
     while (!player.rest_if_silent() && Clock::now() < deadline) {
       std::this_thread::sleep_for(10ms);  // the previous beep plays on
     }
-    if (!player.resting()) {
-      state.SkipWithError("the output did not rest");
-      return;
-    }
+    if (!player.resting()) return "the output did not rest";
     std::this_thread::sleep_for(2s);
-    const std::int64_t at_play = output.frames_written();
-    const Clock::time_point start = Clock::now();
-    player.beep();
-    if (!wait_for_sound(output, at_play)) {
-      state.SkipWithError("a beep after a rest was not heard within a second");
-      return;
-    }
-    const std::chrono::duration<double> took = Clock::now() - start;
-    state.SetIterationTime(took.count());
-    play_ms.push_back(took.count() * 1000.0);
-  }
-  std::sort(play_ms.begin(), play_ms.end());
-  state.counters["median_ms"] = play_ms[play_ms.size() / 2];
-  state.counters["max_ms"] = play_ms.back();
+    return nullptr;
+  });
 }
 BENCHMARK(BM_PlayAfterARestToFirstSoundingFrame)
     ->UseManualTime()
