@@ -354,20 +354,8 @@ TEST_F(ContactraTest, AReleaseInANotificationLeavesTheControlAliveUntilTheCallRe
     data.set("AddressBookName", com::Variant("Company Directory"));
     return data;
   }();
-  const auto nothing = [](Control&) {};
+  test_support::expect_persistence_survives_release<Control>(&Control::create, stored);
   const auto initialised = [](Control& c) { ASSERT_EQ(c.InitNew(), com::S_OK); };
-  test_support::expect_call_survives_release<Control>("InitNew", &Control::create, nothing,
-                                                      [](Control& c) { return c.InitNew(); });
-  test_support::expect_call_survives_release<Control>("Save", &Control::create, initialised,
-                                                      [](Control& c) {
-                                                        auto out = com::MemoryPropertyBag::create();
-                                                        return c.Save(out.get(), true);
-                                                      });
-  test_support::expect_call_survives_release<Control>(
-      "Load", &Control::create, nothing, [&](Control& c) {
-        auto bag = com::MemoryPropertyBag::create(stored);
-        return c.Load(bag.get());
-      });
   test_support::expect_call_survives_release<Control>(
       "a put of MultipleSelect", &Control::create, initialised, [](Control& c) {
         return test_support::put_property(c, "MultipleSelect", com::Variant(false));

@@ -296,17 +296,8 @@ TEST_F(HivelorTest, AReleaseInANotificationLeavesTheControlAliveUntilTheCallRetu
               com::S_OK);
     ASSERT_EQ(saved->Save(bag.get(), true), com::S_OK);
   }
-  const auto nothing = [](Control&) {};
+  test_support::expect_persistence_survives_release<Control>(&Control::create, bag->data());
   const auto initialised = [](Control& c) { ASSERT_EQ(c.InitNew(), com::S_OK); };
-  test_support::expect_call_survives_release<Control>("InitNew", &Control::create, nothing,
-                                                      [](Control& c) { return c.InitNew(); });
-  test_support::expect_call_survives_release<Control>("Save", &Control::create, initialised,
-                                                      [](Control& c) {
-                                                        auto out = com::MemoryPropertyBag::create();
-                                                        return c.Save(out.get(), true);
-                                                      });
-  test_support::expect_call_survives_release<Control>(
-      "Load", &Control::create, nothing, [&](Control& c) { return c.Load(bag.get()); });
   // A name part's handler notifies first and marks the control modified after.
   test_support::expect_call_survives_release<Control>(
       "a put of SubKey", &Control::create, initialised,

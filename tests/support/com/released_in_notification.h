@@ -14,6 +14,7 @@
 
 #include "platform/com/com_control.h"
 #include "platform/com/module_state.h"
+#include "platform/com/property_bag_file.h"
 #include "tests/support/com/test_control.h"
 
 namespace test_support {
@@ -75,6 +76,26 @@ void expect_call_survives_release(
   EXPECT_EQ(released.status, kept.status) << what;
   EXPECT_EQ(released.heard, kept.heard) << what << ": the call ran to its end";
   EXPECT_FALSE(released.alive_after) << what << ": the control went when the call returned";
+}
+
+// InitNew, Save and Load, each with a container that lets go in its first notification; Load
+// reads `stored`.
+template <typename Control>
+void expect_persistence_survives_release(Control* (*make)(),
+                                         const platform::com::PropertyBagData& stored) {
+  namespace com = platform::com;
+  const auto nothing = [](Control&) {};
+  const auto initialised = [](Control& c) { ASSERT_EQ(c.InitNew(), com::S_OK); };
+  expect_call_survives_release<Control>("InitNew", make, nothing,
+                                        [](Control& c) { return c.InitNew(); });
+  expect_call_survives_release<Control>("Save", make, initialised, [](Control& c) {
+    auto out = com::MemoryPropertyBag::create();
+    return c.Save(out.get(), true);
+  });
+  expect_call_survives_release<Control>("Load", make, nothing, [&](Control& c) {
+    auto bag = com::MemoryPropertyBag::create(stored);
+    return c.Load(bag.get());
+  });
 }
 
 }  // namespace test_support
