@@ -13,6 +13,7 @@
 
 #include "platform/com/file_replace.h"
 #include "platform/com/guarded.h"
+#include "platform/com/utf8.h"
 
 namespace platform::com {
 
@@ -34,35 +35,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// The length of the valid UTF-8 sequence of two to four bytes that starts at `at`, or 0.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3F);
-  }
-  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
-}
-
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
@@ -78,7 +50,7 @@ void append_quoted(std::string& out, std::string_view text) {
       out += "\\t";
     } else if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
-    } else if (std::size_t length = c >= 0x80 ? utf8_sequence_length(text, i) : 0) {
+    } else if (std::size_t length = c >= 0x80 ? utf8_sequence_at(text, i).length : 0) {
       out.append(text.substr(i, length));
       i += length;
       continue;
@@ -122,7 +94,7 @@ class LineReader {
       }
       if (c < 0x20 || c == 0x7F) return fail("control byte inside a text (write it escaped)");
       if (c >= 0x80) {
-        std::size_t length = utf8_sequence_length(line_, at_);
+        std::size_t length = utf8_sequence_at(line_, at_).length;
         if (length == 0) return fail("invalid UTF-8 inside a text");
         out.append(line_.substr(at_, length));
         at_ += length;
