@@ -8,6 +8,7 @@
 
 #include "platform/forms/menu_item.h"
 #include "platform/qt/design_scale.h"
+#include "platform/qt/window_manager.h"
 
 namespace platform::qt {
 
@@ -133,10 +134,13 @@ QRect restored_geometry(const QRect& available, double design_width, double desi
 void FormWindow::show_maximized() {
   // The geometry given before maximizing is the one a window manager restores the window to: a
   // window of the whole free area would come back with its title bar above the screen's edge,
-  // where it can be neither moved nor maximized again.
+  // where it can be neither moved nor maximized again. Without a window manager nobody answers
+  // the request to maximize, so the window takes the screen's free area itself.
   if (const QScreen* target = screen()) {
-    setGeometry(restored_geometry(target->availableGeometry(), form_->design_width(),
-                                  form_->design_height()));
+    const QRect available = target->availableGeometry();
+    setGeometry(window_manager_present()
+                    ? restored_geometry(available, form_->design_width(), form_->design_height())
+                    : available);
   }
   showMaximized();
 }
