@@ -16,7 +16,9 @@ bool inside(const Bounds& inner, const Bounds& outer) {
 
 void ChangedAreas::add(const Bounds& area) {
   if (whole_ || area.width <= 0 || area.height <= 0) return;
-  if (std::any_of(areas_.begin(), areas_.end(),
+  // A control changed again is most often the one changed last: the newest areas are looked at
+  // first.
+  if (std::any_of(areas_.rbegin(), areas_.rend(),
                   [&](const Bounds& kept) { return inside(area, kept); })) {
     return;
   }
