@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -31,13 +32,25 @@ class ChangedAreas {
   void add_whole() {
     whole_ = true;
     areas_.clear();
+    kept_.clear();
   }
-  // An empty area adds nothing; one that lies inside an area already kept adds nothing either.
+  // An empty area adds nothing; one that lies inside an area already kept adds nothing either
+  // (past the first few dozen areas, only inside one of the newest or the same as any).
   void add(const Bounds& area);
 
  private:
+  // Up to this many areas, a new one is compared with every area kept.
+  static constexpr std::size_t kComparedWithAll = 64;
+  // Past that, with the newest few: a control changed again is most often the one changed last.
+  static constexpr std::size_t kComparedWithNewest = 16;
+
+  struct BoundsHash {
+    std::size_t operator()(const Bounds& area) const;
+  };
+
   bool whole_ = false;
   std::vector<Bounds> areas_;
+  std::unordered_set<Bounds, BoundsHash> kept_;
 };
 
 }  // namespace platform::forms

@@ -398,6 +398,17 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, Printe
   paint_form(painter, form, client, layer, texts, QRegion(QRect(QPoint(0, 0), client)));
 }
 
+namespace {
+
+// Whether two rectangles share a pixel (QRect::intersects, without the call into Qt's library: a
+// call's few hundred areas make tens of thousands of these).
+bool overlap(const QRect& a, const QRect& b) {
+  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
+         b.top() <= a.bottom();
+}
+
+}  // namespace
+
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
   // Overlapping rectangles (a control where it was and where it is, most often) become the one
   // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
@@ -410,7 +421,7 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
     for (bool grew = true; grew;) {
       grew = false;
       for (std::size_t i = rects.size(); i-- > 0;) {
-        if (!rects[i].intersects(rect)) continue;
+        if (!overlap(rects[i], rect)) continue;
         if (rects[i].contains(rect)) {
           rect = rects[i];
         } else {
