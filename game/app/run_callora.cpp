@@ -15,6 +15,11 @@ int RunCallora(int argc, char** argv, const std::function<void(CalloraProgram&)>
   // Caught from the very start: a signal that arrives while the program starts ends it as soon
   // as its loop runs.
   platform::loop::StopSignals stop_signals;
+  // On X a window's pixels reach the server in the requests themselves, not through shared
+  // memory: with shared memory Qt waits for the server before each paint (a round trip, and a
+  // wake of its event thread, for each of the marquee's 66 steps a second). A setting of the
+  // user's own wins.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication application(argc, argv);
   QApplication::setApplicationName("callora");
 

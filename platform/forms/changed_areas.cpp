@@ -14,9 +14,23 @@ bool inside(const Bounds& inner, const Bounds& outer) {
 
 }  // namespace
 
+std::size_t ChangedAreas::BoundsHash::operator()(const Bounds& area) const {
+  std::size_t seed = 0;
+  for (const int value : {area.left, area.top, area.width, area.height}) {
+    seed ^= static_cast<std::size_t>(static_cast<unsigned>(value)) + 0x9E3779B97F4A7C15ULL +
+            (seed << 6) + (seed >> 2);
+  }
+  return seed;
+}
+
 void ChangedAreas::add(const Bounds& area) {
   if (whole_ || area.width <= 0 || area.height <= 0) return;
-  if (std::any_of(areas_.begin(), areas_.end(),
+  if (kept_.count(area) != 0) return;
+  // A board's call changes a few hundred squares: comparing each with all the others would cost
+  // more than repainting the few areas kept twice.
+  const std::size_t compared = std::min(
+      areas_.size(), areas_.size() <= kComparedWithAll ? areas_.size() : kComparedWithNewest);
+  if (std::any_of(areas_.rbegin(), areas_.rbegin() + static_cast<std::ptrdiff_t>(compared),
                   [&](const Bounds& kept) { return inside(area, kept); })) {
     return;
   }
@@ -25,6 +39,7 @@ void ChangedAreas::add(const Bounds& area) {
     return;
   }
   areas_.push_back(area);
+  kept_.insert(area);
 }
 
 }  // namespace platform::forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/forms/control.h"
@@ -10,12 +11,13 @@ namespace platform::forms {
 // What of a form needs repainting: the whole form, or a few areas of its design area in twips.
 // A change that moves a control records where it was and where it is; any other change of a
 // control records where it is; a change of the form itself (its colour, size, printed text, a
-// new control) records the whole form. Past a few dozen areas the whole form is cheaper to
-// repaint than the list is to keep, so the list never grows beyond that.
+// new control) records the whole form. A call on a board changes a few hundred squares, most of
+// them side by side, which repaint in a few rectangles; past some hundreds of areas the whole form
+// is cheaper to repaint than the list is to keep, so the list never grows beyond that.
 class ChangedAreas {
  public:
   // The most areas kept before the whole form counts as changed.
-  static constexpr std::size_t kMostAreas = 64;
+  static constexpr std::size_t kMostAreas = 512;
 
   static ChangedAreas everything() {
     ChangedAreas changed;
@@ -30,13 +32,25 @@ class ChangedAreas {
   void add_whole() {
     whole_ = true;
     areas_.clear();
+    kept_.clear();
   }
-  // An empty area adds nothing; one that lies inside an area already kept adds nothing either.
+  // An empty area adds nothing; one that lies inside an area already kept adds nothing either
+  // (past the first few dozen areas, only inside one of the newest or the same as any).
   void add(const Bounds& area);
 
  private:
+  // Up to this many areas, a new one is compared with every area kept.
+  static constexpr std::size_t kComparedWithAll = 64;
+  // Past that, with the newest few: a control changed again is most often the one changed last.
+  static constexpr std::size_t kComparedWithNewest = 16;
+
+  struct BoundsHash {
+    std::size_t operator()(const Bounds& area) const;
+  };
+
   bool whole_ = false;
   std::vector<Bounds> areas_;
+  std::unordered_set<Bounds, BoundsHash> kept_;
 };
 
 }  // namespace platform::forms

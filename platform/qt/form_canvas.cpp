@@ -60,7 +60,15 @@ void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
     update();
     return;
   }
-  update(repaint_region(changed, scale_for(*form_, size())));
+  // A few areas (the marquee's step, a call's squares) are repainted at once: the backend syncs
+  // its windows when the program's work is done, and a posted repaint would wake Qt's loop once
+  // more for each of the marquee's steps. A window not yet shown repaints when it is exposed.
+  const QRegion region = repaint_region(changed, scale_for(*form_, size()));
+  if (isVisible()) {
+    repaint(region);
+  } else {
+    update(region);
+  }
 }
 
 bool FormCanvas::event(QEvent* event) {
@@ -74,7 +82,7 @@ bool FormCanvas::event(QEvent* event) {
 void FormCanvas::paintEvent(QPaintEvent* event) {
   if (detached()) return;
   QPainter painter(this);
-  paint_form(painter, *form_, size(), printed_layer_, text_layouts_, event->rect());
+  paint_form(painter, *form_, size(), printed_layer_, text_layouts_, event->region());
 }
 
 forms::Control* FormCanvas::control_at(QPointF at, int& x_twips, int& y_twips) const {

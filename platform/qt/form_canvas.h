@@ -23,7 +23,8 @@ class FormCanvas : public QWidget {
   // The laid-out texts of the form's controls that repaints draw.
   const TextLayouts& text_layouts() const { return text_layouts_; }
 
-  // Schedules a repaint of what changed on the form since the last one.
+  // Repaints what changed on the form since the last one: a few areas at once, the whole form
+  // when Qt's loop next runs.
   void update_changed(const forms::ChangedAreas& changed);
   // Forgets the form for good.
   void detach() { form_ = nullptr; }

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/list_box.h"
@@ -264,10 +265,17 @@ void paint_list(Pass& pass, const forms::ListBox& list, QRect rect) {
   painter.restore();
 }
 
+// Whether a control is drawn at all.
+bool shows(const forms::Control& control) {
+  return control.visible() && control.kind() != forms::ControlKind::menu_item;
+}
+
+void paint_own(Pass& pass, const forms::Control& control, const QRect& rect, const Room& room);
+
 // Paints a control and its children, staying inside `bounds` (the room of its container, or the
 // client area).
 void paint_control(Pass& pass, const forms::Control& control, const QRect& bounds) {
-  if (!control.visible() || control.kind() == forms::ControlKind::menu_item) return;
+  if (!shows(control)) return;
   const QRect rect = to_qrect(pass.scale.to_pixels(control.bounds_on_form()));
   if (!rect.intersects(pass.dirty)) return;
   // Whatever a control draws stays inside its rectangle and its containers' (a long text box text
@@ -277,6 +285,30 @@ void paint_control(Pass& pass, const forms::Control& control, const QRect& bound
     pass.painter.save();
     pass.painter.setClipRect(room.rect, Qt::IntersectClip);
   }
+  // A child that covers the whole area hides what its container and the children before it
+  // would draw there: every control fills its rectangle.
+  const std::vector<forms::Control*>& children = control.children();
+  std::size_t first_child = 0;
+  bool covered = false;
+  if (room.rect.contains(pass.dirty)) {
+    for (std::size_t i = children.size(); i-- > 0 && !covered;) {
+      if (shows(*children[i]) &&
+          (to_qrect(pass.scale.to_pixels(children[i]->bounds_on_form())) & room.rect)
+              .contains(pass.dirty)) {
+        first_child = i;
+        covered = true;
+      }
+    }
+  }
+  if (!covered) paint_own(pass, control, rect, room);
+  if (room.clipped) pass.painter.restore();
+  for (std::size_t i = first_child; i < children.size(); ++i) {
+    paint_control(pass, *children[i], room.rect);
+  }
+}
+
+// Paints what a control draws itself, under its children.
+void paint_own(Pass& pass, const forms::Control& control, const QRect& rect, const Room& room) {
   switch (control.kind()) {
     case forms::ControlKind::panel_3d:
       paint_panel(pass, static_cast<const forms::Panel3D&>(control), rect, room);
@@ -296,8 +328,6 @@ void paint_control(Pass& pass, const forms::Control& control, const QRect& bound
     case forms::ControlKind::menu_item:
       break;
   }
-  if (room.clipped) pass.painter.restore();
-  for (const forms::Control* child : control.children()) paint_control(pass, *child, room.rect);
 }
 
 }  // namespace
@@ -307,47 +337,99 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts, const QRect& dirty) {
+                TextLayouts& texts, const QRegion& dirty) {
   const DesignScale scale = scale_for(form, client);
   const qreal pixel_ratio = painter.device()->devicePixelRatio();
   const QImage& printed = layer.refresh(form, client, pixel_ratio);
-  // The bare form is filled with its colour rather than copied from the layer's image, which is
-  // the same colour wherever nothing was printed: a copy of a whole window per repaint was most
-  // of what a repaint of a board cost. Only where texts were printed does the image show.
-  painter.fillRect(dirty, to_qcolor(form.back_color()));
-  const QRect printed_here = layer.printed_area() & dirty;
-  if (!printed_here.isEmpty()) {
-    painter.drawImage(printed_here.topLeft(), printed,
-                      QRectF(QPointF(printed_here.topLeft()) * pixel_ratio,
-                             QSizeF(printed_here.size()) * pixel_ratio));
-  }
   texts.begin_paint();
-  Pass pass{painter, scale, texts, dirty};
   const QRect client_area(QPoint(0, 0), client);
+  // Where the controls are, worked out once for all the rectangles to paint.
+  std::vector<std::pair<const forms::Control*, QRect>> top_level;
   for (const forms::Control* control : form.top_level_controls()) {
-    paint_control(pass, *control, client_area);
+    if (!shows(*control)) continue;
+    top_level.emplace_back(control, to_qrect(scale.to_pixels(control->bounds_on_form())));
+  }
+  // Each rectangle of the region is painted on its own, clipped to it, with only the controls
+  // that meet it: a painter clipped to one rectangle fills and draws text on its fast paths,
+  // where one clipped to many rectangles works span by span.
+  const bool one_rect = dirty.rectCount() <= 1;
+  for (const QRect& area : dirty) {
+    if (!one_rect) {
+      painter.save();
+      painter.setClipRect(area, Qt::IntersectClip);
+    }
+    // Every control fills its rectangle: the form shows only where none lies, and a control that
+    // covers the whole rectangle hides the controls before it.
+    std::size_t first = 0;
+    QRegion bare(area);
+    for (std::size_t i = 0; i < top_level.size(); ++i) {
+      const QRect shown = top_level[i].second & client_area;
+      if (!shown.intersects(area)) continue;
+      if (shown.contains(area)) {
+        first = i;
+        bare = QRegion();
+      } else {
+        bare -= shown;
+      }
+    }
+    // The bare form is filled with its colour rather than copied from the layer's image, which is
+    // the same colour wherever nothing was printed: a copy of a whole window per repaint was most
+    // of what a repaint of a board cost. Only where texts were printed does the image show.
+    for (const QRect& part : bare) {
+      painter.fillRect(part, to_qcolor(form.back_color()));
+      const QRect printed_here = layer.printed_area() & part;
+      if (!printed_here.isEmpty()) {
+        painter.drawImage(printed_here.topLeft(), printed,
+                          QRectF(QPointF(printed_here.topLeft()) * pixel_ratio,
+                                 QSizeF(printed_here.size()) * pixel_ratio));
+      }
+    }
+    Pass pass{painter, scale, texts, area};
+    for (std::size_t i = first; i < top_level.size(); ++i) {
+      if (top_level[i].second.intersects(area))
+        paint_control(pass, *top_level[i].first, client_area);
+    }
+    if (!one_rect) painter.restore();
   }
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
                 TextLayouts& texts) {
-  paint_form(painter, form, client, layer, texts, QRect(QPoint(0, 0), client));
+  paint_form(painter, form, client, layer, texts, QRegion(QRect(QPoint(0, 0), client)));
 }
+
+namespace {
+
+// Whether two rectangles share a pixel (QRect::intersects, without the call into Qt's library: a
+// call's few hundred areas make tens of thousands of these).
+bool overlap(const QRect& a, const QRect& b) {
+  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
+         b.top() <= a.bottom();
+}
+
+}  // namespace
 
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
   // Overlapping rectangles (a control where it was and where it is, most often) become the one
   // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
   // the bands of their union.
+  // Changes come control by control, neighbours one after the other, so the rectangles kept
+  // last are looked at first; a grown rectangle is looked at again against all the others.
   std::vector<QRect> rects;
   for (const forms::Bounds& area : changed.areas()) {
     QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
-    for (auto kept = rects.begin(); kept != rects.end();) {
-      if (kept->intersects(rect)) {
-        rect |= *kept;
-        kept = rects.erase(kept);
-        kept = rects.begin();  // the grown rectangle may now meet one passed over
-      } else {
-        ++kept;
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (std::size_t i = rects.size(); i-- > 0;) {
+        if (!overlap(rects[i], rect)) continue;
+        if (rects[i].contains(rect)) {
+          rect = rects[i];
+        } else {
+          rect |= rects[i];
+          grew = true;
+        }
+        rects[i] = rects.back();
+        rects.pop_back();
       }
     }
     rects.push_back(rect);

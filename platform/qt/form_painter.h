@@ -20,12 +20,12 @@ DesignScale scale_for(const forms::Form& form, QSize client);
 // visible controls (containers before their children, siblings in creation order). The back
 // colour and the printed texts come from `layer`, the window's image of them, which draws only
 // what was printed since it was last painted; the controls' texts come from `texts`, the
-// window's laid-out texts, which lays out only what it has not drawn before. Only what meets
-// `dirty` is drawn (the caller clips the painter to it, as a window's paint event does); a
-// control never draws outside its own rectangle, so the pixels inside `dirty` come out as a full
-// repaint would draw them.
+// window's laid-out texts, which lays out only what it has not drawn before. Only the pixels of
+// `dirty` are drawn, rectangle by rectangle, each with the controls that meet it; a control never
+// draws outside its own rectangle, so the pixels inside `dirty` come out as a full repaint would
+// draw them.
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts, const QRect& dirty);
+                TextLayouts& texts, const QRegion& dirty);
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
                 TextLayouts& texts);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/forms/form.h"
 #include "platform/forms/frame3d.h"
 #include "platform/forms/panel3d.h"
@@ -59,6 +62,24 @@ TEST_F(ChangedAreasTest, RepeatedChangesOfOneControlKeepOneArea) {
   const ChangedAreas changed = form.take_changed_areas();
   EXPECT_FALSE(changed.whole());
   EXPECT_EQ(changed.areas().size(), 1u);
+}
+
+// A board's call changes a few hundred squares, each of them more than once and not one after the
+// other: each keeps one area, and the form is not marked whole.
+TEST_F(ChangedAreasTest, ManyControlsChangedTwiceKeepOneAreaEach) {
+  std::vector<Panel3D*> squares;
+  for (int i = 0; i < 300; ++i) {
+    Panel3D& square = form.add<Panel3D>("Square" + std::to_string(i));
+    square.move(100 + (i % 20) * 300, 1000 + (i / 20) * 300, 300, 300);
+    squares.push_back(&square);
+  }
+  static_cast<void>(form.take_changed_areas());
+  for (Panel3D* square : squares) square->set_back_color(0x00FF0000);
+  for (Panel3D* square : squares) square->set_caption("B");
+  const ChangedAreas changed = form.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  EXPECT_EQ(changed.areas().size(), squares.size());
+  for (const Panel3D* square : squares) EXPECT_TRUE(has_area(changed, square->bounds_on_form()));
 }
 
 TEST_F(ChangedAreasTest, AChangeThatChangesNothingRecordsNothing) {

@@ -48,8 +48,21 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
     list.move(8000, 2000, 1500, 2000);
     for (int i = 1; i <= 40; ++i) list.add_item(std::to_string(i));
     form.print_text(600, 7000, "BINGO", 24, 0x000000FF, "MS Sans Serif");
+    // A card of squares side by side in a frame, as a board shows its cards.
+    card.move(9700, 4300, 2300, 4000);
+    card.set_caption("Card");
+    for (int i = 0; i < kSquares; ++i) {
+      forms::Panel3D& cell = form.add<forms::Panel3D>("Cell" + std::to_string(i), &card);
+      cell.move(100 + (i % 10) * 210, 300 + (i / 10) * 300, 210, 300);
+      cell.set_caption(std::to_string(i + 1));
+      cell.set_enabled(i % 3 != 0);
+      cells.push_back(&cell);
+    }
     form.show();
   }
+
+  // More squares than a change of a few controls touches: a call changes a few hundred.
+  static constexpr int kSquares = 120;
 
   QImage full_picture() const {
     QImage picture(GetParam(), QImage::Format_RGB32);
@@ -68,7 +81,7 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
     }
     const QRegion region = repaint_region(changed, scale_for(form, GetParam()));
     painter.setClipRegion(region);
-    paint_form(painter, form, GetParam(), layer, texts, region.boundingRect());
+    paint_form(painter, form, GetParam(), layer, texts, region);
   }
 
   forms::Form form{"Form1"};
@@ -78,6 +91,8 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
   forms::Panel3D& inner = form.add<forms::Panel3D>("Inner", &frame);
   forms::TextBox& text = form.add<forms::TextBox>("Text1");
   forms::ListBox& list = form.add<forms::ListBox>("List");
+  forms::Frame3D& card = form.add<forms::Frame3D>("Card");
+  std::vector<forms::Panel3D*> cells;
   PrintedLayer layer;
   TextLayouts texts;
   QImage window{GetParam(), QImage::Format_RGB32};
@@ -110,6 +125,26 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
          square.move(500, 6800, 1500, 900);
          square.set_visible(false);
        }},
+      {"every other square of a card",
+       [&] {
+         for (std::size_t i = 0; i < cells.size(); i += 2) {
+           cells[i]->set_back_color(0x0000C0FF);
+           cells[i]->set_caption(std::to_string(200 + i));
+         }
+       }},
+      {"every square of a card and a square outside it",
+       [&] {
+         for (std::size_t i = 0; i < cells.size(); ++i) {
+           cells[i]->set_back_color(0x00FFC0C0);
+           cells[i]->set_caption(std::to_string(300 + i));
+         }
+         square.set_caption("42");
+       }},
+      {"a square shown and moved over a card and the printed text",
+       [&] {
+         square.set_visible(true);
+         square.move(9500, 6500, 1500, 1200);
+       }},
       {"the form prints", [&] { form.print_text(3000, 7500, "BINGO", 30, 0x00FF0000, "Arial"); }},
   };
   window.fill(Qt::black);
@@ -133,6 +168,19 @@ TEST_P(PartialRepaintTest, AMarqueeStepRepaintsOnlyAroundTheMarquee) {
   const QRect repainted = repaint_region(changed, scale).boundingRect();
   EXPECT_LE(repainted.height(), scale.to_pixels(615) + 3);
   EXPECT_LE(repainted.width(), scale.to_pixels(6825 + 35) + 3);
+}
+
+// A change of every square of a card repaints the card, not the window.
+TEST_P(PartialRepaintTest, ChangingEverySquareOfACardRepaintsOnlyTheCard) {
+  static_cast<void>(form.take_changed_areas());
+  for (forms::Panel3D* cell : cells) cell->set_back_color(0x00C0C0FF);
+  const forms::ChangedAreas changed = form.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  const DesignScale scale = scale_for(form, GetParam());
+  const PixelRect place = scale.to_pixels(card.bounds_on_form());
+  const QRect around_card =
+      QRect(place.left, place.top, place.width, place.height).adjusted(-2, -2, 2, 2);
+  EXPECT_TRUE(around_card.contains(repaint_region(changed, scale).boundingRect()));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRepaintTest,
