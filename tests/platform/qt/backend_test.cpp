@@ -34,6 +34,20 @@ class BackendTest : public ::testing::Test {
   }
 
   FormWindow& window() { return *backend.window_of(form); }
+  // A board opened maximized, once the platform (the window manager) has answered the request
+  // through its event queue.
+  FormWindow& maximized_board() {
+    forms::Form& board = loop.open<forms::Form>("form2");
+    board.set_design_size(15360, 8880);
+    board.set_maximized(true);
+    board.show();
+    backend.pump();
+    FormWindow& shown = *backend.window_of(board);
+    if (const QScreen* screen = shown.screen()) {
+      (void)QTest::qWaitFor([&] { return shown.frameGeometry() == screen->availableGeometry(); });
+    }
+    return shown;
+  }
   QWidget& canvas() { return *window().centralWidget(); }
   // The pixel point of a place in twips on the canvas.
   QPoint at(int x, int y) {
@@ -116,15 +130,9 @@ TEST_F(BackendTest, ClosingTheWindowUnloadsTheForm) {
 // A maximized form's window, frame and all, covers the screen's free area once the platform (the
 // window manager) has answered the request to maximize, through its event queue.
 TEST_F(BackendTest, AMaximizedFormsWindowCoversTheScreensAvailableArea) {
-  forms::Form& board = loop.open<forms::Form>("form2");
-  board.set_design_size(15360, 8880);
-  board.set_maximized(true);
-  board.show();
-  backend.pump();
-  FormWindow& shown = *backend.window_of(board);
+  FormWindow& shown = maximized_board();
   ASSERT_NE(shown.screen(), nullptr);
   const QRect available = shown.screen()->availableGeometry();
-  (void)QTest::qWaitFor([&] { return shown.frameGeometry() == available; });
   EXPECT_EQ(shown.frameGeometry(), available);
   EXPECT_TRUE(shown.isMaximized());
 }
@@ -133,16 +141,10 @@ TEST_F(BackendTest, AMaximizedFormsWindowCoversTheScreensAvailableArea) {
 // the design area's shape at three quarters of the free area, centred. Maximized again, it covers
 // the free area again.
 TEST_F(BackendTest, AMaximizedWindowRestoresInsideTheScreensAvailableArea) {
-  forms::Form& board = loop.open<forms::Form>("form2");
-  board.set_design_size(15360, 8880);
-  board.set_maximized(true);
-  board.show();
-  backend.pump();
-  FormWindow& shown = *backend.window_of(board);
+  FormWindow& shown = maximized_board();
   ASSERT_NE(shown.screen(), nullptr);
   const QRect available = shown.screen()->availableGeometry();
   const QRect expected = restored_geometry(available, 15360, 8880);
-  (void)QTest::qWaitFor([&] { return shown.frameGeometry() == available; });
   EXPECT_EQ(shown.frameGeometry(), available);
   EXPECT_TRUE(shown.isMaximized());
   EXPECT_EQ(shown.normalGeometry(), expected);
