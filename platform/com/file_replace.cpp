@@ -236,19 +236,14 @@ Replaced replace_whole(const std::string& target, std::string_view content,
       return Replaced::failed;
     }
   }
-  if (!close_keeping_error(file, true)) {
-    int failure = errno;
-    if (!named.empty()) ::unlink(named.c_str());
-    if (linked_as_target) ::unlink(target.c_str());
-    errno = failure;
-    return Replaced::failed;
-  }
+  // The rename follows the link at once, the close comes after it: a process killed between the
+  // two leaves a complete copy under the temporary name, so that moment is kept as short as it
+  // can be. The content is on disk already.
   if (!linked_as_target && ::rename(named.c_str(), target.c_str()) != 0) {
-    int failure = errno;
-    ::unlink(named.c_str());
-    errno = failure;
+    discard(errno);
     return Replaced::failed;
   }
+  if (!close_keeping_error(file, true)) return Replaced::failed;
   sync_directory(directory);
   return Replaced::done;
 }

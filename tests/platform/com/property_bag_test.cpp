@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -504,9 +505,11 @@ TEST_F(PropertyFileTest, ThroughALinkIntoADirectoryTheSaverMayNotWriteTheTargetI
 }
 
 // Saves alternate between two contents of a megabyte until the process is killed, at a
-// different moment each round; after each kill the directory holds the target alone, whole in
-// one of its two contents.
-TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
+// different moment each round; after each kill the target is whole in one of its two contents.
+// Beside it there is nothing, unless the kill fell between the new file's link under a temporary
+// name and its rename over the target (two system calls in a row, more often hit on a busy
+// machine): then that name holds a whole copy too, never a torn one.
+TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoTornOne) {
   PropertyBagData first;
   PropertyBagData second;
   for (int i = 0; i < 8000; ++i) {
@@ -537,10 +540,20 @@ TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothin
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(names_in_directory(), std::vector<std::string>{"big.txt"}) << "round " << round;
-    const std::string content = content_of(target);
-    ASSERT_TRUE(content == first_text || content == second_text)
-        << "round " << round << ": a torn file of " << content.size() << " bytes";
+    std::vector<std::string> names = names_in_directory();
+    std::sort(names.begin(), names.end());  // a temporary name starts with a dot
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(names.back(), "big.txt") << "round " << round;
+    ASSERT_LE(names.size(), 2u) << "round " << round;
+    for (const std::string& name : names) {
+      const std::string content = content_of(path(name));
+      ASSERT_TRUE(content == first_text || content == second_text)
+          << "round " << round << ": " << name << " torn at " << content.size() << " bytes";
+    }
+    if (names.size() == 2) {
+      EXPECT_TRUE(names.front().starts_with(".callora-")) << names.front();
+      std::filesystem::remove(path(names.front()));
+    }
   }
 }
 
