@@ -14,7 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/panel3d.h"
 #include "platform/qt/form_painter.h"
-#include "platform/qt/printed_layer.h"
+#include "platform/qt/paint_caches.h"
 
 namespace platform::qt {
 namespace {
@@ -65,18 +65,17 @@ void BM_RepaintWhilePrinting(benchmark::State& state) {
   PrintingForm printing;
   for (std::int64_t i = 0; i < state.range(0); ++i) printing.print_next();
   QImage window(kClient, QImage::Format_RGB32);
-  PrintedLayer layer;
-  TextLayouts texts;
+  PaintCaches caches;
   {
     QPainter painter(&window);
-    paint_form(painter, printing.form(), kClient, layer, texts);
+    paint_form(painter, printing.form(), kClient, caches);
   }
   std::int64_t texts_drawn = 0;
   for (auto _ : state) {
     printing.print_next();
     QPainter painter(&window);
-    paint_form(painter, printing.form(), kClient, layer, texts);
-    texts_drawn += static_cast<std::int64_t>(layer.texts_drawn_last());
+    paint_form(painter, printing.form(), kClient, caches);
+    texts_drawn += static_cast<std::int64_t>(caches.printed.texts_drawn_last());
   }
   state.counters["texts_per_repaint"] =
       static_cast<double>(texts_drawn) / static_cast<double>(state.iterations());

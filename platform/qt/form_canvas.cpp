@@ -82,7 +82,7 @@ bool FormCanvas::event(QEvent* event) {
 void FormCanvas::paintEvent(QPaintEvent* event) {
   if (detached()) return;
   QPainter painter(this);
-  paint_form(painter, *form_, size(), printed_layer_, text_layouts_, event->region());
+  paint_form(painter, *form_, size(), caches_, event->region());
 }
 
 forms::Control* FormCanvas::control_at(QPointF at, int& x_twips, int& y_twips) const {

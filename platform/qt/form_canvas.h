@@ -4,8 +4,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/loop/event_loop.h"
-#include "platform/qt/printed_layer.h"
-#include "platform/qt/text_layouts.h"
+#include "platform/qt/paint_caches.h"
 
 namespace platform::qt {
 
@@ -19,9 +18,11 @@ class FormCanvas : public QWidget {
   // Called after a click or a wheel turn was queued, so the owner can run the loop.
   void set_input_callback(std::function<void()> callback) { input_callback_ = std::move(callback); }
   // The image of the form's printed text that repaints draw from.
-  const PrintedLayer& printed_layer() const { return printed_layer_; }
+  const PrintedLayer& printed_layer() const { return caches_.printed; }
   // The laid-out texts of the form's controls that repaints draw.
-  const TextLayouts& text_layouts() const { return text_layouts_; }
+  const TextLayouts& text_layouts() const { return caches_.texts; }
+  // The pictures of the form's panels that repaints copy.
+  const PanelImages& panel_images() const { return caches_.panels; }
 
   // Repaints what changed on the form since the last one: a few areas at once, the whole form
   // when Qt's loop next runs.
@@ -43,8 +44,7 @@ class FormCanvas : public QWidget {
   forms::Form* form_;
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
-  PrintedLayer printed_layer_;
-  TextLayouts text_layouts_;
+  PaintCaches caches_;
 };
 
 }  // namespace platform::qt

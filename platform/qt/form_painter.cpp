@@ -1,8 +1,10 @@
 #include "platform/qt/form_painter.h"
 
+#include <QPaintEngine>
 #include <QRect>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct Pass {
   QPainter& painter;
   const DesignScale& scale;
   TextLayouts& texts;
+  PanelImages& panels;
   QRect dirty;
 };
 
@@ -133,7 +136,13 @@ void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wr
   }
 }
 
-void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
+// Where a panel's caption is centred: inside its bevels.
+QRect caption_area(const QRect& rect, int bevel_pixels) {
+  const int inset = 2 * bevel_pixels;
+  return rect.adjusted(inset, inset, -inset, -inset);
+}
+
+void draw_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   pass.painter.fillRect(rect, to_qcolor(panel.back_color()));
   const int width = edge_pixels(panel.bevel_width(), pass.scale);
   if (panel.bevel_outer() != forms::Bevel::none) {
@@ -141,8 +150,49 @@ void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
-  const int inset = 2 * width;
-  draw_caption(pass, panel, rect.adjusted(inset, inset, -inset, -inset), true, room);
+  draw_caption(pass, panel, caption_area(rect, width), true, room);
+}
+
+// The format of the image a painter draws on (the window's backing store, or a picture).
+QImage::Format format_of(QPainter& painter) {
+  QPaintDevice* device = painter.paintEngine()->paintDevice();
+  if (device != nullptr && device->devType() == QInternal::Image) {
+    return static_cast<QImage*>(device)->format();
+  }
+  return QImage::Format_RGB32;
+}
+
+// Everything a panel's picture shows. A panel draws nothing outside its rectangle, and its own
+// picture is drawn in the window's pixel format at the window's pixel ratio, so copying the
+// picture gives exactly the pixels of drawing the panel in place.
+PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, int ratio) {
+  const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
+  const QRect area = caption_area(rect, bevel);
+  return {text_key(panel.caption(), panel.font(), pass.scale, std::max(0, area.width())),
+          {rect.width(), rect.height(), ratio, format_of(pass.painter),
+           to_qcolor(panel.back_color()).rgb(), to_qcolor(panel.fore_color()).rgb(),
+           panel.bevel_outer(), bevel, panel.usable()}};
+}
+
+// A panel is copied from its picture where the window's pixel ratio is whole (a picture placed at
+// a fractional device pixel would be placed otherwise than the panel is drawn), else drawn.
+void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
+  const qreal ratio = pass.painter.device()->devicePixelRatio();
+  const QImage* picture = nullptr;
+  if (ratio == std::floor(ratio)) {
+    const PanelLookView look = look_of(pass, panel, rect, static_cast<int>(ratio));
+    picture = pass.panels.image(look, [&](QImage& image) {
+      QPainter painter(&image);
+      const QRect own(QPoint(0, 0), rect.size());
+      Pass alone{painter, pass.scale, pass.texts, pass.panels, own};
+      draw_panel(alone, panel, own, Room{own, false});
+    });
+  }
+  if (picture != nullptr) {
+    pass.painter.drawImage(rect.topLeft(), *picture);
+  } else {
+    draw_panel(pass, panel, rect, room);
+  }
 }
 
 // A frame: its back colour, an etched border, and its caption over the top edge.
@@ -336,12 +386,14 @@ DesignScale scale_for(const forms::Form& form, QSize client) {
   return DesignScale(form.design_width(), form.design_height(), client.width(), client.height());
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts, const QRegion& dirty) {
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches,
+                const QRegion& dirty) {
   const DesignScale scale = scale_for(form, client);
   const qreal pixel_ratio = painter.device()->devicePixelRatio();
+  PrintedLayer& layer = caches.printed;
   const QImage& printed = layer.refresh(form, client, pixel_ratio);
-  texts.begin_paint();
+  caches.texts.begin_paint();
+  caches.panels.begin_paint();
   const QRect client_area(QPoint(0, 0), client);
   // Where the controls are, worked out once for all the rectangles to paint.
   std::vector<std::pair<const forms::Control*, QRect>> top_level;
@@ -384,7 +436,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, Printe
                                  QSizeF(printed_here.size()) * pixel_ratio));
       }
     }
-    Pass pass{painter, scale, texts, area};
+    Pass pass{painter, scale, caches.texts, caches.panels, area};
     for (std::size_t i = first; i < top_level.size(); ++i) {
       if (top_level[i].second.intersects(area))
         paint_control(pass, *top_level[i].first, client_area);
@@ -393,9 +445,8 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, Printe
   }
 }
 
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts) {
-  paint_form(painter, form, client, layer, texts, QRegion(QRect(QPoint(0, 0), client)));
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches) {
+  paint_form(painter, form, client, caches, QRegion(QRect(QPoint(0, 0), client)));
 }
 
 namespace {
@@ -440,9 +491,8 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
-  PrintedLayer layer;
-  TextLayouts texts;
-  paint_form(painter, form, client, layer, texts);
+  PaintCaches caches;
+  paint_form(painter, form, client, caches);
 }
 
 }  // namespace platform::qt

@@ -8,8 +8,7 @@
 #include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
 #include "platform/qt/design_scale.h"
-#include "platform/qt/printed_layer.h"
-#include "platform/qt/text_layouts.h"
+#include "platform/qt/paint_caches.h"
 
 namespace platform::qt {
 
@@ -17,17 +16,16 @@ namespace platform::qt {
 DesignScale scale_for(const forms::Form& form, QSize client);
 
 // Paints a form on a client area: the back colour everywhere, then the printed texts, then the
-// visible controls (containers before their children, siblings in creation order). The back
-// colour and the printed texts come from `layer`, the window's image of them, which draws only
-// what was printed since it was last painted; the controls' texts come from `texts`, the
-// window's laid-out texts, which lays out only what it has not drawn before. Only the pixels of
+// visible controls (containers before their children, siblings in creation order). What was
+// drawn before comes from the window's `caches`: the printed texts from its image of them, which
+// draws only what was printed since it was last painted, the controls' texts from its laid-out
+// texts, and the 3-D panels from their pictures, each drawn once a look. Only the pixels of
 // `dirty` are drawn, rectangle by rectangle, each with the controls that meet it; a control never
 // draws outside its own rectangle, so the pixels inside `dirty` come out as a full repaint would
 // draw them.
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts, const QRegion& dirty);
-void paint_form(QPainter& painter, const forms::Form& form, QSize client, PrintedLayer& layer,
-                TextLayouts& texts);
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches,
+                const QRegion& dirty);
+void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches);
 
 // The pixels of a client area that show the changed areas of a form, a pixel wider on every
 // side than their rounded rectangles.

@@ -5,51 +5,41 @@
 #include <QTextOption>
 #include <QTransform>
 #include <algorithm>
-#include <functional>
 
 #include "platform/qt/qt_style.h"
 
 namespace platform::qt {
 
-namespace {
-
-std::size_t mixed(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
-}
-
-}  // namespace
-
-std::size_t TextLayouts::KeyHash::operator()(const KeyView& key) const {
-  std::size_t seed = std::hash<std::string_view>{}(key.text);
-  seed = mixed(seed, std::hash<std::string_view>{}(key.font_name));
-  seed = mixed(seed, static_cast<std::size_t>(key.pixel_size));
-  seed = mixed(seed, static_cast<std::size_t>(key.wrap_width));
-  return mixed(seed, static_cast<std::size_t>(key.bold) * 2 + static_cast<std::size_t>(key.italic));
-}
-
 void TextLayouts::begin_paint() {
   if (layouts_.size() > kMostLayouts) {
     std::erase_if(layouts_,
                   [this](const auto& entry) { return entry.second.last_paint != paint_; });
+    fonts_.clear();  // the layouts kept hold their own
   }
   ++paint_;
 }
 
 const TextLayout& TextLayouts::layout(const std::string& text, const forms::Font& font,
                                       const DesignScale& scale, int wrap_width) {
-  const int pixel_size = scale.font_pixels(font.size);
-  const KeyView key{text, font.name, pixel_size, font.bold, font.italic, wrap_width};
+  const TextKeyView key = text_key(text, font, scale, wrap_width);
   auto found = layouts_.find(key);
   if (found == layouts_.end()) {
-    Key kept{text, font.name, pixel_size, font.bold, font.italic, wrap_width};
-    found = layouts_.emplace(std::move(kept), Entry{lay_out(key, to_qfont(font, scale))}).first;
+    found = layouts_.emplace(TextKey(key), Entry{lay_out(key, font_of(key, font, scale))}).first;
     ++layouts_made_;
   }
   found->second.last_paint = paint_;
   return found->second.layout;
 }
 
-TextLayout TextLayouts::lay_out(const KeyView& key, const QFont& font) {
+const QFont& TextLayouts::font_of(const TextKeyView& key, const forms::Font& font,
+                                  const DesignScale& scale) {
+  const TextKeyView font_key{{}, key.font_name, key.pixel_size, key.bold, key.italic, kOneLine};
+  auto found = fonts_.find(font_key);
+  if (found == fonts_.end()) found = fonts_.emplace(TextKey(font_key), to_qfont(font, scale)).first;
+  return found->second;
+}
+
+TextLayout TextLayouts::lay_out(const TextKeyView& key, const QFont& font) {
   TextLayout made;
   made.font = font;
   made.text.setText(QString::fromUtf8(key.text.data(), static_cast<qsizetype>(key.text.size())));

@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "platform/forms/font.h"
 #include "platform/qt/design_scale.h"
+#include "platform/qt/keyed_by_view.h"
+#include "platform/qt/text_key.h"
 
 namespace platform::qt {
 
@@ -37,7 +37,7 @@ struct TextLayout {
 class TextLayouts {
  public:
   // No wrapping: the text is one line however long.
-  static constexpr int kOneLine = -1;
+  static constexpr int kOneLine = qt::kOneLine;
   // Past this many layouts the ones the last paint did not draw are dropped.
   static constexpr std::size_t kMostLayouts = 4096;
 
@@ -54,49 +54,19 @@ class TextLayouts {
   std::uint64_t layouts_made() const { return layouts_made_; }
 
  private:
-  // A layout's key; lookups use a view of it, so drawing a known text copies nothing.
-  struct KeyView {
-    std::string_view text;
-    std::string_view font_name;
-    int pixel_size = 0;
-    bool bold = false;
-    bool italic = false;
-    int wrap_width = kOneLine;
-
-    friend bool operator==(const KeyView&, const KeyView&) = default;
-  };
-  struct Key {
-    std::string text;
-    std::string font_name;
-    int pixel_size = 0;
-    bool bold = false;
-    bool italic = false;
-    int wrap_width = kOneLine;
-
-    KeyView view() const { return {text, font_name, pixel_size, bold, italic, wrap_width}; }
-  };
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(const KeyView& key) const;
-    std::size_t operator()(const Key& key) const { return (*this)(key.view()); }
-  };
-  struct KeyEqual {
-    using is_transparent = void;
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const {
-      return view_of(a) == view_of(b);
-    }
-    static KeyView view_of(const KeyView& key) { return key; }
-    static KeyView view_of(const Key& key) { return key.view(); }
-  };
   struct Entry {
     TextLayout layout;
     std::uint64_t last_paint = 0;
   };
 
-  static TextLayout lay_out(const KeyView& key, const QFont& font);
+  static TextLayout lay_out(const TextKeyView& key, const QFont& font);
+  // The font of a text: made once for each face, size and style, so that its font engine is
+  // looked up once rather than for every new text.
+  const QFont& font_of(const TextKeyView& key, const forms::Font& font, const DesignScale& scale);
 
-  std::unordered_map<Key, Entry, KeyHash, KeyEqual> layouts_;
+  KeyedByView<TextKey, Entry> layouts_;
+  // Keyed as an empty one-line text in the font.
+  KeyedByView<TextKey, QFont> fonts_;
   std::uint64_t paint_ = 0;
   std::uint64_t layouts_made_ = 0;
 };

@@ -12,7 +12,7 @@
 #include "platform/forms/panel3d.h"
 #include "platform/forms/text_box.h"
 #include "platform/qt/form_painter.h"
-#include "platform/qt/printed_layer.h"
+#include "platform/qt/paint_caches.h"
 
 namespace platform::qt {
 namespace {
@@ -76,12 +76,12 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
     const forms::ChangedAreas changed = form.take_changed_areas();
     QPainter painter(&window);
     if (changed.whole()) {
-      paint_form(painter, form, GetParam(), layer, texts);
+      paint_form(painter, form, GetParam(), caches);
       return;
     }
     const QRegion region = repaint_region(changed, scale_for(form, GetParam()));
     painter.setClipRegion(region);
-    paint_form(painter, form, GetParam(), layer, texts, region);
+    paint_form(painter, form, GetParam(), caches, region);
   }
 
   forms::Form form{"Form1"};
@@ -93,8 +93,7 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
   forms::ListBox& list = form.add<forms::ListBox>("List");
   forms::Frame3D& card = form.add<forms::Frame3D>("Card");
   std::vector<forms::Panel3D*> cells;
-  PrintedLayer layer;
-  TextLayouts texts;
+  PaintCaches caches;
   QImage window{GetParam(), QImage::Format_RGB32};
 };
 

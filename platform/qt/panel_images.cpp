@@ -1,0 +1,53 @@
+#include "platform/qt/panel_images.h"
+
+#include <utility>
+
+namespace platform::qt {
+
+std::size_t hash_of(const PanelLookView& look) {
+  const PanelFace& face = look.face;
+  std::size_t seed = hash_of(look.caption);
+  for (const std::size_t part :
+       {static_cast<std::size_t>(face.width), static_cast<std::size_t>(face.height),
+        static_cast<std::size_t>(face.pixel_ratio), static_cast<std::size_t>(face.format),
+        static_cast<std::size_t>(face.back), static_cast<std::size_t>(face.fore),
+        static_cast<std::size_t>(face.bevel), static_cast<std::size_t>(face.bevel_pixels),
+        static_cast<std::size_t>(face.usable)}) {
+    seed = mixed_hash(seed, part);
+  }
+  return seed;
+}
+
+void PanelImages::begin_paint() {
+  if (bytes_ > most_bytes_ / 4 * 3) {
+    std::erase_if(images_, [this](const auto& entry) {
+      if (entry.second.last_paint == paint_) return false;
+      bytes_ -= static_cast<std::size_t>(entry.second.image.sizeInBytes());
+      return true;
+    });
+  }
+  ++paint_;
+}
+
+const QImage* PanelImages::image(const PanelLookView& look,
+                                 const std::function<void(QImage&)>& draw) {
+  auto found = images_.find(look);
+  if (found == images_.end()) {
+    const PanelFace& face = look.face;
+    const std::int64_t width = std::int64_t{face.width} * face.pixel_ratio;
+    const std::int64_t height = std::int64_t{face.height} * face.pixel_ratio;
+    if (width <= 0 || height <= 0 || width * height > kLargestArea) return nullptr;
+    QImage picture(static_cast<int>(width), static_cast<int>(height), face.format);
+    const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
+    if (picture.isNull() || bytes_ + bytes > most_bytes_) return nullptr;
+    picture.setDevicePixelRatio(face.pixel_ratio);
+    draw(picture);
+    bytes_ += bytes;
+    found = images_.emplace(PanelLook(look), Entry{std::move(picture)}).first;
+    ++images_made_;
+  }
+  found->second.last_paint = paint_;
+  return &found->second.image;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/forms/panel3d.h"
+#include "platform/qt/keyed_by_view.h"
+#include "platform/qt/text_key.h"
+
+namespace platform::qt {
+
+// What a panel's picture shows besides its caption, and the picture's size and pixel format.
+struct PanelFace {
+  int width = 0;  // logical pixels
+  int height = 0;
+  int pixel_ratio = 1;
+  QImage::Format format = QImage::Format_RGB32;
+  QRgb back = 0;
+  QRgb fore = 0;
+  forms::Bevel bevel = forms::Bevel::none;
+  int bevel_pixels = 0;
+  bool usable = true;
+
+  friend bool operator==(const PanelFace&, const PanelFace&) = default;
+};
+
+// Everything a panel's picture depends on; a view for lookups, so that asking copies nothing.
+struct PanelLookView {
+  TextKeyView caption;
+  PanelFace face;
+
+  friend bool operator==(const PanelLookView&, const PanelLookView&) = default;
+};
+
+std::size_t hash_of(const PanelLookView& look);
+
+// A window's pictures of its 3-D panels, kept from one paint to the next: a panel is drawn once
+// for each look (its size, colours, bevel, caption and font, and whether it is enabled) and then
+// only copied, which costs a fraction of filling, bevelling and drawing its glyphs anew. A board
+// shows a few hundred squares in a few dozen looks. Pictures the last paint did not copy are
+// dropped once the pictures take more than three quarters of their room; a look that finds no
+// room is drawn directly.
+class PanelImages {
+ public:
+  static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
+  // Panels larger than this many device pixels are drawn directly: their fill is most of their
+  // cost, and their pictures would take much of the room.
+  static constexpr int kLargestArea = 256 * 256;
+
+  explicit PanelImages(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}
+
+  // Marks the start of a paint (the pictures it copies are the ones kept when room runs short).
+  void begin_paint();
+
+  // The picture of a look: drawn by `draw` into a new image of the look's size, format and pixel
+  // ratio (the origin at its top-left corner) the first time it is asked for. Null where a
+  // picture is not kept (too large, or no room left): the caller draws the panel itself.
+  const QImage* image(const PanelLookView& look, const std::function<void(QImage&)>& draw);
+
+  std::size_t size() const { return images_.size(); }
+  std::size_t bytes() const { return bytes_; }
+  // How many pictures were drawn since this cache was made.
+  std::uint64_t images_made() const { return images_made_; }
+
+ private:
+  struct PanelLook {
+    explicit PanelLook(const PanelLookView& look) : caption(look.caption), face(look.face) {}
+    TextKey caption;
+    PanelFace face;
+    PanelLookView view() const { return {caption.view(), face}; }
+  };
+  struct Entry {
+    QImage image;
+    std::uint64_t last_paint = 0;
+  };
+
+  std::size_t most_bytes_;
+  KeyedByView<PanelLook, Entry> images_;
+  std::size_t bytes_ = 0;
+  std::uint64_t paint_ = 0;
+  std::uint64_t images_made_ = 0;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,209 @@
+// A window's pictures of its panels: a panel copied from its picture shows exactly the pixels of
+// the panel drawn in place, a picture is drawn once for each look and anew for any change of it,
+// and the pictures stay within their room.
+#include "platform/qt/panel_images.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/forms/frame3d.h"
+#include "platform/forms/panel3d.h"
+#include "platform/qt/form_painter.h"
+#include "platform/qt/paint_caches.h"
+
+namespace platform::qt {
+namespace {
+
+// Paints a whole form into a picture of `client` logical pixels at a pixel ratio.
+QImage painted(const forms::Form& form, QSize client, PaintCaches& caches, int pixel_ratio = 1) {
+  QImage picture(client * pixel_ratio, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(pixel_ratio);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  paint_form(painter, form, client, caches);
+  return picture;
+}
+
+// A caches whose panels keep no picture: every panel is drawn in place.
+PaintCaches drawing_in_place() {
+  return PaintCaches{{}, {}, PanelImages(0)};
+}
+
+// A board's worth of panels in the shapes a game draws: squares in a card frame, some disabled
+// (a grey, embossed caption), one sticking out of its frame, one whose caption is wider than it,
+// wrapped captions, every bevel, a panel holding another.
+class PanelPicturesTest : public ::testing::TestWithParam<QSize> {
+ protected:
+  PanelPicturesTest() {
+    form.set_design_size(12180, 8520);
+    form.set_back_color(0x0080FF80);
+    card.move(600, 600, 4600, 4000);
+    card.set_caption("Card");
+    for (int i = 0; i < 25; ++i) {
+      forms::Panel3D& square = form.add<forms::Panel3D>("Square" + std::to_string(i), &card);
+      square.move(100 + (i % 5) * 900, 300 + (i / 5) * 700, 900, 700);
+      square.set_caption(std::to_string(i * 3 + 1));
+      square.set_font(forms::Font{"Arial", 18, true, false});
+      square.set_back_color(i % 4 == 0 ? 0x0080FFFF : 0x00FF0000);
+      square.set_fore_color(0x00FFFFFF);
+      square.set_enabled(i % 7 != 3);
+      squares.push_back(&square);
+    }
+    outside.move(4200, 3500, 1500, 900);
+    outside.set_caption("Half out");
+    wide.move(6000, 600, 900, 500);
+    wide.set_caption("Odd/Even Blackout Bingo");
+    wide.set_bevel_outer(forms::Bevel::inset);
+    flat.move(6000, 1400, 3000, 1200);
+    flat.set_bevel_outer(forms::Bevel::none);
+    flat.set_caption("Possible Bingo Combinations");
+    flat.set_font(forms::Font{"Times New Roman", 14, false, true});
+    holder.move(6000, 3000, 3000, 2000);
+    holder.set_caption("Holder");
+    held.move(200, 200, 1200, 600);
+    held.set_caption("Held");
+    held.set_back_color(0x000000FF);
+    form.show();
+  }
+
+  forms::Form form{"Form1"};
+  forms::Frame3D& card = form.add<forms::Frame3D>("Card");
+  std::vector<forms::Panel3D*> squares;
+  forms::Panel3D& outside = form.add<forms::Panel3D>("Outside", &card);
+  forms::Panel3D& wide = form.add<forms::Panel3D>("Wide");
+  forms::Panel3D& flat = form.add<forms::Panel3D>("Flat");
+  forms::Panel3D& holder = form.add<forms::Panel3D>("Holder");
+  forms::Panel3D& held = form.add<forms::Panel3D>("Held", &holder);
+};
+
+TEST_P(PanelPicturesTest, PanelsFromTheirPicturesShowThePixelsOfPanelsDrawnInPlace) {
+  for (const int ratio : {1, 2}) {
+    PaintCaches direct = drawing_in_place();
+    const QImage expected = painted(form, GetParam(), direct, ratio);
+    EXPECT_EQ(direct.panels.size(), 0u);
+    PaintCaches cached;
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "drawn, ratio " << ratio;
+    EXPECT_GT(cached.panels.images_made(), 0u);
+    const std::uint64_t made = cached.panels.images_made();
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "copied, ratio " << ratio;
+    EXPECT_EQ(cached.panels.images_made(), made) << "ratio " << ratio;
+  }
+}
+
+// Squares of one look share one picture.
+TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
+  for (forms::Panel3D* square : squares) {
+    square->set_caption("F");
+    square->set_back_color(0x00FF0000);
+    square->set_enabled(true);
+  }
+  PaintCaches cached;
+  painted(form, GetParam(), cached);
+  // The squares (a pixel wider or taller where the scale rounds up), and the other five panels.
+  EXPECT_LE(cached.panels.images_made(), 4u + 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PanelPicturesTest,
+                         ::testing::Values(QSize(812, 568), QSize(1003, 701), QSize(1600, 981)));
+
+struct LookChange {
+  std::string what;
+  std::function<void(forms::Panel3D&)> apply;
+};
+
+// Each change of what a panel shows makes a new picture, which shows the change as a panel drawn
+// in place does; a panel moved keeps its picture.
+TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
+  forms::Form form{"Form1"};
+  form.set_design_size(12180, 8520);
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  panel.move(1000, 1000, 1500, 900);
+  panel.set_caption("17");
+  form.show();
+  const std::vector<LookChange> changes = {
+      {"the caption", [](forms::Panel3D& p) { p.set_caption("71"); }},
+      {"the text colour", [](forms::Panel3D& p) { p.set_fore_color(0x000000FF); }},
+      {"the back colour", [](forms::Panel3D& p) { p.set_back_color(0x0000FFFF); }},
+      {"the bevel", [](forms::Panel3D& p) { p.set_bevel_outer(forms::Bevel::inset); }},
+      {"no bevel", [](forms::Panel3D& p) { p.set_bevel_outer(forms::Bevel::none); }},
+      {"disabled", [](forms::Panel3D& p) { p.set_enabled(false); }},
+      {"the width", [](forms::Panel3D& p) { p.set_width(1800); }},
+      {"the height", [](forms::Panel3D& p) { p.set_height(600); }},
+      {"the font size", [](forms::Panel3D& p) { p.set_font_size(20); }},
+      {"the face",
+       [](forms::Panel3D& p) {
+         p.set_font(forms::Font{"Times New Roman", 20});
+       }},
+      {"bold",
+       [](forms::Panel3D& p) {
+         p.set_font(forms::Font{"Times New Roman", 20, true});
+       }},
+  };
+  const QSize client(812, 568);
+  PaintCaches cached;
+  painted(form, client, cached);
+  for (const LookChange& change : changes) {
+    const std::uint64_t made = cached.panels.images_made();
+    change.apply(panel);
+    PaintCaches direct = drawing_in_place();
+    ASSERT_EQ(painted(form, client, cached), painted(form, client, direct)) << change.what;
+    EXPECT_EQ(cached.panels.images_made(), made + 1) << change.what;
+  }
+  const std::uint64_t made = cached.panels.images_made();
+  panel.move(3000, 3000, panel.width(), panel.height());
+  PaintCaches direct = drawing_in_place();
+  ASSERT_EQ(painted(form, client, cached), painted(form, client, direct)) << "moved";
+  EXPECT_EQ(cached.panels.images_made(), made) << "moved";
+}
+
+// A look of `width` x `height` pixels, told apart by its caption.
+PanelLookView look(const std::string& caption, int width = 40, int height = 30) {
+  return {TextKeyView{caption, "Arial", 20}, PanelFace{width, height}};
+}
+
+TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheLastPaintsAreKept) {
+  constexpr std::size_t kPicture = 40 * 30 * 4;
+  PanelImages panels(4 * kPicture);
+  const std::vector<std::string> captions = {"1", "2", "3", "4", "5", "6"};
+  int drawn = 0;
+  const auto count = [&](QImage& image) {
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    ++drawn;
+  };
+  panels.begin_paint();
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    EXPECT_EQ(panels.image(look(captions[i]), count) != nullptr, i < 4) << captions[i];
+  }
+  EXPECT_EQ(drawn, 4) << "a fifth picture finds no room";
+  EXPECT_EQ(panels.bytes(), 4 * kPicture);
+  // Full: the next paint drops the pictures the last one did not copy.
+  panels.begin_paint();
+  EXPECT_NE(panels.image(look("2"), count), nullptr);
+  panels.begin_paint();
+  EXPECT_EQ(panels.size(), 1u);
+  EXPECT_EQ(panels.bytes(), kPicture);
+  EXPECT_NE(panels.image(look("2"), count), nullptr);
+  EXPECT_EQ(drawn, 4) << "kept";
+  EXPECT_NE(panels.image(look("5"), count), nullptr);
+  EXPECT_EQ(drawn, 5) << "room again";
+}
+
+TEST(PanelImagesTest, APanelLargerThanAPictureMayBeIsDrawnInPlace) {
+  PanelImages panels;
+  bool drawn = false;
+  const auto draw = [&](QImage&) { drawn = true; };
+  EXPECT_EQ(panels.image(look("big", 257, 256), draw), nullptr);
+  EXPECT_EQ(panels.image(look("empty", 0, 30), draw), nullptr);
+  EXPECT_FALSE(drawn);
+  EXPECT_NE(panels.image(look("largest", 256, 256), draw), nullptr);
+  EXPECT_TRUE(drawn);
+}
+
+}  // namespace
+}  // namespace platform::qt
