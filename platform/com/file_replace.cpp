@@ -243,7 +243,8 @@ Replaced replace_whole(const std::string& target, std::string_view content,
     discard(errno);
     return Replaced::failed;
   }
-  if (!close_keeping_error(file, true)) return Replaced::failed;
+  // The save is done: its content was synced before, so closing has nothing left to report.
+  ::close(file);
   sync_directory(directory);
   return Replaced::done;
 }

@@ -20,7 +20,8 @@ struct ReplaceOptions {
 // target's directory, which is synced, given the target's owner, group and permission bits,
 // linked in under a short temporary name only once complete and renamed over the target, so
 // readers and a crash see the old file or the new one, never a mix, and a killed save leaves no
-// partial copy behind. A file that did not exist gets 0666 less the umask.
+// partial copy behind (killed in the moment between the link and the rename, it leaves the whole
+// new content under the temporary name). A file that did not exist gets 0666 less the umask.
 //
 // Where the new file cannot keep everything (the saver may not give it the target's owner or
 // group, the target has further hard links, or the directory takes no new file but the target is
