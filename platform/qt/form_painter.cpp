@@ -125,9 +125,8 @@ void draw_text(QPainter& painter, const TextLayout& layout, QPointF at, const Ro
 void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
                   const Room& room) {
   if (control.caption().empty()) return;
-  const TextLayout& layout =
-      pass.texts.layout(control.caption(), control.font(), pass.scale,
-                        wrapped ? std::max(0, area.width()) : TextLayouts::kOneLine);
+  const TextLayout& layout = pass.texts.layout(control.caption(), control.font(), pass.scale,
+                                               wrapped ? std::max(0, area.width()) : kOneLine);
   const QPointF at = place_in(layout, area, wrapped, false);
   if (control.usable()) {
     draw_text(pass.painter, layout, at, room, to_qcolor(control.fore_color()), false);
@@ -162,9 +161,10 @@ QImage::Format format_of(QPainter& painter) {
   return QImage::Format_RGB32;
 }
 
-// Everything a panel's picture shows. A panel draws nothing outside its rectangle, and its own
-// picture is drawn in the window's pixel format at the window's pixel ratio, so copying the
-// picture gives exactly the pixels of drawing the panel in place.
+// Everything a panel's picture shows. A panel draws nothing outside its rectangle, its own picture
+// is drawn in the window's pixel format at the window's pixel ratio, and text is antialiased alike
+// in a window and in an image (in grey: see to_qfont), so copying the picture gives exactly the
+// pixels of drawing the panel in place.
 PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, int ratio) {
   const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
   const QRect area = caption_area(rect, bevel);
@@ -174,12 +174,23 @@ PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect
            panel.bevel_outer(), bevel, panel.usable()}};
 }
 
-// A panel is copied from its picture where the window's pixel ratio is whole (a picture placed at
-// a fractional device pixel would be placed otherwise than the panel is drawn), else drawn.
+// Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
+// position in the panel's picture, where a half pixel rounds the other way than in the window.
+bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& rect) {
+  if (panel.caption().empty()) return true;
+  const QRect area = caption_area(rect, edge_pixels(panel.bevel_width(), pass.scale));
+  const TextLayout& layout =
+      pass.texts.layout(panel.caption(), panel.font(), pass.scale, std::max(0, area.width()));
+  return fits(layout, place_in(layout, area, true, false), panel.usable() ? 0 : 1, rect);
+}
+
+// A panel is copied from its picture where that gives the pixels of drawing it in place: at a
+// whole pixel ratio (a picture placed at a fractional device pixel lands otherwise) and with a
+// caption inside the panel; else it is drawn.
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   const qreal ratio = pass.painter.device()->devicePixelRatio();
   const QImage* picture = nullptr;
-  if (ratio == std::floor(ratio)) {
+  if (ratio == std::floor(ratio) && caption_stays_inside(pass, panel, rect)) {
     const PanelLookView look = look_of(pass, panel, rect, static_cast<int>(ratio));
     picture = pass.panels.image(look, [&](QImage& image) {
       QPainter painter(&image);
@@ -491,7 +502,7 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {
-  PaintCaches caches;
+  PaintCaches caches{{}, {}, PanelImages(0)};  // a picture of a panel would be copied only once
   paint_form(painter, form, client, caches);
 }
 

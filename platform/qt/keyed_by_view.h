@@ -6,6 +6,11 @@
 
 namespace platform::qt {
 
+// Folds `value` into a hash `seed`.
+inline std::size_t mixed_hash(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
+}
+
 // Hashing and comparison for a map whose keys own their data (`Key::view()` gives a view of it,
 // hashed by `hash_of`) and are looked up by such a view: finding a key copies nothing.
 template <typename Key>

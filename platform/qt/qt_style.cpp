@@ -61,6 +61,10 @@ QFont to_qfont(const forms::Font& font, const DesignScale& scale) {
   qfont.setPixelSize(scale.font_pixels(font.size));
   qfont.setBold(font.bold);
   qfont.setItalic(font.italic);
+  // Grey antialiasing on every desktop, as text drawn into an image always gets: the printed text
+  // and the pictures of the panels are drawn into images, and the controls drawn in place look
+  // the same beside them.
+  qfont.setStyleStrategy(QFont::NoSubpixelAntialias);
   return qfont;
 }
 

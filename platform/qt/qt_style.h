@@ -17,7 +17,7 @@ QColor to_qcolor(forms::Color color);
 // become Liberation Sans, Times New Roman becomes Liberation Serif; other names stay as they are.
 QString face_for(const std::string& font_name);
 
-// A font for the model's font, scaled with the layout.
+// A font for the model's font, scaled with the layout, antialiased in grey.
 QFont to_qfont(const forms::Font& font, const DesignScale& scale);
 
 }  // namespace platform::qt

@@ -2,11 +2,9 @@
 
 #include <functional>
 
-namespace platform::qt {
+#include "platform/qt/keyed_by_view.h"
 
-std::size_t mixed_hash(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
-}
+namespace platform::qt {
 
 std::size_t hash_of(const TextKeyView& key) {
   std::size_t seed = std::hash<std::string_view>{}(key.text);

@@ -9,10 +9,7 @@
 
 namespace platform::qt {
 
-// Folds `value` into a hash `seed`.
-std::size_t mixed_hash(std::size_t seed, std::size_t value);
-
-// Whether a text is wrapped, and at what width.
+// The wrapping width of a text that is not wrapped: one line however long.
 inline constexpr int kOneLine = -1;
 
 // What a laid-out text depends on: the text, the font's face, pixel size and style, and the width

@@ -33,9 +33,16 @@ const TextLayout& TextLayouts::layout(const std::string& text, const forms::Font
 
 const QFont& TextLayouts::font_of(const TextKeyView& key, const forms::Font& font,
                                   const DesignScale& scale) {
-  const TextKeyView font_key{{}, key.font_name, key.pixel_size, key.bold, key.italic, kOneLine};
-  auto found = fonts_.find(font_key);
-  if (found == fonts_.end()) found = fonts_.emplace(TextKey(font_key), to_qfont(font, scale)).first;
+  const std::tuple<std::string_view, int, bool, bool> style{key.font_name, key.pixel_size, key.bold,
+                                                            key.italic};
+  auto found = fonts_.find(style);
+  if (found == fonts_.end()) {
+    found =
+        fonts_
+            .emplace(std::tuple(std::string(key.font_name), key.pixel_size, key.bold, key.italic),
+                     to_qfont(font, scale))
+            .first;
+  }
   return found->second;
 }
 

@@ -6,7 +6,10 @@
 #include <QStaticText>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/forms/font.h"
 #include "platform/qt/design_scale.h"
@@ -36,8 +39,6 @@ struct TextLayout {
 // once the cache is full. One cache serves one window (a canvas keeps its own).
 class TextLayouts {
  public:
-  // No wrapping: the text is one line however long.
-  static constexpr int kOneLine = qt::kOneLine;
   // Past this many layouts the ones the last paint did not draw are dropped.
   static constexpr std::size_t kMostLayouts = 4096;
 
@@ -65,8 +66,8 @@ class TextLayouts {
   const QFont& font_of(const TextKeyView& key, const forms::Font& font, const DesignScale& scale);
 
   KeyedByView<TextKey, Entry> layouts_;
-  // Keyed as an empty one-line text in the font.
-  KeyedByView<TextKey, QFont> fonts_;
+  // By face, pixel size, bold and italic.
+  std::map<std::tuple<std::string, int, bool, bool>, QFont, std::less<>> fonts_;
   std::uint64_t paint_ = 0;
   std::uint64_t layouts_made_ = 0;
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +71,14 @@ class PanelPicturesTest : public ::testing::TestWithParam<QSize> {
     held.move(200, 200, 1200, 600);
     held.set_caption("Held");
     held.set_back_color(0x000000FF);
+    // Captions reaching out of their panels: drawn in place, never from a picture.
+    tall.move(9500, 600, 1500, 300);
+    tall.set_caption("A B C D E F");
+    tall.set_font(forms::Font{"Arial", 24});
+    overflowing.move(9500, 1500, 600, 300);
+    overflowing.set_caption("Supercalifragilistic overflowing both ways");
+    overflowing.set_font(forms::Font{"Arial", 24, true, true});
+    overflowing.set_enabled(false);
     form.show();
   }
 
@@ -80,6 +90,8 @@ class PanelPicturesTest : public ::testing::TestWithParam<QSize> {
   forms::Panel3D& flat = form.add<forms::Panel3D>("Flat");
   forms::Panel3D& holder = form.add<forms::Panel3D>("Holder");
   forms::Panel3D& held = form.add<forms::Panel3D>("Held", &holder);
+  forms::Panel3D& tall = form.add<forms::Panel3D>("Tall");
+  forms::Panel3D& overflowing = form.add<forms::Panel3D>("Overflowing");
 };
 
 TEST_P(PanelPicturesTest, PanelsFromTheirPicturesShowThePixelsOfPanelsDrawnInPlace) {
@@ -105,12 +117,76 @@ TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
   }
   PaintCaches cached;
   painted(form, GetParam(), cached);
-  // The squares (a pixel wider or taller where the scale rounds up), and the other five panels.
+  // The squares (a pixel wider or taller where the scale rounds up), and at most five others.
   EXPECT_LE(cached.panels.images_made(), 4u + 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanelPicturesTest,
                          ::testing::Values(QSize(812, 568), QSize(1003, 701), QSize(1600, 981)));
+
+// A window's client area as a widget paints it: a painter on a widget draws text in the glyphs
+// the desktop's font settings ask for, where a painter on an image always antialiases in grey.
+class PaintedWidget : public QWidget {
+ public:
+  PaintedWidget(const forms::Form& form, PaintCaches& caches) : form_(form), caches_(caches) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    paint_form(painter, form_, size(), caches_, event->region());
+  }
+
+ private:
+  const forms::Form& form_;
+  PaintCaches& caches_;
+};
+
+QImage through_a_widget(const forms::Form& form, QSize client, PaintCaches& caches) {
+  PaintedWidget widget(form, caches);
+  widget.resize(client);
+  QImage image(client, QImage::Format_RGB32);
+  widget.render(&image);
+  return image;
+}
+
+// Whether a widget draws black text on white with coloured fringes (subpixel antialiasing).
+bool desktop_draws_subpixel_text() {
+  class Sample : public QWidget {
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), Qt::white);
+      QFont font("Liberation Sans");
+      font.setPixelSize(24);
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(rect(), Qt::AlignCenter, "Bingo");
+    }
+  } sample;
+  sample.resize(120, 40);
+  QImage image(sample.size(), QImage::Format_RGB32);
+  sample.render(&image);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) return true;
+    }
+  }
+  return false;
+}
+
+// On a desktop whose fonts ask for subpixel antialiasing the window still shows a panel's caption
+// from its picture as it shows it drawn in place. The test suite runs this case once more with
+// such font settings (subpixel_fonts.conf), where the check that they took effect must hold.
+TEST_P(PanelPicturesTest, ThroughAWidgetPanelsFromPicturesShowThePixelsOfPanelsDrawnInPlace) {
+  if (qgetenv("FONTCONFIG_FILE").endsWith("subpixel_fonts.conf")) {
+    ASSERT_TRUE(desktop_draws_subpixel_text()) << "the subpixel font settings did not take";
+  }
+  PaintCaches direct = drawing_in_place();
+  PaintCaches cached;
+  const QImage expected = through_a_widget(form, GetParam(), direct);
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected);
+  EXPECT_GT(cached.panels.images_made(), 0u);
+}
 
 struct LookChange {
   std::string what;
@@ -123,7 +199,7 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
   forms::Form form{"Form1"};
   form.set_design_size(12180, 8520);
   forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
-  panel.move(1000, 1000, 1500, 900);
+  panel.move(1000, 1000, 2500, 1500);
   panel.set_caption("17");
   form.show();
   const std::vector<LookChange> changes = {
@@ -133,8 +209,8 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
       {"the bevel", [](forms::Panel3D& p) { p.set_bevel_outer(forms::Bevel::inset); }},
       {"no bevel", [](forms::Panel3D& p) { p.set_bevel_outer(forms::Bevel::none); }},
       {"disabled", [](forms::Panel3D& p) { p.set_enabled(false); }},
-      {"the width", [](forms::Panel3D& p) { p.set_width(1800); }},
-      {"the height", [](forms::Panel3D& p) { p.set_height(600); }},
+      {"the width", [](forms::Panel3D& p) { p.set_width(2800); }},
+      {"the height", [](forms::Panel3D& p) { p.set_height(1200); }},
       {"the font size", [](forms::Panel3D& p) { p.set_font_size(20); }},
       {"the face",
        [](forms::Panel3D& p) {
@@ -156,7 +232,8 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
     EXPECT_EQ(cached.panels.images_made(), made + 1) << change.what;
   }
   const std::uint64_t made = cached.panels.images_made();
-  panel.move(3000, 3000, panel.width(), panel.height());
+  // By a whole number of pixels (15 twips a pixel at this size), so its size in pixels stays.
+  panel.move(panel.left() + 1500, panel.top() + 1500, panel.width(), panel.height());
   PaintCaches direct = drawing_in_place();
   ASSERT_EQ(painted(form, client, cached), painted(form, client, direct)) << "moved";
   EXPECT_EQ(cached.panels.images_made(), made) << "moved";

@@ -43,7 +43,7 @@ TEST(TextLayoutsTest, ALayoutIsMadeOncePerTextFontScaleAndWrappingWidth) {
       {"italic", "Arrow Bingo", {"Arial", 14.25, true, true}, 812, 150},
       {"another scale", "Arrow Bingo", arial, 1600, 150},
       {"another width", "Arrow Bingo", arial, 812, 90},
-      {"one line", "Arrow Bingo", arial, 812, TextLayouts::kOneLine},
+      {"one line", "Arrow Bingo", arial, 812, kOneLine},
   };
   TextLayouts texts;
   for (const LayoutCase& row : cases) {
