@@ -1,6 +1,8 @@
 #include "platform/qt/panel_images.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform::qt {
 
@@ -19,14 +21,24 @@ std::size_t hash_of(const PanelLookView& look) {
 }
 
 void PanelImages::begin_paint() {
-  if (bytes_ > most_bytes_ / 4 * 3) {
-    std::erase_if(images_, [this](const auto& entry) {
-      if (entry.second.last_paint == paint_) return false;
-      bytes_ -= static_cast<std::size_t>(entry.second.image.sizeInBytes());
-      return true;
-    });
-  }
+  if (bytes_ > most_bytes_ / 4 * 3) drop_least_recent();
   ++paint_;
+}
+
+// Drops the pictures copied longest ago until half the room is free, keeping those the last
+// paint copied. A call repaints part of a board: what it did not copy may be copied by the next.
+void PanelImages::drop_least_recent() {
+  std::vector<std::pair<std::uint64_t, const PanelLook*>> by_age;
+  by_age.reserve(images_.size());
+  for (const auto& [look, entry] : images_) by_age.emplace_back(entry.last_paint, &look);
+  std::sort(by_age.begin(), by_age.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [last_paint, look] : by_age) {
+    if (bytes_ <= most_bytes_ / 2 || last_paint == paint_) break;
+    const auto found = images_.find(look->view());
+    bytes_ -= static_cast<std::size_t>(found->second.image.sizeInBytes());
+    images_.erase(found);
+  }
 }
 
 const QImage* PanelImages::image(const PanelLookView& look,

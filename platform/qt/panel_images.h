@@ -40,9 +40,9 @@ std::size_t hash_of(const PanelLookView& look);
 // A window's pictures of its 3-D panels, kept from one paint to the next: a panel is drawn once
 // for each look (its size, colours, bevel, caption and font, and whether it is enabled) and then
 // only copied, which costs a fraction of filling, bevelling and drawing its glyphs anew. A board
-// shows a few hundred squares in a few dozen looks. Pictures the last paint did not copy are
-// dropped once the pictures take more than three quarters of their room; a look that finds no
-// room is drawn directly.
+// shows a few hundred squares in a few dozen looks. Once the pictures take more than three
+// quarters of their room, those copied longest ago are dropped until half of it is free (never
+// those the last paint copied); a look that finds no room is drawn directly.
 class PanelImages {
  public:
   static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
@@ -76,6 +76,8 @@ class PanelImages {
     QImage image;
     std::uint64_t last_paint = 0;
   };
+
+  void drop_least_recent();
 
   std::size_t most_bytes_;
   KeyedByView<PanelLook, Entry> images_;

@@ -244,31 +244,37 @@ PanelLookView look(const std::string& caption, int width = 40, int height = 30) 
   return {TextKeyView{caption, "Arial", 20}, PanelFace{width, height}};
 }
 
-TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheLastPaintsAreKept) {
+// Room for four pictures: a fifth finds none, and once they fill more than three quarters the
+// ones copied longest ago go until half is free, never those of the last paint.
+TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheMostRecentAreKept) {
   constexpr std::size_t kPicture = 40 * 30 * 4;
   PanelImages panels(4 * kPicture);
-  const std::vector<std::string> captions = {"1", "2", "3", "4", "5", "6"};
   int drawn = 0;
   const auto count = [&](QImage& image) {
     EXPECT_EQ(image.size(), QSize(40, 30));
     ++drawn;
   };
-  panels.begin_paint();
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    EXPECT_EQ(panels.image(look(captions[i]), count) != nullptr, i < 4) << captions[i];
-  }
-  EXPECT_EQ(drawn, 4) << "a fifth picture finds no room";
+  const auto paint = [&](const std::vector<std::string>& captions) {
+    panels.begin_paint();
+    for (const std::string& caption : captions) panels.image(look(caption), count);
+  };
+  for (const std::string caption : {"1", "2", "3", "4"}) paint({caption});
+  EXPECT_EQ(panels.image(look("5"), count), nullptr) << "a fifth finds no room";
+  EXPECT_EQ(drawn, 4);
   EXPECT_EQ(panels.bytes(), 4 * kPicture);
-  // Full: the next paint drops the pictures the last one did not copy.
-  panels.begin_paint();
-  EXPECT_NE(panels.image(look("2"), count), nullptr);
-  panels.begin_paint();
-  EXPECT_EQ(panels.size(), 1u);
-  EXPECT_EQ(panels.bytes(), kPicture);
-  EXPECT_NE(panels.image(look("2"), count), nullptr);
-  EXPECT_EQ(drawn, 4) << "kept";
-  EXPECT_NE(panels.image(look("5"), count), nullptr);
-  EXPECT_EQ(drawn, 5) << "room again";
+  paint({"4", "2"});  // "1" and "2" go, the two copied longest ago; "2" is drawn anew
+  EXPECT_EQ(drawn, 5);
+  EXPECT_EQ(panels.size(), 3u);
+  EXPECT_EQ(panels.bytes(), 3 * kPicture);
+  paint({"3", "4", "2"});
+  EXPECT_EQ(drawn, 5) << "the others were kept";
+
+  PanelImages full(2 * kPicture);
+  full.begin_paint();
+  full.image(look("a"), count);
+  full.image(look("b"), count);
+  full.begin_paint();
+  EXPECT_EQ(full.size(), 2u) << "the last paint's pictures stay, however full";
 }
 
 TEST(PanelImagesTest, APanelLargerThanAPictureMayBeIsDrawnInPlace) {
