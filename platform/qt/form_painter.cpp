@@ -165,9 +165,8 @@ QImage::Format format_of(QPainter& painter) {
 // is drawn in the window's pixel format at the window's pixel ratio, and text is antialiased alike
 // in a window and in an image (in grey: see to_qfont), so copying the picture gives exactly the
 // pixels of drawing the panel in place.
-PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, int ratio) {
-  const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
-  const QRect area = caption_area(rect, bevel);
+PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, const QRect& area,
+                      int bevel, int ratio) {
   return {text_key(panel.caption(), panel.font(), pass.scale, std::max(0, area.width())),
           {rect.width(), rect.height(), ratio, format_of(pass.painter),
            to_qcolor(panel.back_color()).rgb(), to_qcolor(panel.fore_color()).rgb(),
@@ -176,9 +175,9 @@ PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect
 
 // Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
 // position in the panel's picture, where a half pixel rounds the other way than in the window.
-bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& rect) {
+bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& rect,
+                          const QRect& area) {
   if (panel.caption().empty()) return true;
-  const QRect area = caption_area(rect, edge_pixels(panel.bevel_width(), pass.scale));
   const TextLayout& layout =
       pass.texts.layout(panel.caption(), panel.font(), pass.scale, std::max(0, area.width()));
   return fits(layout, place_in(layout, area, true, false), panel.usable() ? 0 : 1, rect);
@@ -189,9 +188,11 @@ bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& 
 // caption inside the panel; else it is drawn.
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   const qreal ratio = pass.painter.device()->devicePixelRatio();
+  const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
+  const QRect area = caption_area(rect, bevel);
   const QImage* picture = nullptr;
-  if (ratio == std::floor(ratio) && caption_stays_inside(pass, panel, rect)) {
-    const PanelLookView look = look_of(pass, panel, rect, static_cast<int>(ratio));
+  if (ratio == std::floor(ratio) && caption_stays_inside(pass, panel, rect, area)) {
+    const PanelLookView look = look_of(pass, panel, rect, area, bevel, static_cast<int>(ratio));
     picture = pass.panels.image(look, [&](QImage& image) {
       QPainter painter(&image);
       const QRect own(QPoint(0, 0), rect.size());

@@ -28,16 +28,17 @@ void PanelImages::begin_paint() {
 // Drops the pictures copied longest ago until half the room is free, keeping those the last
 // paint copied. A call repaints part of a board: what it did not copy may be copied by the next.
 void PanelImages::drop_least_recent() {
-  std::vector<std::pair<std::uint64_t, const PanelLook*>> by_age;
+  std::vector<decltype(images_)::iterator> by_age;
   by_age.reserve(images_.size());
-  for (const auto& [look, entry] : images_) by_age.emplace_back(entry.last_paint, &look);
-  std::sort(by_age.begin(), by_age.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [last_paint, look] : by_age) {
-    if (bytes_ <= most_bytes_ / 2 || last_paint == paint_) break;
-    const auto found = images_.find(look->view());
-    bytes_ -= static_cast<std::size_t>(found->second.image.sizeInBytes());
-    images_.erase(found);
+  for (auto entry = images_.begin(); entry != images_.end(); ++entry) by_age.push_back(entry);
+  std::sort(by_age.begin(), by_age.end(), [](const auto& a, const auto& b) {
+    return a->second.last_paint < b->second.last_paint;
+  });
+  // Erasing one entry leaves the others' iterators valid.
+  for (const auto& entry : by_age) {
+    if (bytes_ <= most_bytes_ / 2 || entry->second.last_paint == paint_) break;
+    bytes_ -= static_cast<std::size_t>(entry->second.image.sizeInBytes());
+    images_.erase(entry);
   }
 }
 
