@@ -36,13 +36,13 @@ struct SdlSoundPlayer::Clip {
   ChunkPtr chunk;  // none: silent
 };
 
-SdlSoundPlayer::SdlSoundPlayer() {
+SdlSoundPlayer::SdlSoundPlayer(std::chrono::milliseconds rest_look) : rest_(output_, rest_look) {
   const std::vector<std::uint8_t> beep = sound::make_beep_wav();
   add_clip(std::string(sound::kBeepClip), beep);
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
-  output_.wake();  // freeing a chunk that still plays waits for the audio thread
+  rest_.stop();  // freeing a chunk that still plays waits for the audio thread, which must run
 }
 
 void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept {
@@ -52,10 +52,17 @@ void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wa
     if (added) {
       entry->second = std::make_unique<Clip>();
       entry->second->channel = channel;
-      if (output_.is_open()) Mix_AllocateChannels(channel + 1);
     }
-    entry->second->chunk.reset();
-    if (output_.is_open()) entry->second->chunk = decode(wav);
+    Clip& clip = *entry->second;
+    rest_.run_awake([&]() noexcept {
+      if (added && output_.is_open()) Mix_AllocateChannels(channel + 1);
+      clip.chunk.reset();
+      try {
+        if (output_.is_open()) clip.chunk = decode(wav);
+      } catch (...) {
+        // A clip that cannot be decoded stays silent.
+      }
+    });
   } catch (...) {
     // A clip that cannot be kept stays silent.
   }
@@ -65,21 +72,15 @@ void SdlSoundPlayer::play(std::string_view name) noexcept {
   const auto found = clips_.find(name);
   if (found == clips_.end() || !found->second || !found->second->chunk) return;
   const Clip& clip = *found->second;
-  // Only this thread starts clips and the mixer's thread only ends them, so a clip that ends
-  // between the question and the start is merely started a moment later, never stacked.
-  if (Mix_Playing(clip.channel) != 0) return;
-  // Started while the output still rests (this thread holds the lock the mixer takes, so the
-  // start is not held up), then woken: the clip is in the very next buffer.
-  Mix_PlayChannel(clip.channel, clip.chunk.get(), 0);
-  output_.wake();
+  rest_.run_awake([&clip]() noexcept {
+    // Only this thread starts clips and the mixer's thread only ends them, so a clip that ends
+    // between the question and the start is merely started a moment later, never stacked.
+    if (Mix_Playing(clip.channel) == 0) Mix_PlayChannel(clip.channel, clip.chunk.get(), 0);
+  });
 }
 
 bool SdlSoundPlayer::rest_if_silent() noexcept {
-  // Only this thread starts clips, so none starts between the question and the rest; one that
-  // ends meanwhile has had its last buffer mixed, which the audio thread still writes out before
-  // it stops for the next.
-  if (!output_.resting() && Mix_Playing(-1) == 0) output_.rest();
-  return output_.resting();
+  return rest_.rest_if_silent();
 }
 
 bool SdlSoundPlayer::can_play(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/sdl/mixer_output.h"
+#include "platform/sdl/mixer_rest.h"
 #include "platform/sound/sound_player.h"
 
 namespace platform::sdl {
@@ -16,10 +18,15 @@ namespace platform::sdl {
 // started just before the calling thread blocks is heard while it blocks. Every clip is decoded
 // into the output's format when it is added; each sound object has a mixer channel of its own, so
 // an object whose clip still plays is left alone, and different objects overlap. Without an audio
-// device every clip is silent. One player per process (the mixer is one per process).
+// device every clip is silent. While no clip plays the output rests, looked after by a thread of
+// the player's own (`MixerRest`), and the next play wakes it. One player per process (the mixer is
+// one per process); play and add clips from one thread.
 class SdlSoundPlayer : public sound::SoundPlayer {
  public:
-  SdlSoundPlayer();
+  // How often the player looks whether its output may rest.
+  static constexpr std::chrono::milliseconds kRestLook{250};
+
+  explicit SdlSoundPlayer(std::chrono::milliseconds rest_look = kRestLook);
   ~SdlSoundPlayer() override;
   SdlSoundPlayer(const SdlSoundPlayer&) = delete;
   SdlSoundPlayer& operator=(const SdlSoundPlayer&) = delete;
@@ -27,13 +34,11 @@ class SdlSoundPlayer : public sound::SoundPlayer {
   void add_clip(std::string name, std::span<const std::uint8_t> wav) noexcept override;
   void play(std::string_view name) noexcept override;
 
-  // Lets the output rest when no clip plays (see MixerOutput::rest) and returns whether it rests;
-  // the next play wakes it, and its clip is in the first buffer mixed. Call it now and then from
-  // the thread that plays (the program does, four times a second): the clips' ends are not
-  // reported to this thread, and the mixer's own end-of-clip callback runs on the audio thread,
-  // where the audio library may not be called.
+  // Lets the output rest now if no clip plays (as the player does on its own every `rest_look`)
+  // and returns whether it rests; the next play wakes it, and its clip is in the first buffer
+  // mixed.
   bool rest_if_silent() noexcept;
-  bool resting() const { return output_.resting(); }
+  bool resting() const { return rest_.resting(); }
 
   // Whether an audio device is open (otherwise every clip is silent).
   bool has_output() const { return output_.is_open(); }
@@ -44,6 +49,7 @@ class SdlSoundPlayer : public sound::SoundPlayer {
   struct Clip;
 
   MixerOutput output_;  // declared first: it outlives the clips decoded for it
+  MixerRest rest_;
   std::map<std::string, std::unique_ptr<Clip>, std::less<>> clips_;
 };
 

@@ -216,7 +216,8 @@ TEST_F(SdlPlayerTest, TheOutputRestsWhenNothingPlaysAndWakesWithTheNextPlay) {
   player->play("PleaseWait");
   EXPECT_FALSE(player->resting());
   std::this_thread::sleep_for(600ms);
-  EXPECT_GE(disk.frames_written() - after_a_while, frames_in_ms(400)) << "the output runs again";
+  // At least for as long as the clip plays (the player may rest again on its own once it ended).
+  EXPECT_GE(disk.frames_written() - after_a_while, frames_in_ms(200)) << "the output runs again";
   ASSERT_TRUE(rests_within_two_seconds(*player)) << "and rests again once the clip has ended";
 
   const std::vector<Frame> output = close_and_read();
@@ -228,6 +229,24 @@ TEST_F(SdlPlayerTest, TheOutputRestsWhenNothingPlaysAndWakesWithTheNextPlay) {
   ASSERT_TRUE(second_start);
   EXPECT_LE(*second_start - after_a_while, kBufferFrames) << "in the first buffer after the rest";
   EXPECT_TRUE(plays_at(output, *second_start, second));
+}
+
+// The player rests its output on its own once its clips have ended, without being asked, and a
+// play wakes it again.
+TEST_F(SdlPlayerTest, TheOutputRestsOnItsOwnOnceNothingPlays) {
+  const Samples clip = ramp(100, 3000);
+  add("Boing", clip);
+  player->play("Boing");
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!player->resting() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(player->resting()) << "not resting 2 s after a clip of 100 ms";
+  const std::int64_t at_rest = disk.frames_written();
+  player->play("Boing");
+  EXPECT_FALSE(player->resting());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GE(disk.frames_written() - at_rest, frames_in_ms(150)) << "the output runs again";
 }
 
 // A player that is destroyed while its output rests closes it (the held audio thread is let go).
