@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,6 +20,7 @@ constexpr std::array<int, 3> kStopSignals = {SIGTERM, SIGINT, SIGHUP};
 
 // What the handler touches: lock-free atomics only, so it is safe in a handler on any thread.
 std::atomic<bool> stop_arrived{false};
+std::atomic<int> first_stop_signal{0};
 std::atomic<int> wake_write_fd{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -25,8 +28,10 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 std::atomic<bool> installed{false};
 std::array<struct sigaction, kStopSignals.size()> previous_actions{};
 
-void on_stop_signal(int) {
+void on_stop_signal(int number) {
   const int saved_errno = errno;
+  int none = 0;
+  first_stop_signal.compare_exchange_strong(none, number, std::memory_order_relaxed);
   stop_arrived.store(true, std::memory_order_relaxed);
   const int fd = wake_write_fd.load(std::memory_order_relaxed);
   if (fd >= 0) {
@@ -55,6 +60,7 @@ StopSignals::StopSignals() {
   read_fd_ = fds[0];
   write_fd_ = fds[1];
   stop_arrived = false;
+  first_stop_signal = 0;
   wake_write_fd = write_fd_;
 
   struct sigaction action {};
@@ -95,6 +101,21 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::arrived() const {
   return stop_arrived.load(std::memory_order_relaxed);
+}
+
+int StopSignals::arrived_signal() const {
+  return first_stop_signal.load(std::memory_order_relaxed);
+}
+
+void end_by_signal(int number) {
+  std::fflush(nullptr);
+  ::signal(number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(number);
+  std::_Exit(128 + number);
 }
 
 }  // namespace platform::loop

@@ -25,6 +25,8 @@ class StopSignals {
 
   // Whether one of the stop signals has arrived.
   bool arrived() const;
+  // The stop signal that arrived first, or 0 while none has.
+  int arrived_signal() const;
   // Becomes readable when a stop signal arrives (never written otherwise; nobody needs to read it).
   int wake_fd() const { return read_fd_; }
 
@@ -32,5 +34,12 @@ class StopSignals {
   int read_fd_ = -1;
   int write_fd_ = -1;
 };
+
+// Ends the process by signal `number`'s default action, as if the signal had not been caught, so
+// that the parent sees the process killed by it (a shell's script stops after Ctrl+C): for a
+// program that caught a stop signal, ended cleanly and now ends as the signal asked. The signal's
+// disposition is set to the default and the signal unblocked first. Exits with 128 + `number`
+// should the default action not end the process.
+[[noreturn]] void end_by_signal(int number);
 
 }  // namespace platform::loop
