@@ -55,8 +55,7 @@ LAYERS = {
 # Where a third-party library may be included: folders, or single files (entry points).
 LIBRARY_HOMES = {
     "Qt": (re.compile(r"#\s*include\s*<Q"),
-           ["platform/qt", "platform/com_qt", "game/app/main.cpp", "game/app/run_callora.cpp",
-            "tools/control-host/main.cpp"]),
+           ["platform/qt", "platform/com_qt", "tools/control-host/main.cpp"]),
     "SDL": (re.compile(r"#\s*include\s*<SDL"), ["platform/sdl"]),
 }
 

@@ -15,11 +15,13 @@ namespace platform::qt {
 // choices go into the loop's queue; a timer wakes the loop when its next tick is due. A pause of
 // the program blocks the thread, so whatever the user does meanwhile waits in Qt's queue and is
 // hit-tested on the model when it is finally handled. The loop's wake descriptor (a stop signal)
-// wakes the backend at once, and the program ends as its "Quit" ends it. Needs a QApplication.
+// wakes the backend at once, and the program ends as its "Quit" ends it. Needs the application
+// object (`Application`).
 //
 // A program's start, in outline:
-//   QApplication app(argc, argv);
 //   platform::loop::StopSignals stop_signals;
+//   if (missing_desktop(...)) ... say so and exit 1 ...
+//   platform::qt::Application application(argc, argv, "name");
 //   platform::loop::SteadyClock clock;
 //   platform::sdl::SdlSoundPlayer sound;           // decodes every clip added to it at once
 //   platform::random::Generator random;

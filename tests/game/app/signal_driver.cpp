@@ -2,8 +2,10 @@
 // event loop running) or a game's key (that game's board up, after the menu's click on it).
 // Writes "ready" on standard output once there, then runs until the program ends, and writes
 // "ended" once everything the program made is gone (its windows, its audio device, the Qt
-// application), before the process's own exit (a sanitizer's leak check, which can take long on
-// a loaded machine). "no such game" on standard error and exit code 2 for an unknown key.
+// application). Then it ends as the game does: by the stop signal that ended the program, if one
+// did, else with the program's exit code; under the leak checker its check runs first, and leaks
+// end it with exit code 3 instead. "no such game" on standard error and exit code 2 for an unknown
+// key.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -11,30 +13,51 @@
 #include <string>
 
 #include "game/app/run_callora.h"
+#include "platform/loop/stop_signals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Whether the leak checker, where it runs, finds memory still held that nothing points to.
+bool leaks_found() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string where = argc > 1 ? argv[1] : "menu";
-  const int exit_code = callora::RunCallora(argc, argv, [&where](callora::CalloraProgram& program) {
-    if (where != "menu") {
-      platform::forms::Panel3D* game = program.menu().GamePanel(where);
-      if (game == nullptr) {
-        std::fputs("no such game\n", stderr);
-        std::exit(2);
-      }
-      program.loop().post_click(*game);
-    }
-    // Looks from the running event loop, between the program's handlers.
-    auto* watch = new QTimer(QApplication::instance());
-    QObject::connect(watch, &QTimer::timeout, [watch, &program, menu = where == "menu"] {
-      const callora::BoardForm* board = program.boards().board();
-      if (!menu && (board == nullptr || !board->visible())) return;
-      watch->stop();
-      std::fputs("ready\n", stdout);
-      std::fflush(stdout);
-    });
-    watch->start(10);
-  });
+  const callora::CalloraEnd end =
+      callora::RunCallora(argc, argv, [&where](callora::CalloraProgram& program) {
+        if (where != "menu") {
+          platform::forms::Panel3D* game = program.menu().GamePanel(where);
+          if (game == nullptr) {
+            std::fputs("no such game\n", stderr);
+            std::exit(2);
+          }
+          program.loop().post_click(*game);
+        }
+        // Looks from the running event loop, between the program's handlers.
+        auto* watch = new QTimer(QApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, [watch, &program, menu = where == "menu"] {
+          const callora::BoardForm* board = program.boards().board();
+          if (!menu && (board == nullptr || !board->visible())) return;
+          watch->stop();
+          std::fputs("ready\n", stdout);
+          std::fflush(stdout);
+        });
+        watch->start(10);
+      });
   std::fputs("ended\n", stdout);
   std::fflush(stdout);
-  return exit_code;
+  if (end.stop_signal == 0) return end.exit_code;
+  if (leaks_found()) return 3;
+  platform::loop::end_by_signal(end.stop_signal);
 }

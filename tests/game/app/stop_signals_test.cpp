@@ -1,7 +1,8 @@
 // The game ends on each stop signal as it ends on "Quit": the program, offscreen with the audio
 // library's dummy driver, at the menu and on a board, gets SIGTERM, SIGINT or SIGHUP, and within
-// two seconds its loop has ended and its windows, audio device and application are gone; then it
-// exits with code 0 (its leak check passed when it runs under the sanitizers). The game itself,
+// two seconds its loop has ended and its windows, audio device and application are gone; then
+// (its leak check passed when it runs under the sanitizers) the process ends by that very signal,
+// so that a script that started it sees it killed by the signal and stops too. The game itself,
 // signalled as soon as it catches the signals (still starting), ends the same way.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -164,12 +165,12 @@ class Child {
   std::string line_;
 };
 
-// The program ended cleanly: it exited (not killed by a signal) with code 0.
-void expect_clean_exit(int status) {
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal "
-                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+// The program ended cleanly, then by the signal it was sent: killed by it, not exited.
+void expect_ended_by(int status, int signal) {
+  EXPECT_TRUE(WIFSIGNALED(status))
+      << "exited with code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), signal);
   }
 }
 
@@ -195,7 +196,7 @@ bool ends_in_time(const Case& run) {
     ADD_FAILURE() << "no exit 60 s after the program ended";
     return false;
   }
-  expect_clean_exit(child.status());
+  expect_ended_by(child.status(), run.signal);
   if (!in_time) std::cerr << "ended " << took.count() << " ms after the signal\n";
   return in_time;
 }
@@ -213,7 +214,7 @@ TEST_P(StopSignalsProcessTest, TheProgramEndsCleanlyAndPromptly) {
     ASSERT_TRUE(child.catch_stop_signals());
     ASSERT_EQ(::kill(child.pid(), run.signal), 0);
     ASSERT_TRUE(child.ended_within(kReadyWithin)) << "still running (killed)";
-    expect_clean_exit(child.status());
+    expect_ended_by(child.status(), run.signal);
     return;
   }
   bool in_time = ends_in_time(run);
