@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/com/class_factory.h"
 #include "platform/com/property_bag_file.h"
+#include "tests/support/com/leaving_site.h"
 #include "tests/support/com/test_control.h"
 
 namespace platform::com {
@@ -176,6 +179,29 @@ TEST(DispatchTable, AReadOnlyPropertyServedByAGetFunctionRefusesPuts) {
   EXPECT_EQ(count, 4);
   EXPECT_EQ(table.find("addresscount"), table.find(25));
   EXPECT_EQ(table.find("Address"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::com
+
+namespace platform::com {
+namespace {
+
+// ---- A container that lets go, or re-enters, in a call-back -----------------------------------
+
+// A site the control holds alone and that takes itself back while the control calls it, from the
+// property frame and from a modal dialog.
+TEST(ControlContainer, ACallToTheSiteOutlivesASiteThatTakesItselfBack) {
+  auto control = ComPtr<TestControl>::attach(TestControl::create());
+  test_support::expect_call_survives_leaving_site("the Properties verb", *control, [&] {
+    EXPECT_EQ(control->DoVerb(OLEIVERB_PROPERTIES), S_OK);
+  });
+  test_support::expect_call_survives_leaving_site("a modal dialog", *control, [&] {
+    Variant result;
+    EXPECT_EQ(control->Invoke(7, InvokeKind::method, {}, &result), S_OK);
+    EXPECT_EQ(result, Variant(std::int32_t{IDOK}));
+  });
+  EXPECT_EQ(control->client_site(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A control for the framework's tests: three member properties (Text, Number, Flag), a property
-// served by functions (Doubled), a method with parameters (Add), an event (Ring fires Dial), and
-// an exchange with defaults. Every change handler marks modified, then notifies.
+// served by functions (Doubled), a method with parameters (Add), an event (Ring fires Dial), a
+// method that runs a modal dialog through the site (Ask, the dialog's result), and an exchange
+// with defaults. Every change handler marks modified, then notifies.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,10 @@ class TestControl final : public platform::com::ComControl {
     map.add(method(6, "Ring", VariantType::empty, [this] {
       FireEvent(1, "Dial");
       return Variant();
+    }));
+    map.add(method(7, "Ask", VariantType::integer, [this] {
+      DialogModel dialog{DialogTemplate{}};
+      return Variant(RunModalDialog(dialog));
     }));
     SetInitialSize(10, 12);
   }
