@@ -276,7 +276,8 @@ void ComControl::OnEdit() {
 }
 
 void ComControl::OnProperties() {
-  if (site_) site_->ShowPropertyFrame();
+  // Held: the container may give the control another site, or none, while its frame is shown.
+  if (const ComPtr<IControlSite> site = site_) site->ShowPropertyFrame();
 }
 
 void ComControl::InitializeIIDs(const Guid& dispatch_interface, const Guid& event_interface) {
@@ -290,9 +291,11 @@ void ComControl::add_verb(std::string name, std::function<void()> handler) {
 }
 
 int ComControl::RunModalDialog(DialogModel& dialog) {
-  if (!site_) return -1;
+  // Held, as for the property frame: the dialog runs the container's code.
+  const ComPtr<IControlSite> site = site_;
+  if (!site) return -1;
   int result = -1;
-  if (failed(site_->RunModalDialog(dialog, &result))) return -1;
+  if (failed(site->RunModalDialog(dialog, &result))) return -1;
   return result;
 }
 

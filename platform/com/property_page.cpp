@@ -1,5 +1,7 @@
 #include "platform/com/property_page.h"
 
+#include <utility>
+
 #include "platform/com/guarded.h"
 
 namespace platform::com {
@@ -9,16 +11,20 @@ namespace {
 // Reads a property of the first edited control, converted to `type`.
 bool read_property(DataExchange& dx, int id, std::string_view property, VariantType type,
                    Variant* value) {
-  const auto& objects = dx.page().objects();
-  if (objects.empty()) {
+  if (dx.page().objects().empty()) {
     dx.fail(id, "the page edits no control");
     return false;
   }
+  // Held: the read runs the object's code, which may give the page other objects.
+  const ComPtr<IDispatch> object = dx.page().objects().front();
   DispId dispid = DISPID_UNKNOWN;
   Variant stored;
-  HRESULT status = objects.front()->GetIDsOfNames(property, &dispid);
-  if (succeeded(status))
-    status = objects.front()->Invoke(dispid, InvokeKind::property_get, {}, &stored);
+  HRESULT status = object->GetIDsOfNames(property, &dispid);
+  if (succeeded(status)) status = object->Invoke(dispid, InvokeKind::property_get, {}, &stored);
+  if (dx.page_closed()) {
+    dx.fail(id, "the page was deactivated while it opened");
+    return false;
+  }
   if (succeeded(status)) status = ChangeType(stored, type, value);
   if (failed(status)) {
     dx.fail(id, "cannot read the property \"" + std::string(property) +
@@ -36,8 +42,8 @@ void record_write(DataExchange& dx, int id, Member& member, std::string_view pro
 
 }  // namespace
 
-DialogModel& DataExchange::dialog() {
-  return page_.dialog();
+bool DataExchange::page_closed() const {
+  return page_.active_dialog() != dialog_.get();
 }
 
 void DataExchange::fail(int id, std::string message) {
@@ -67,29 +73,42 @@ HRESULT PropertyPage::GetPageInfo(PageInfo* info) noexcept {
 }
 
 HRESULT PropertyPage::SetObjects(std::span<IDispatch* const> objects) noexcept {
+  // The old objects go after the new ones are in place, and after the page's last use of its
+  // members: a last release runs the container's code, which may call the page again or let go
+  // of it.
+  std::vector<ComPtr<IDispatch>> leaving;
   return guarded([&] {
-    objects_.clear();
-    for (IDispatch* object : objects) objects_.push_back(ComPtr<IDispatch>::share(object));
+    std::vector<ComPtr<IDispatch>> taken;
+    taken.reserve(objects.size());
+    for (IDispatch* object : objects) taken.push_back(ComPtr<IDispatch>::share(object));
+    leaving = std::exchange(objects_, std::move(taken));
     return S_OK;
   });
 }
 
 HRESULT PropertyPage::Activate(std::string* message) noexcept {
+  const auto held = keep_alive();  // the fill reads through the objects, the container's code
   return guarded([&] {
-    dialog_ = std::make_unique<DialogModel>(template_);
-    dialog_->set_notification_handler(
+    const auto dialog = std::make_shared<DialogModel>(template_);
+    dialog->set_notification_handler(
         [this](int id, Notification notification) { dispatch_notification(id, notification); });
+    dialog_ = dialog;
     std::string failure;
-    if (!UpdateData(false, &failure)) {
+    const bool filled = UpdateData(false, &failure);
+    if (dialog_ != dialog) {
+      if (message) *message = "the page was deactivated while it opened";
+      return E_UNEXPECTED;
+    }
+    if (!filled) {
       dialog_.reset();
       if (message) *message = failure;
       return E_FAIL;
     }
-    dialog_->clear_changes();
-    if (OnInitDialog() && !dialog_->layout().items.empty()) {
-      for (const DialogItemTemplate& item : dialog_->layout().items) {
-        if (item.id != kNoItemId && dialog_->enabled(item.id)) {
-          dialog_->set_focus(item.id);
+    dialog->clear_changes();
+    if (OnInitDialog() && !dialog->layout().items.empty()) {
+      for (const DialogItemTemplate& item : dialog->layout().items) {
+        if (item.id != kNoItemId && dialog->enabled(item.id)) {
+          dialog->set_focus(item.id);
           break;
         }
       }
@@ -115,13 +134,20 @@ HRESULT PropertyPage::IsPageDirty() noexcept {
 
 HRESULT PropertyPage::Apply(std::string* message) noexcept {
   if (!dialog_) return E_UNEXPECTED;
+  const auto held = keep_alive();  // each write notifies the container
   return guarded([&] {
+    const std::shared_ptr<DialogModel> dialog = dialog_;
     std::string failure;
-    if (!UpdateData(true, &failure)) {
+    const bool applied = UpdateData(true, &failure);
+    if (dialog_ != dialog) {
+      if (message) *message = "the page was deactivated while it applied";
+      return E_UNEXPECTED;
+    }
+    if (!applied) {
       if (message) *message = failure;
       return E_FAIL;
     }
-    dialog_->clear_changes();
+    dialog->clear_changes();
     return S_OK;
   });
 }
@@ -136,7 +162,11 @@ void PropertyPage::on_notification(int id, Notification notification,
 }
 
 bool PropertyPage::UpdateData(bool save_and_validate, std::string* failure) {
-  DataExchange dx(*this, save_and_validate);
+  if (!dialog_) {
+    if (failure) *failure = "the page is not active";
+    return false;
+  }
+  DataExchange dx(*this, dialog_, save_and_validate);
   DoDataExchange(dx);
   if (dx.failed() && failure) *failure = dx.failure();
   return !dx.failed();
@@ -228,10 +258,13 @@ void DDP_Check(DataExchange& dx, int id, bool& member, std::string_view property
 
 void DDP_PostProcessing(DataExchange& dx) {
   if (!dx.saving() || dx.failed()) return;
+  // Each write notifies the container, which may give the page other objects meanwhile: the
+  // writes go to the objects the pass began with.
+  const std::vector<ComPtr<IDispatch>> objects = dx.page().objects();
   for (const DataExchange::PendingWrite& write : dx.pending()) {
     if (!dx.dialog().changed(write.id)) continue;
     Variant value = write.value();
-    for (const ComPtr<IDispatch>& object : dx.page().objects()) {
+    for (const ComPtr<IDispatch>& object : objects) {
       DispId dispid = DISPID_UNKNOWN;
       HRESULT status = object->GetIDsOfNames(write.property, &dispid);
       if (succeeded(status)) {
@@ -240,6 +273,10 @@ void DDP_PostProcessing(DataExchange& dx) {
       if (failed(status)) {
         dx.fail(write.id,
                 "cannot set the property \"" + write.property + "\": " + describe_result(status));
+        return;
+      }
+      if (dx.page_closed()) {
+        dx.fail(write.id, "the page was deactivated while it applied");
         return;
       }
     }

@@ -2,6 +2,11 @@
 // controls it edits. Opening the page fills the bound items from the properties; Apply writes
 // the properties whose items changed since the fill (a change made by the page's own handlers
 // counts like a user's), through the controls' dispatch interfaces and in binding order.
+//
+// Every read and write runs the container's code (a write notifies it), and the container may
+// then release the page, deactivate it or give it other objects. The page keeps itself, the
+// dialog being exchanged and the objects being written for the length of the call; a page
+// deactivated while it opens or applies stops there and answers E_UNEXPECTED.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +45,7 @@ class IPropertyPage : public IUnknown {
   // S_OK when an item changed since the fill or the last Apply, else S_FALSE.
   virtual HRESULT IsPageDirty() noexcept = 0;
   // Writes the changed properties; on failure `message` says what could not be taken over.
+  // E_UNEXPECTED when the page is not active, or stops being active while it writes.
   virtual HRESULT Apply(std::string* message) noexcept = 0;
 
  protected:
@@ -52,12 +58,16 @@ class PropertyPage;
 // items' contents and writing the properties.
 class DataExchange {
  public:
-  DataExchange(PropertyPage& page, bool save_and_validate)
-      : page_(page), save_and_validate_(save_and_validate) {}
+  // A pass over `dialog`, which the pass keeps alive even if the page lets go of it meanwhile.
+  DataExchange(PropertyPage& page, std::shared_ptr<DialogModel> dialog, bool save_and_validate)
+      : page_(page), dialog_(std::move(dialog)), save_and_validate_(save_and_validate) {}
 
   bool saving() const { return save_and_validate_; }
   PropertyPage& page() { return page_; }
-  DialogModel& dialog();
+  DialogModel& dialog() { return *dialog_; }
+  // The page was deactivated (or activated afresh) since the pass began: its dialog is no
+  // longer the one the pass works on.
+  bool page_closed() const;
 
   // The first failure of the pass: the item and why.
   bool failed() const { return failed_; }
@@ -75,6 +85,7 @@ class DataExchange {
 
  private:
   PropertyPage& page_;
+  std::shared_ptr<DialogModel> dialog_;
   bool save_and_validate_;
   bool failed_ = false;
   std::string failure_;
@@ -97,6 +108,8 @@ class PropertyPage : public ComObject<PropertyPage, IPropertyPage>, private Modu
   virtual HRESULT GetClassID(Guid* class_id) noexcept;
 
   DialogModel& dialog() { return *dialog_; }
+  // The active dialog; null while the page is not active.
+  const DialogModel* active_dialog() const { return dialog_.get(); }
   const std::vector<ComPtr<IDispatch>>& objects() const { return objects_; }
 
  protected:
@@ -107,7 +120,8 @@ class PropertyPage : public ComObject<PropertyPage, IPropertyPage>, private Modu
   virtual bool OnInitDialog();
   // The page's message map: a handler for an item's notification.
   void on_notification(int id, Notification notification, std::function<void()> handler);
-  // Runs the exchange in one direction; false (with the failure) when it fails.
+  // Runs the exchange in one direction on the active dialog; false (with the failure) when it
+  // fails, the page is not active or it is deactivated during the exchange.
   bool UpdateData(bool save_and_validate, std::string* failure = nullptr);
 
  private:
@@ -117,12 +131,16 @@ class PropertyPage : public ComObject<PropertyPage, IPropertyPage>, private Modu
     std::function<void()> handler;
   };
   void dispatch_notification(int id, Notification notification);
+  // A reference to the page for the length of a call that runs the container's code: the
+  // container may drop its last reference there, and the page then goes when the call is done.
+  [[nodiscard]] ComPtr<IPropertyPage> keep_alive() { return ComPtr<IPropertyPage>::share(this); }
 
   Guid class_id_;
   DialogTemplate template_;
   std::string caption_;
   std::vector<ComPtr<IDispatch>> objects_;
-  std::unique_ptr<DialogModel> dialog_;
+  // Shared with the exchange passes running on it, which outlive a Deactivate in their middle.
+  std::shared_ptr<DialogModel> dialog_;
   std::vector<MessageEntry> message_map_;
 };
 

@@ -2,8 +2,9 @@
 // two rules tying the list-state choices to "Allow &multiple select", and Apply through the
 // control's dispatch interface with the control's own coupling.
 #include "controls/contactra/contactra_prop_pages.h"
-#include "tests/support/com/open_page.h"
 #include "tests/controls/contactra/contactra_fixture.h"
+#include "tests/support/com/open_page.h"
+#include "tests/support/com/page_container.h"
 
 namespace controls::contactra {
 namespace {
@@ -165,6 +166,26 @@ TEST_F(ContactraPageTest, ApplyingTheSettingsWritesTextsFlagsAndTheBookName) {
   EXPECT_EQ(control_->request().dwFlags & 0x1000, 0u);
   EXPECT_EQ(get("AddressBookName"), com::Variant("Company Directory"));
   EXPECT_STREQ(control_->current_book().pszName, "Company Directory");
+}
+
+// Every write of Apply notifies the container, which may release the page there, deactivate it
+// or give it other controls.
+TEST_F(ContactraPageTest, ApplyOutlivesAContainerThatReleasesDeactivatesOrMovesThePage) {
+  const auto make_control = [] {
+    CContactraCtrl* control = CContactraCtrl::create();
+    EXPECT_EQ(control->InitNew(), com::S_OK);
+    return control;
+  };
+  test_support::expect_page_survives_its_container(
+      "the Options page", make_control, &CContactraPropPage::create, [](com::DialogModel& dialog) {
+        ASSERT_EQ(dialog.user_click(options::DrawBitmaps), com::S_OK);
+        ASSERT_EQ(dialog.user_click(options::GenericList), com::S_OK);
+      });
+  test_support::expect_page_survives_its_container(
+      "the Settings page", make_control, &OvSettPpg::create, [](com::DialogModel& dialog) {
+        ASSERT_EQ(dialog.user_type(settings::CloseButtonText, "Leave"), com::S_OK);
+        ASSERT_EQ(dialog.user_type(settings::DialogCaption, "Pick a caller"), com::S_OK);
+      });
 }
 
 }  // namespace

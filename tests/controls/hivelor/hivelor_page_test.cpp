@@ -1,6 +1,7 @@
 #include "controls/hivelor/hivelor_prop_page.h"
-#include "tests/support/com/open_page.h"
 #include "tests/controls/hivelor/hivelor_fixture.h"
+#include "tests/support/com/open_page.h"
+#include "tests/support/com/page_container.h"
 
 namespace controls::hivelor {
 namespace {
@@ -140,6 +141,23 @@ TEST_F(HivelorPageTest, ARootKeyOutOfRangeShowsNoSelection) {
   put("RootKey", com::Variant(std::int32_t{9}));
   open();
   EXPECT_EQ(dialog_->selection(item::RootKey), -1);
+}
+
+// Every write of Apply notifies the container, which may release the page there, deactivate it
+// or give it other controls.
+TEST_F(HivelorPageTest, ApplyOutlivesAContainerThatReleasesDeactivatesOrMovesThePage) {
+  test_support::expect_page_survives_its_container(
+      "the General page",
+      [] {
+        CHivelorCtrl* control = CHivelorCtrl::create();
+        EXPECT_EQ(control->InitNew(), com::S_OK);
+        return control;
+      },
+      &CHivelorPropPage::create,
+      [](com::DialogModel& dialog) {
+        ASSERT_EQ(dialog.user_type(item::SubKey, "Software\\Edited"), com::S_OK);
+        ASSERT_EQ(dialog.user_type(item::Item, "Value"), com::S_OK);
+      });
 }
 
 }  // namespace

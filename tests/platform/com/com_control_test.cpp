@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/com/class_factory.h"
 #include "platform/com/property_bag_file.h"
+#include "tests/support/com/leaving_site.h"
+#include "tests/support/com/released_in_notification.h"
 #include "tests/support/com/test_control.h"
 
 namespace platform::com {
@@ -176,6 +182,95 @@ TEST(DispatchTable, AReadOnlyPropertyServedByAGetFunctionRefusesPuts) {
   EXPECT_EQ(count, 4);
   EXPECT_EQ(table.find("addresscount"), table.find(25));
   EXPECT_EQ(table.find("Address"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::com
+
+namespace platform::com {
+namespace {
+
+// ---- A container that lets go, or re-enters, in a call-back -----------------------------------
+
+// The Clear verb notifies twice; a container that drops its last reference at the first leaves
+// the verb to finish on the living control, which goes when DoVerb returns.
+TEST(ControlContainer, AVerbOutlivesAContainerThatReleasesTheControlInItsNotification) {
+  test_support::expect_call_survives_release<TestControl>(
+      "the Clear verb", &TestControl::create, [](TestControl&) {},
+      [](TestControl& control) { return control.DoVerb(0); });
+}
+
+// A site the control holds alone and that takes itself back while the control calls it, from the
+// property frame and from a modal dialog.
+TEST(ControlContainer, ACallToTheSiteOutlivesASiteThatTakesItselfBack) {
+  auto control = ComPtr<TestControl>::attach(TestControl::create());
+  test_support::expect_call_survives_leaving_site("the Properties verb", *control, [&] {
+    EXPECT_EQ(control->DoVerb(OLEIVERB_PROPERTIES), S_OK);
+  });
+  test_support::expect_call_survives_leaving_site("a modal dialog", *control, [&] {
+    Variant result;
+    EXPECT_EQ(control->Invoke(7, InvokeKind::method, {}, &result), S_OK);
+    EXPECT_EQ(result, Variant(std::int32_t{IDOK}));
+  });
+  EXPECT_EQ(control->client_site(), nullptr);
+}
+
+// A sink that the control holds alone, whose last release runs the container's code.
+class ContainerSink final : public ComObject<ContainerSink, IPropertyNotifySink> {
+ public:
+  ContainerSink(std::string name, std::vector<std::string>& heard, int& alive)
+      : name_(std::move(name)), heard_(heard), alive_(alive) {
+    ++alive_;
+  }
+  std::function<void()> on_last_release;
+
+  HRESULT OnChanged(DispId) noexcept override {
+    heard_.push_back(name_);
+    return S_OK;
+  }
+  HRESULT OnRequestEdit(DispId) noexcept override { return S_OK; }
+
+ private:
+  ~ContainerSink() {
+    if (on_last_release) on_last_release();
+    --alive_;
+  }
+  friend ComObject;
+
+  std::string name_;
+  std::vector<std::string>& heard_;
+  int& alive_;
+};
+
+// Unadvising a sink whose last release unadvises another and advises new ones: the two go, the
+// new ones are told from then on, and so is the sink that stayed.
+TEST_F(ControlTest, ASinksLastReleaseMayUnadviseAndAdvise) {
+  std::vector<std::string> heard;
+  int alive = 0;
+  auto points = control_.query<IConnectionPoints>();
+  const auto advise = [&](const char* name, std::uint32_t* cookie) {
+    auto sink = ComPtr<ContainerSink>::attach(new ContainerSink(name, heard, alive));
+    EXPECT_EQ(points->Advise(IPropertyNotifySink::iid, sink.get(), cookie), S_OK);
+    return sink.get();  // the control holds the only reference
+  };
+  std::uint32_t leaving = 0, taken_along = 0, staying = 0;
+  std::vector<std::uint32_t> late(6);
+  advise("leaving", &leaving)->on_last_release = [&] {
+    EXPECT_EQ(points->Unadvise(taken_along), S_OK);
+    for (std::uint32_t& cookie : late) advise("late", &cookie);  // the list outgrows its room
+  };
+  advise("taken along", &taken_along);
+  advise("staying", &staying);
+  EXPECT_EQ(points->Unadvise(leaving), S_OK);
+  EXPECT_EQ(alive, 7);
+  ASSERT_EQ(put("Number", Variant(std::int32_t{3})), S_OK);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"staying", "late", "late", "late", "late", "late", "late"}));
+  EXPECT_EQ(sink_.received, (std::vector<std::string>{"changed 2"}));
+  EXPECT_EQ(points->Unadvise(taken_along), E_INVALIDARG);
+  EXPECT_EQ(points->Unadvise(staying), S_OK);
+  for (std::uint32_t cookie : late) EXPECT_EQ(points->Unadvise(cookie), S_OK);
+  EXPECT_EQ(alive, 0);
 }
 
 }  // namespace

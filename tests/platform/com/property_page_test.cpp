@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/com/property_page.h"
+#include "tests/support/com/page_container.h"
 #include "tests/support/com/test_control.h"
 
 namespace platform::com {
@@ -164,6 +168,152 @@ TEST(PropertyPage, APropertyThatCannotBeReadKeepsThePageClosed) {
       << message;
   DialogModel* dialog = nullptr;
   EXPECT_EQ(page->GetDialog(&dialog), E_UNEXPECTED);
+}
+
+}  // namespace
+}  // namespace platform::com
+
+namespace platform::com {
+namespace {
+
+// A container that re-enters the page in Apply's change notifications: it releases the page,
+// deactivates it, or gives it other objects.
+TEST(PropertyPageContainer, ApplyOutlivesAContainerThatReleasesDeactivatesOrMovesThePage) {
+  test_support::expect_page_survives_its_container(
+      "the test page", [] { return TestControl::create(); }, &TestPage::create,
+      [](DialogModel& dialog) {
+        ASSERT_EQ(dialog.user_type(kTextBox, "typed"), S_OK);
+        ASSERT_EQ(dialog.user_click(kFlagBox), S_OK);
+      });
+}
+
+// An object of the container's own (a control it wraps) that runs the container's code when the
+// page looks a property up, and when its last reference goes.
+class ContainerObject final : public ComObject<ContainerObject, IDispatch> {
+ public:
+  static ComPtr<ContainerObject> create() {
+    return ComPtr<ContainerObject>::attach(new ContainerObject());
+  }
+
+  std::function<void()> on_lookup;        // run once, at the next look-up
+  std::function<void()> on_last_release;  // run as the object goes
+  int lookups = 0;
+
+  HRESULT GetTypeInfoCount(unsigned* count) noexcept override {
+    return control_->GetTypeInfoCount(count);
+  }
+  HRESULT GetTypeInfo(unsigned index, std::uint32_t locale, ITypeInfo** info) noexcept override {
+    return control_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT GetIDsOfNames(std::string_view name, DispId* id) noexcept override {
+    ++lookups;
+    if (on_lookup) std::exchange(on_lookup, nullptr)();
+    return control_->GetIDsOfNames(name, id);
+  }
+  HRESULT GetNameOfID(DispId id, std::string* name) noexcept override {
+    return control_->GetNameOfID(id, name);
+  }
+  HRESULT Invoke(DispId id, InvokeKind kind, std::span<const Variant> arguments,
+                 Variant* result) noexcept override {
+    return control_->Invoke(id, kind, arguments, result);
+  }
+
+ private:
+  ContainerObject() : control_(ComPtr<TestControl>::attach(TestControl::create())) {}
+  ~ContainerObject() {
+    if (on_last_release) on_last_release();
+  }
+  friend ComObject;
+
+  ComPtr<TestControl> control_;
+};
+
+enum class FillReaction { release_page, deactivate, no_objects };
+
+// The fill reads through the objects: a container that releases the page there leaves it to
+// finish opening; one that deactivates it stops the fill (E_UNEXPECTED); one that takes the
+// objects away fails the next read.
+TEST(PropertyPageContainer, OpeningOutlivesAContainerThatReentersInTheFill) {
+  struct Case {
+    FillReaction reaction;
+    HRESULT status;
+    std::string message;
+    int lookups;  // the fill's look-ups through the container's object
+  };
+  const Case cases[] = {
+      {FillReaction::release_page, S_OK, "", 4},
+      {FillReaction::deactivate, E_UNEXPECTED, "the page was deactivated while it opened", 1},
+      {FillReaction::no_objects, E_FAIL, "item 11: the page edits no control", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reaction));
+    const std::int32_t before = this_module().object_count();
+    auto object = ContainerObject::create();
+    auto page = ComPtr<TestPage>::attach(TestPage::create());
+    TestPage* const raw_page = page.get();
+    IDispatch* objects[] = {object.get()};
+    ASSERT_EQ(page->SetObjects(objects), S_OK);
+    object->on_lookup = [&] {
+      switch (c.reaction) {
+        case FillReaction::release_page:
+          page.reset();
+          break;
+        case FillReaction::deactivate:
+          page->Deactivate();
+          break;
+        case FillReaction::no_objects:
+          page->SetObjects({});
+          break;
+      }
+    };
+    std::string message;
+    EXPECT_EQ(raw_page->Activate(&message), c.status);
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(object->lookups, c.lookups);
+    DialogModel* dialog = nullptr;
+    if (page) {
+      EXPECT_EQ(page->GetDialog(&dialog) == S_OK, c.status == S_OK);
+    }
+    page.reset();
+    object.reset();
+    EXPECT_EQ(this_module().object_count(), before) << "the page went, and the objects with it";
+  }
+}
+
+// The last release of an object the page lets go runs the container's code, which may give the
+// page other objects or release it: the new objects are in place first, and the page goes when
+// SetObjects has returned.
+TEST(PropertyPageContainer, SetObjectsOutlivesAContainerThatReentersInALastRelease) {
+  for (const bool release_page : {false, true}) {
+    SCOPED_TRACE(release_page ? "releases the page" : "gives other objects");
+    const std::int32_t before = this_module().object_count();
+    auto page = ComPtr<TestPage>::attach(TestPage::create());
+    TestPage* const raw_page = page.get();
+    auto leaving = ContainerObject::create();
+    auto next = ContainerObject::create();
+    auto last = ContainerObject::create();
+    IDispatch* first_objects[] = {leaving.get()};
+    ASSERT_EQ(page->SetObjects(first_objects), S_OK);
+    leaving->on_last_release = [&] {
+      if (release_page) {
+        page.reset();
+        return;
+      }
+      IDispatch* objects[] = {last.get()};
+      page->SetObjects(objects);
+    };
+    leaving.reset();  // the page holds the only reference now
+    IDispatch* next_objects[] = {next.get(), next.get()};
+    EXPECT_EQ(raw_page->SetObjects(next_objects), S_OK);
+    if (page) {
+      ASSERT_EQ(page->objects().size(), 1u);
+      EXPECT_EQ(page->objects().front().get(), last.get()) << "the container's choice stands";
+    }
+    page.reset();
+    next.reset();
+    last.reset();
+    EXPECT_EQ(this_module().object_count(), before) << "every reference was given back";
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What every control module built on the control template must do, as one test over a table of
 // the control's own values: its registration entries (and their removal), the refused type
 // library registration, its class objects and the unload test, the values the container asks
-// for, its type information, a type library that states the dispatch map, and its version block.
+// for, its type information, a type library that states the dispatch map, its version block, and
+// its calls to a site that takes itself back meanwhile.
 // Each control's suite instantiates it with a row type naming its fixture and its values:
 //
 //   struct ContactraModule {
@@ -27,6 +28,7 @@
 #include "platform/com/property_page.h"
 #include "platform/com/registration.h"
 #include "platform/com/type_library.h"
+#include "tests/support/com/leaving_site.h"
 #include "tests/support/com/module_entry_points.h"
 #include "tests/support/com/registry_sandbox.h"
 #include "tests/support/com/template_checks.h"
@@ -217,6 +219,20 @@ TYPED_TEST_P(ControlModuleTest, TheVersionBlockMarksTheModuleAsSelfRegistering) 
   EXPECT_EQ(*version.find("OriginalFilename"), values.original_filename);
 }
 
+// A site that the control holds alone and that takes itself back while the control calls it:
+// the call to the site runs to its end, and the site goes once the control's call returns.
+TYPED_TEST_P(ControlModuleTest, ASiteThatTakesItselfBackOutlivesTheVerbAndTheAboutBox) {
+  namespace com = platform::com;
+  auto& control = *this->control_;
+  expect_call_survives_leaving_site("the Properties verb", control, [&] {
+    EXPECT_EQ(control.DoVerb(com::OLEIVERB_PROPERTIES), com::S_OK);
+  });
+  expect_call_survives_leaving_site("the About box", control, [&] {
+    EXPECT_EQ(control.Invoke(com::DISPID_ABOUTBOX, com::InvokeKind::method, {}, nullptr),
+              com::S_OK);
+  });
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ControlModuleTest,
                             RegistrationWritesExactlyTheControlPagesAndTypeLibraryEntries,
                             ARefusedTypeLibraryRegistrationRegistersNoClass,
@@ -224,6 +240,7 @@ REGISTER_TYPED_TEST_SUITE_P(ControlModuleTest,
                             TheTemplateAnswersWithTheControlsValues,
                             GetTypeInfoNeedsTheRegistrationAndThenFindsItsOwnLibrary,
                             TheTypeLibraryDeclaresEveryDispatchMemberAtItsDispId,
-                            TheVersionBlockMarksTheModuleAsSelfRegistering);
+                            TheVersionBlockMarksTheModuleAsSelfRegistering,
+                            ASiteThatTakesItselfBackOutlivesTheVerbAndTheAboutBox);
 
 }  // namespace test_support

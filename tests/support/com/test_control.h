@@ -1,6 +1,8 @@
 // A control for the framework's tests: three member properties (Text, Number, Flag), a property
-// served by functions (Doubled), a method with parameters (Add), an event (Ring fires Dial), and
-// an exchange with defaults. Every change handler marks modified, then notifies.
+// served by functions (Doubled), a method with parameters (Add), an event (Ring fires Dial), a
+// method that runs a modal dialog through the site (Ask, the dialog's result), a verb that
+// empties Text and then zeroes Number (Clear, verb 0), and an exchange with defaults. Every
+// change handler marks modified, then notifies.
 #pragma once
 
 #include <functional>
@@ -38,6 +40,16 @@ class TestControl final : public platform::com::ComControl {
       FireEvent(1, "Dial");
       return Variant();
     }));
+    map.add(method(7, "Ask", VariantType::integer, [this] {
+      DialogModel dialog{DialogTemplate{}};
+      return Variant(RunModalDialog(dialog));
+    }));
+    add_verb("Clear", [this] {
+      text.clear();
+      changed(1);
+      number = 0;
+      changed(2);
+    });
     SetInitialSize(10, 12);
   }
 
