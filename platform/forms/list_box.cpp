@@ -122,11 +122,7 @@ void ListBox::scroll_by_wheel(int eighths, int lines_per_notch) {
   wheel_rest_ += eighths * std::clamp(lines_per_notch, 1, visible_rows());
   const int rows = wheel_rest_ / kEighthsPerNotch;
   wheel_rest_ -= rows * kEighthsPerNotch;
-  const int wanted = top_index_ - rows;
-  const int top = std::clamp(wanted, 0, last_top_index());
-  // Turned beyond either end, nothing is kept for later: turning back scrolls at once.
-  if (top != wanted) wheel_rest_ = 0;
-  set_top_index(top);
+  set_top_index(std::clamp(top_index_ - rows, 0, last_top_index()));
 }
 
 }  // namespace platform::forms
