@@ -104,6 +104,13 @@ void EventLoop::post_menu_choice(forms::MenuItem& item) {
   input_.push_back(InputEvent{InputKind::menu_choice, item.weak_from_this(), -1});
 }
 
+void EventLoop::post_key(const forms::Form& form, forms::ListKey key) {
+  InputEvent input{InputKind::key, {}, -1};
+  input.form = &form;
+  input.key = key;
+  input_.push_back(input);
+}
+
 void EventLoop::run_until_idle() {
   if (in_handler()) return;
   std::vector<forms::Timer*> ticked;
@@ -199,14 +206,38 @@ void EventLoop::arm(forms::Timer& timer) {
 }
 
 void EventLoop::deliver(const InputEvent& input) {
+  if (input.kind == InputKind::key) {
+    deliver_key(input);
+    return;
+  }
   const std::shared_ptr<forms::Control> target = reachable_target(input);
   if (!target) return;
   if (input.kind == InputKind::list_click) {
     forms::ListBox* list = target->as_list_box();
     if (list == nullptr || input.entry < 0 || input.entry >= list->item_count()) return;
     list->set_list_index(input.entry);
+    list->take_keyboard();
   }
   dispatch(target->on_click, "Click", [target] { return describe_control(*target); });
+}
+
+void EventLoop::deliver_key(const InputEvent& input) {
+  const auto form = std::find_if(forms_.begin(), forms_.end(),
+                                 [&](const auto& owned) { return owned.get() == input.form; });
+  if (form == forms_.end() || !(*form)->loaded()) return;
+  forms::ListBox* list = nullptr;
+  for (const auto& control : (*form)->controls()) {
+    forms::ListBox* candidate = control->as_list_box();
+    if (candidate != nullptr && candidate->has_keyboard()) list = candidate;
+  }
+  if (list == nullptr || !list->shown() || !list->usable()) return;
+  if (input.key != forms::ListKey::choose) {
+    list->move_current(input.key);
+    return;
+  }
+  if (list->current_index() < 0) return;
+  // The same delivery as a click on the entry.
+  deliver(InputEvent{InputKind::list_click, list->weak_from_this(), list->current_index()});
 }
 
 forms::Timer* EventLoop::earliest_due(std::int64_t limit,
@@ -236,6 +267,11 @@ void EventLoop::destroy_unloaded_forms() {
   }
   if (gone.empty()) return;
   std::erase(forms_, nullptr);
+  // Keys still waiting for a form that goes now reach nothing (another form may take its place).
+  std::erase_if(input_, [&](const InputEvent& input) {
+    return std::any_of(gone.begin(), gone.end(),
+                       [&](const auto& form) { return form.get() == input.form; });
+  });
   for (auto& form : gone) {
     if (observer_ != nullptr) observer_->form_removed(*form);
     form.reset();

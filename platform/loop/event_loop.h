@@ -76,6 +76,10 @@ class EventLoop : public forms::FormHost {
   void post_click(forms::Control& control);
   void post_list_click(forms::ListBox& list, int entry);
   void post_menu_choice(forms::MenuItem& item);
+  // A key pressed on a form. When delivered it goes to the form's list that has the keyboard, if
+  // that list can take input then: a moving key moves the list's current entry, and choosing
+  // chooses the current entry exactly as a click on it does.
+  void post_key(const forms::Form& form, forms::ListKey key);
   std::size_t queued_input() const { return input_.size(); }
 
   // --- running ---
@@ -122,6 +126,7 @@ class EventLoop : public forms::FormHost {
  private:
   void arm(forms::Timer& timer);
   void deliver(const InputEvent& input);
+  void deliver_key(const InputEvent& input);
   // The earliest due timer at or before `limit`, excluding those in `skip`.
   forms::Timer* earliest_due(std::int64_t limit, const std::vector<forms::Timer*>& skip) const;
   void tick(forms::Timer& timer);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/forms/control.h"
+#include "platform/forms/list_box.h"
 
 namespace platform::loop {
 
@@ -11,6 +12,7 @@ enum class InputKind {
   click,        // a click on a control
   list_click,   // a click on an entry of a list box
   menu_choice,  // the choice of a menu entry
+  key,          // a key pressed on a form, for the list that has its keyboard
 };
 
 // One queued input. The target is held weakly: a control destroyed meanwhile gets nothing.
@@ -18,6 +20,9 @@ struct InputEvent {
   InputKind kind = InputKind::click;
   std::weak_ptr<forms::Control> target;
   int entry = -1;  // the list entry of a list click
+  // The form of a key; the loop forgets a key when its form goes.
+  const forms::Form* form = nullptr;
+  forms::ListKey key = forms::ListKey::choose;
 };
 
 }  // namespace platform::loop

@@ -1,10 +1,13 @@
 #include "platform/qt/form_canvas.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "platform/forms/list_box.h"
 #include "platform/qt/form_painter.h"
@@ -13,19 +16,6 @@
 namespace platform::qt {
 
 namespace {
-
-// A click on a list box: an entry is queued as input; the scroll bar scrolls at once (it is the
-// window's own business, not the program's).
-void click_list(forms::ListBox& list, int x, int y, loop::EventLoop& loop) {
-  const forms::Bounds place = list.bounds_on_form();
-  const ListGeometry geometry(list);
-  const ListHit hit = geometry.hit(x - place.left, y - place.top);
-  if (hit.part == ListPart::entry) {
-    loop.post_list_click(list, hit.entry);
-  } else if (hit.part != ListPart::nothing && list.usable()) {
-    list.set_top_index(geometry.scrolled(hit.part));
-  }
-}
 
 // Events that would reach the form: input, painting and changes of size.
 bool reaches_form(const QEvent& event) {
@@ -46,12 +36,44 @@ bool reaches_form(const QEvent& event) {
   }
 }
 
+// The key of a list that a key press stands for, if any.
+std::optional<forms::ListKey> list_key(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+  switch (event.key()) {
+    case Qt::Key_Up:
+      return forms::ListKey::up;
+    case Qt::Key_Down:
+      return forms::ListKey::down;
+    case Qt::Key_PageUp:
+      return forms::ListKey::page_up;
+    case Qt::Key_PageDown:
+      return forms::ListKey::page_down;
+    case Qt::Key_Home:
+      return forms::ListKey::home;
+    case Qt::Key_End:
+      return forms::ListKey::end;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      return forms::ListKey::choose;
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 FormCanvas::FormCanvas(forms::Form& form, loop::EventLoop& loop, QWidget* parent)
     : QWidget(parent), form_(&form), loop_(loop) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);  // the keys go to the form's lists
+}
+
+void FormCanvas::detach() {
+  release_held();
+  repeat_.reset();  // the timer belongs to the form, which goes
+  form_ = nullptr;
 }
 
 void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
@@ -85,21 +107,104 @@ void FormCanvas::paintEvent(QPaintEvent* event) {
   paint_form(painter, *form_, size(), caches_, event->region());
 }
 
-forms::Control* FormCanvas::control_at(QPointF at, int& x_twips, int& y_twips) const {
+void FormCanvas::to_twips(QPointF at, int& x_twips, int& y_twips) const {
   const DesignScale scale = scale_for(*form_, size());
   x_twips = static_cast<int>(scale.to_twips(static_cast<int>(at.x())));
   y_twips = static_cast<int>(scale.to_twips(static_cast<int>(at.y())));
+}
+
+forms::Control* FormCanvas::control_at(QPointF at, int& x_twips, int& y_twips) const {
+  to_twips(at, x_twips, y_twips);
   return form_->control_at(x_twips, y_twips);
+}
+
+forms::ListBox* FormCanvas::held_list() const {
+  if (detached()) return nullptr;
+  const std::shared_ptr<forms::Control> control = held_list_.lock();
+  if (!control || !control->shown() || !control->usable()) return nullptr;
+  return control->as_list_box();
+}
+
+void FormCanvas::release_held() {
+  held_part_ = ListPart::nothing;
+  held_list_.reset();
+  if (repeat_) repeat_->set_enabled(false);
+}
+
+void FormCanvas::repeat_held() {
+  forms::ListBox* list = held_list();
+  if (list == nullptr || held_part_ == ListPart::thumb) {
+    if (repeat_) repeat_->set_enabled(false);
+    return;
+  }
+  repeat_->set_interval_ms(kScrollRepeatIntervalMs);  // after the first delay
+  // Only while the pointer stays on the part: a page area stops where the thumb reaches it.
+  const forms::Bounds place = list->bounds_on_form();
+  const ListGeometry geometry(*list);
+  if (geometry.hit(pointer_x_ - place.left, pointer_y_ - place.top).part == held_part_) {
+    list->set_top_index(geometry.scrolled(held_part_));
+  }
+}
+
+void FormCanvas::mousePressEvent(QMouseEvent* event) {
+  if (detached() || event->button() != Qt::LeftButton) return;
+  release_held();
+  forms::Control* control = control_at(event->position(), pointer_x_, pointer_y_);
+  forms::ListBox* list = control == nullptr ? nullptr : control->as_list_box();
+  if (list == nullptr) return;
+  const forms::Bounds place = list->bounds_on_form();
+  const ListGeometry geometry(*list);
+  const ListHit hit = geometry.hit(pointer_x_ - place.left, pointer_y_ - place.top);
+  // An entry is chosen when the button comes up, through the loop.
+  if (hit.part == ListPart::entry || hit.part == ListPart::nothing) return;
+  // The scroll bar has the press, and its release is no click.
+  held_list_ = list->weak_from_this();
+  held_part_ = hit.part;
+  if (!list->usable()) return;
+  list->take_keyboard();
+  if (hit.part == ListPart::thumb) {
+    thumb_grab_ = pointer_y_ - place.top - geometry.thumb().top;
+  } else {
+    list->set_top_index(geometry.scrolled(hit.part));
+    if (!repeat_) {
+      repeat_ = std::make_unique<forms::Timer>(*form_, "ScrollRepeat", kScrollRepeatDelayMs, false);
+      repeat_->on_tick = [this] { repeat_held(); };
+    }
+    repeat_->set_interval_ms(kScrollRepeatDelayMs);
+    repeat_->set_enabled(true);
+  }
+  if (input_callback_) input_callback_();  // the window mirrors the scrolled list
+}
+
+void FormCanvas::mouseMoveEvent(QMouseEvent* event) {
+  if (detached() || !(event->buttons() & Qt::LeftButton)) return;
+  to_twips(event->position(), pointer_x_, pointer_y_);
+  if (held_part_ != ListPart::thumb) return;
+  forms::ListBox* list = held_list();
+  if (list == nullptr) return;
+  const forms::Bounds place = list->bounds_on_form();
+  const ListGeometry geometry(*list);
+  const int top = geometry.top_for_thumb(pointer_y_ - place.top - thumb_grab_);
+  if (top == list->top_index()) return;
+  list->set_top_index(top);
+  if (input_callback_) input_callback_();
 }
 
 void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (detached() || event->button() != Qt::LeftButton) return;
+  if (held_part_ != ListPart::nothing) {
+    release_held();
+    return;
+  }
   int x = 0;
   int y = 0;
   forms::Control* control = control_at(event->position(), x, y);
   if (control == nullptr) return;
   if (forms::ListBox* list = control->as_list_box()) {
-    click_list(*list, x, y, loop_);
+    const forms::Bounds place = list->bounds_on_form();
+    const ListHit hit = ListGeometry(*list).hit(x - place.left, y - place.top);
+    if (hit.part != ListPart::entry) return;
+    loop_.post_list_click(*list, hit.entry);
   } else {
     loop_.post_click(*control);
   }
@@ -113,10 +218,18 @@ void FormCanvas::wheelEvent(QWheelEvent* event) {
   forms::Control* control = control_at(event->position(), x, y);
   forms::ListBox* list = control == nullptr ? nullptr : control->as_list_box();
   if (list == nullptr || !list->usable()) return;
-  const int steps = event->angleDelta().y() / 40;  // three entries per notch
-  list->set_top_index(
-      std::clamp(list->top_index() - steps, 0, ListGeometry(*list).last_top_index()));
+  list->scroll_by_wheel(event->angleDelta().y(), QApplication::wheelScrollLines());
   if (input_callback_) input_callback_();  // the window mirrors the scrolled list
+}
+
+void FormCanvas::keyPressEvent(QKeyEvent* event) {
+  const std::optional<forms::ListKey> key = detached() ? std::nullopt : list_key(*event);
+  if (!key) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  loop_.post_key(*form_, *key);
+  if (input_callback_) input_callback_();
 }
 
 }  // namespace platform::qt

@@ -1,15 +1,25 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 #include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "platform/loop/event_loop.h"
+#include "platform/qt/list_geometry.h"
 #include "platform/qt/paint_caches.h"
 
 namespace platform::qt {
 
-// The client area of a form's window: paints the form and turns mouse clicks into the loop's
-// queued input, hit-tested on the model. Once detached (its form is being unloaded) it never
+// The initial delay and the repeat rate of a held scroll bar button or page area, as Qt's own
+// scroll bars have them.
+constexpr int kScrollRepeatDelayMs = 500;
+constexpr int kScrollRepeatIntervalMs = 50;
+
+// The client area of a form's window: paints the form and turns mouse clicks and keys into the
+// loop's queued input, hit-tested on the model. A list's scroll bar and the wheel scroll the list
+// in the model at once (the window's own business, not the program's); a held arrow button or
+// page area repeats on a timer of the loop. Once detached (its form is being unloaded) it never
 // looks at the form again: every event that reaches it is dropped.
 class FormCanvas : public QWidget {
  public:
@@ -28,23 +38,40 @@ class FormCanvas : public QWidget {
   // when Qt's loop next runs.
   void update_changed(const forms::ChangedAreas& changed);
   // Forgets the form for good.
-  void detach() { form_ = nullptr; }
+  void detach();
   bool detached() const { return form_ == nullptr; }
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The control under a pixel of the canvas, or null.
   forms::Control* control_at(QPointF at, int& x_twips, int& y_twips) const;
+  // A twips point of the design area.
+  void to_twips(QPointF at, int& x_twips, int& y_twips) const;
+  // The list whose scroll bar the held button pressed, while it can still scroll.
+  forms::ListBox* held_list() const;
+  // One step of a held arrow button or page area, while the pointer is still on it.
+  void repeat_held();
+  void release_held();
 
   forms::Form* form_;
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
   PaintCaches caches_;
+  // The scroll bar part under the button held down, with the list it belongs to.
+  std::weak_ptr<forms::Control> held_list_;
+  ListPart held_part_ = ListPart::nothing;
+  int pointer_x_ = 0;  // twips on the design area
+  int pointer_y_ = 0;
+  int thumb_grab_ = 0;                    // where the thumb was taken, from its top edge
+  std::unique_ptr<forms::Timer> repeat_;  // on the form, while it is attached
 };
 
 }  // namespace platform::qt

@@ -268,8 +268,8 @@ void draw_arrow(QPainter& painter, const QRect& button, bool up) {
   painter.restore();
 }
 
-void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
-                      const ListGeometry& geometry, int button) {
+void paint_scroll_bar(QPainter& painter, QRect bar, const ListGeometry& geometry, int button,
+                      const DesignScale& scale, int list_top) {
   painter.fillRect(bar, QColor(0xE0, 0xE0, 0xE0));
   const QRect up(bar.left(), bar.top(), bar.width(), button);
   const QRect down(bar.left(), bar.bottom() - button + 1, bar.width(), button);
@@ -278,15 +278,28 @@ void paint_scroll_bar(QPainter& painter, QRect bar, const forms::ListBox& list,
     draw_edge(painter, arrow, 1, true);
     draw_arrow(painter, arrow, arrow == up);
   }
-  const int track = std::max(1, bar.height() - 2 * button);
-  const int rows = std::max(1, list.item_count());
-  const int thumb = std::max(button / 2, track * geometry.visible_rows() / rows);
-  const int travel = std::max(0, track - thumb);
-  const int last = std::max(1, geometry.last_top_index());
-  const int offset = travel * list.top_index() / last;
-  const QRect knob(bar.left(), up.bottom() + 1 + offset, bar.width(), thumb);
+  // The thumb where the pointer finds it (the layout's twips), kept between the buttons.
+  const ListSpan thumb = geometry.thumb();
+  const int top = std::max(up.bottom() + 1, list_top + scale.to_pixels(thumb.top));
+  const int bottom = std::min(
+      down.top(), list_top + scale.to_pixels(static_cast<double>(thumb.top) + thumb.height));
+  const QRect knob(bar.left(), top, bar.width(), std::max(1, bottom - top));
   painter.fillRect(knob, kButtonFace);
   draw_edge(painter, knob, 1, true);
+}
+
+// The current entry of a list that has the keyboard: a dotted frame inside its row, in the
+// colour of the row's text.
+void paint_current_entry(QPainter& painter, const QRect& line, const QColor& color) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(color);
+  pen.setStyle(Qt::DotLine);
+  pen.setWidth(1);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(line.adjusted(0, 0, -1, -1));
+  painter.restore();
 }
 
 void paint_list(Pass& pass, const forms::ListBox& list, QRect rect) {
@@ -302,7 +315,7 @@ void paint_list(Pass& pass, const forms::ListBox& list, QRect rect) {
     const int bar_width = scale.to_pixels(ListGeometry::kScrollBarTwips);
     paint_scroll_bar(painter,
                      QRect(inner.right() - bar_width + 1, inner.top(), bar_width, inner.height()),
-                     list, geometry, bar_width);
+                     geometry, bar_width, scale, rect.top());
     inner.setRight(inner.right() - bar_width);
   }
   // The entries are cut at the list's inner edges.
@@ -318,11 +331,15 @@ void paint_list(Pass& pass, const forms::ListBox& list, QRect rect) {
     const QRect line(inner.left(), top, inner.width(), bottom - top);
     const bool chosen = entry == list.list_index();
     if (chosen) painter.fillRect(line, kSelection);
+    const QColor text_color = chosen ? kHighlight : to_qcolor(list.fore_color());
+    if (list.has_keyboard() && entry == list.current_index()) {
+      paint_current_entry(painter, line, text_color);
+    }
     const std::string& item = list.items()[static_cast<std::size_t>(entry)];
     if (item.empty()) continue;
     const TextLayout& layout = pass.texts.layout(item, list.font(), scale);
     draw_text(painter, layout, place_in(layout, line.adjusted(2, 0, 0, 0), false, true), entries,
-              chosen ? kHighlight : to_qcolor(list.fore_color()), false);
+              text_color, false);
   }
   painter.restore();
 }

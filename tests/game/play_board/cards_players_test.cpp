@@ -112,6 +112,65 @@ TEST(Dealing, TheCuesAndThePreviewStandStillWhileDealing) {
   EXPECT_EQ(board.Text2->back_color(), 0xFFFFFFu);
 }
 
+// What the board shows and has done once the cards and players are chosen.
+struct ChoiceOutcome {
+  std::vector<platform::loop::PauseRecord> pauses;
+  std::vector<std::string> sounds;
+  int cards_in_play = 0;
+  int players_in_play = 0;
+  std::string cards_caption;
+  std::string players_caption;
+  std::string prompt;
+  bool generating = false;
+
+  friend bool operator==(const ChoiceOutcome&, const ChoiceOutcome&) = default;
+};
+
+ChoiceOutcome outcome_of(PlayFixture& fixture) {
+  BoardForm& board = fixture.board();
+  return {
+      fixture.loop.pauses(),       fixture.sounds_asked(),       fixture.program.Cards.in_play(),
+      fixture.state.PlayersInPlay, board.NumberCards->caption(), board.NumberPlayers[1]->caption(),
+      board.Text2->text(),         board.Timer3->enabled()};
+}
+
+// 25,000 cards and 100 players, by keys on the lists: the list's scroll bar clicked (which gives
+// it the keyboard), End, then Enter or Space.
+TEST(ChoosingByKeys, RunsExactlyWhatClickingTheEntriesRuns) {
+  using platform::forms::ListKey;
+  PlayFixture clicked;
+  BoardForm& by_click = clicked.open("Arrow");
+  clicked.click(*by_click.NumberCards);
+  clicked.choose(*by_click.NumberofCards, 249);
+  clicked.click(*by_click.NumberPlayers[1]);
+  clicked.choose(*by_click.NumberofPlayers, 99);
+
+  PlayFixture keyed;
+  BoardForm& by_keys = keyed.open("Arrow");
+  keyed.click(*by_keys.NumberCards);
+  by_keys.NumberofCards->take_keyboard();
+  keyed.loop.post_key(by_keys, ListKey::end);
+  keyed.loop.run_until_idle();
+  // Moving to the entry chose nothing: the list still waits for the choice.
+  EXPECT_EQ(by_keys.NumberofCards->current_index(), 249);
+  EXPECT_TRUE(by_keys.NumberofCards->visible());
+  EXPECT_EQ(by_keys.Text2->text(), "Choose Number of Cards.");
+  const std::size_t pauses_before = keyed.loop.pauses().size();
+  keyed.loop.post_key(by_keys, ListKey::choose);
+  keyed.loop.run_until_idle();
+  EXPECT_GT(keyed.loop.pauses().size(), pauses_before);
+  keyed.click(*by_keys.NumberPlayers[1]);
+  by_keys.NumberofPlayers->take_keyboard();
+  keyed.loop.post_key(by_keys, ListKey::end);
+  keyed.loop.post_key(by_keys, ListKey::choose);
+  keyed.loop.run_until_idle();
+
+  EXPECT_EQ(outcome_of(keyed), outcome_of(clicked));
+  EXPECT_EQ(keyed.program.Cards.in_play(), 25000);
+  EXPECT_EQ(keyed.state.PlayersInPlay, 100);
+  EXPECT_TRUE(by_keys.Timer3->enabled());
+}
+
 // The choice of players starts the status line's colour cycle; a blink tick that falls due
 // before the first generator tick colours the line, and the end of generation makes it white.
 TEST(Dealing, TheEndOfGenerationMakesTheStatusLineWhiteAgain) {

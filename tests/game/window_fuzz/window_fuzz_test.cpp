@@ -1,13 +1,14 @@
 // A bounded fuzz run of the whole program in real (offscreen) windows: the Qt backend and the
 // event loop with the menu and a game's board, and random window-system events at random places
-// over every open window (presses, releases, double clicks, wheel turns, closes, resizes), some
-// of them arriving in bursts while a pause of the program blocks, with the timers ticking in
+// over every open window (presses, releases, double clicks, wheel turns, keys, closes, resizes),
+// some of them arriving in bursts while a pause of the program blocks, with the timers ticking in
 // between. Under the sanitizers nothing may crash or touch a form that is gone, and the board's
 // invariants hold after every step.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -61,6 +62,7 @@ enum class Action {
   kClick,
   kDoubleClick,
   kWheel,
+  kKey,
   kClose,
   kResize,
   kTime,
@@ -156,6 +158,15 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
         break;
       }
+      case Action::kKey: {
+        static constexpr Qt::Key kKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                            Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+                                            Qt::Key_Return,   Qt::Key_Space};
+        QCoreApplication::postEvent(
+            &canvas,
+            new QKeyEvent(QEvent::KeyPress, kKeys[pick(std::size(kKeys))], Qt::NoModifier));
+        break;
+      }
       case Action::kClose:
         QCoreApplication::postEvent(&window, new QCloseEvent());
         break;
@@ -229,8 +240,8 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
     if (windows.empty()) return;
     const std::size_t count = 1 + pick(4);
     for (std::size_t i = 0; i < count; ++i) {
-      static constexpr Action kBurst[] = {Action::kClick, Action::kClick, Action::kDoubleClick,
-                                          Action::kRelease, Action::kWheel};
+      static constexpr Action kBurst[] = {Action::kClick,   Action::kClick, Action::kDoubleClick,
+                                          Action::kRelease, Action::kWheel, Action::kKey};
       Action action = kBurst[pick(std::size(kBurst))];
       if (pick(100) == 0) action = Action::kClose;
       post_event(*windows[pick(windows.size())], action);
@@ -252,8 +263,8 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
     if (windows.empty()) return;
     static constexpr Action kActions[] = {Action::kPress, Action::kRelease, Action::kRelease,
                                           Action::kClick, Action::kClick,   Action::kDoubleClick,
-                                          Action::kWheel, Action::kResize,  Action::kTime,
-                                          Action::kTime,  Action::kTime};
+                                          Action::kWheel, Action::kKey,     Action::kResize,
+                                          Action::kTime,  Action::kTime,    Action::kTime};
     Action action = kActions[pick(std::size(kActions))];
     if (pick(300) == 0) action = Action::kClose;
     if (pick(40) == 0) action = Action::kSetUp;

@@ -189,5 +189,120 @@ TEST_F(InputTest, InputIsDeliveredInTheOrderItCame) {
   EXPECT_EQ(order, "opo");
 }
 
+// Keys of a form reach the list that has the form's keyboard, through the same queue as clicks.
+class KeyInputTest : public InputTest {
+ protected:
+  KeyInputTest() {
+    other.on_click = [this] { chosen_other.push_back(other.list_index()); };
+    for (const char* entry : {"100", "200", "300", "400"}) other.add_item(entry);
+  }
+
+  forms::ListBox& other = form.add<forms::ListBox>("NumberofCards");
+  std::vector<int> chosen_other;
+};
+
+TEST_F(KeyInputTest, KeysReachTheListClickedLastAsItStandsWhenTheyAreDelivered) {
+  loop.post_key(form, forms::ListKey::down);  // no list has the keyboard yet
+  loop.run_until_idle();
+  EXPECT_EQ(list.current_index(), -1);
+  EXPECT_EQ(other.current_index(), -1);
+
+  loop.post_list_click(other, 1);
+  loop.post_key(form, forms::ListKey::down);  // queued before the click gave the keyboard
+  loop.post_list_click(list, 0);
+  loop.post_key(form, forms::ListKey::down);
+  loop.post_key(form, forms::ListKey::down);
+  loop.run_until_idle();
+  EXPECT_EQ(other.current_index(), 2);
+  EXPECT_EQ(list.current_index(), 2);
+  EXPECT_TRUE(list.has_keyboard());
+  EXPECT_FALSE(other.has_keyboard());
+  // Moving chose nothing: the lists keep the entries their clicks chose.
+  EXPECT_EQ(chosen_other, std::vector<int>{1});
+  EXPECT_EQ(chosen, std::vector<int>{0});
+  EXPECT_EQ(other.list_index(), 1);
+}
+
+TEST_F(KeyInputTest, AKeyPressedDuringAPauseIsDeliveredAfterTheHandler) {
+  list.take_keyboard();
+  int current_when_done = -2;
+  panel.on_click = [&] {
+    loop.post_key(form, forms::ListKey::end);  // arrives while the handler blocks
+    loop.pause(3000);
+    current_when_done = list.current_index();
+  };
+  loop.post_click(panel);
+  loop.run_until_idle();
+  EXPECT_EQ(current_when_done, -1);
+  EXPECT_EQ(list.current_index(), 2);
+}
+
+TEST_F(KeyInputTest, ChoosingByKeyIsTheClickOnTheCurrentEntry) {
+  list.take_keyboard();
+  loop.post_key(form, forms::ListKey::choose);  // no current entry: nothing to choose
+  loop.post_key(form, forms::ListKey::end);
+  loop.post_key(form, forms::ListKey::choose);
+  loop.post_key(form, forms::ListKey::up);
+  loop.post_key(form, forms::ListKey::choose);
+  loop.run_until_idle();
+  EXPECT_EQ(chosen, (std::vector<int>{2, 1}));
+  EXPECT_EQ(list.list_index(), 1);
+
+  // It is reported as the list's Click, as a click on the entry would be.
+  list.on_click = [] { throw std::runtime_error("no such count"); };
+  loop.post_key(form, forms::ListKey::choose);
+  testing::internal::CaptureStderr();
+  loop.run_until_idle();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "event loop: the Click handler of form.NumberofPlayers ended with an exception: no "
+            "such count\n");
+}
+
+struct KeyBlockerCase {
+  std::string name;
+  std::function<void(forms::Form&, forms::ListBox&)> change;
+
+  friend void PrintTo(const KeyBlockerCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class KeysHitTestedAtDelivery : public KeyInputTest,
+                                public ::testing::WithParamInterface<KeyBlockerCase> {};
+
+TEST_P(KeysHitTestedAtDelivery, AListThatCannotTakeInputThenGetsNoKey) {
+  list.take_keyboard();
+  list.set_current_index(1);
+  forms::Panel3D& busy = form.add<forms::Panel3D>("Busy");
+  busy.on_click = [this] {
+    loop.post_key(form, forms::ListKey::down);
+    loop.post_key(form, forms::ListKey::choose);
+    loop.pause(2000);
+    GetParam().change(form, list);
+  };
+  loop.post_click(busy);
+  loop.run_until_idle();
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_EQ(loop.queued_input(), 0u);
+  if (!loop.forms().empty()) {  // else the list is gone
+    EXPECT_EQ(list.current_index(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeysHitTestedAtDelivery,
+    ::testing::Values(KeyBlockerCase{"hidden", [](auto&, auto& list) { list.set_visible(false); }},
+                      KeyBlockerCase{"disabled",
+                                     [](auto&, auto& list) { list.set_enabled(false); }},
+                      KeyBlockerCase{"form_hidden", [](auto& form, auto&) { form.hide(); }},
+                      KeyBlockerCase{"form_unloaded", [](auto& form, auto&) { form.unload(); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(KeyInputTest, KeysForAFormThatIsGoneAreForgotten) {
+  list.take_keyboard();
+  loop.post_key(form, forms::ListKey::end);
+  loop.post_click(panel);
+  form.unload();  // destroyed at once: no handler runs
+  EXPECT_EQ(loop.queued_input(), 1u);
+}
+
 }  // namespace
 }  // namespace platform::loop

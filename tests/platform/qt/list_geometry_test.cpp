@@ -43,13 +43,49 @@ TEST_F(ListGeometryTest, TheScrollBarScrollsWithinTheEntries) {
   const int bar = 825 - 30 - 100;
   EXPECT_EQ(geometry.hit(bar, 40).part, ListPart::scroll_up);
   EXPECT_EQ(geometry.hit(bar, 2790 - 40).part, ListPart::scroll_down);
-  EXPECT_EQ(geometry.hit(bar, 800).part, ListPart::page_up);
-  EXPECT_EQ(geometry.hit(bar, 2000).part, ListPart::page_down);
   EXPECT_EQ(geometry.scrolled(ListPart::scroll_up), 0);
   EXPECT_EQ(geometry.scrolled(ListPart::scroll_down), 1);
   EXPECT_EQ(geometry.scrolled(ListPart::page_down), geometry.visible_rows());
   list.set_top_index(geometry.last_top_index());
   EXPECT_EQ(ListGeometry(list).scrolled(ListPart::page_down), geometry.last_top_index());
+}
+
+TEST_F(ListGeometryTest, ThePageAreasLieAboveAndBelowTheThumbWhereverItIs) {
+  const int bar = 825 - 30 - 100;
+  const ListSpan track = ListGeometry(list).track();
+  EXPECT_EQ(track, (ListSpan{30 + 255, 2790 - 60 - 2 * 255}));
+  for (const int top : {0, 100, 237}) {
+    list.set_top_index(top);
+    const ListGeometry geometry(list);
+    const ListSpan thumb = geometry.thumb();
+    SCOPED_TRACE(top);
+    EXPECT_GE(thumb.top, track.top);
+    EXPECT_LE(thumb.top + thumb.height, track.top + track.height);
+    EXPECT_EQ(geometry.hit(bar, thumb.top + thumb.height / 2).part, ListPart::thumb);
+    if (thumb.top > track.top) {
+      EXPECT_EQ(geometry.hit(bar, thumb.top - 1).part, ListPart::page_up);
+    }
+    if (top < geometry.last_top_index()) {
+      EXPECT_EQ(geometry.hit(bar, thumb.top + thumb.height).part, ListPart::page_down);
+    }
+  }
+  list.set_top_index(0);
+  EXPECT_EQ(ListGeometry(list).thumb().top, track.top);
+  list.set_top_index(ListGeometry(list).last_top_index());
+  const ListSpan bottom = ListGeometry(list).thumb();
+  EXPECT_EQ(bottom.top + bottom.height, track.top + track.height);
+}
+
+TEST_F(ListGeometryTest, AThumbDraggedAnywhereGivesTheScrollPositionThatPutsItThere) {
+  // Wherever the thumb is put, the list scrolls so that the thumb comes back to that place.
+  const ListGeometry geometry(list);
+  const ListSpan track = geometry.track();
+  EXPECT_EQ(geometry.top_for_thumb(track.top - 500), 0);
+  EXPECT_EQ(geometry.top_for_thumb(track.top + track.height), geometry.last_top_index());
+  for (int top = 0; top <= geometry.last_top_index(); ++top) {
+    list.set_top_index(top);
+    ASSERT_EQ(ListGeometry(list).top_for_thumb(ListGeometry(list).thumb().top), top);
+  }
 }
 
 class ShortListTest : public ListGeometryTest {
