@@ -140,8 +140,8 @@ TEST_P(ThreeLinePreviewTest, EmptyTickThenTheHundredAndSixtyTriples) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeGames, ThreeLinePreviewTest,
                          ::testing::Values("CrazyReno", "BackwardForward", "Triple"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
                          });
 
 TEST(ThreeLinePreviewStepsTest, ShapeSizesAndWrap) {
