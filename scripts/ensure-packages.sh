@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build, test and run, when any is missing.
 # As root it installs them with apt-get; otherwise it prints the one command that would.
+# Arguments name further packages that only the caller needs (./test.sh: clang).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
+  "$@"
 )
 
 missing=()

@@ -17,8 +17,15 @@ using control_template::PropertyPageClassFactory;
 bool CContactraApp::InitInstance() {
   if (!ControlModule::InitInstance()) return false;
   // Loaded only to prove that it can be; each control loads it again for itself.
-  EngineModule engine_library = LoadEngineLibrary(GetEngineLibraryPath());
-  if (!engine_library) return false;
+  const EngineLibraryLocation location = FindEngineLibrary();
+  std::string error;
+  EngineModule engine_library = LoadEngineLibrary(location.path, &error);
+  if (!engine_library) {
+    refusal_ = "cannot load the address book engine \"" + location.path + "\" (" + location.source +
+               "): " + error;
+    return false;
+  }
+  refusal_.clear();
   FreeEngineLibrary(engine_library);
   return true;
 }

@@ -2,6 +2,8 @@
 // cannot be loaded.
 #pragma once
 
+#include <string>
+
 #include "controls/template/module_definition.h"
 
 namespace controls::contactra {
@@ -10,6 +12,11 @@ class CContactraApp final : public control_template::ControlModule {
  public:
   // Finds the engine library, loads it and frees it again; false when it does not load.
   bool InitInstance() override;
+  // The engine that did not load, where its name came from, and the loader's message.
+  std::string refusal() const override { return refusal_; }
+
+ private:
+  std::string refusal_;
 };
 
 // The module's one module object.

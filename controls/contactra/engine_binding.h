@@ -21,9 +21,18 @@ using EngineModule = void*;
 // default name.
 std::string GetEngineLibraryPath();
 
+// The engine library's path with where it came from, in words for a message: the registry value
+// that named it, or why the default name was used (no key, no value, a value that is no text or
+// too long).
+struct EngineLibraryLocation {
+  std::string path;
+  std::string source;
+};
+EngineLibraryLocation FindEngineLibrary();
+
 // Loads the library at `path` (a bare name goes through the system's library search); null
-// when it does not load.
-EngineModule LoadEngineLibrary(const std::string& path);
+// when it does not load, with the loader's own message in `error` when one is given.
+EngineModule LoadEngineLibrary(const std::string& path, std::string* error = nullptr);
 // Looks an entry point up by name; null when the library lacks it.
 void* GetEngineProcAddress(EngineModule module, const char* name);
 // Releases one load; null is ignored.

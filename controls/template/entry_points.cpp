@@ -4,6 +4,8 @@
 // leaves an entry.
 #include "platform/com/exports.h"
 
+#include <string>
+
 #include "controls/template/help_directory.h"
 #include "controls/template/module_definition.h"
 #include "controls/template/registration_result.h"
@@ -81,4 +83,15 @@ extern "C" __attribute__((visibility("default"))) com::HRESULT DllModuleStart() 
     static ModuleEnd end(module);
     return com::S_OK;
   });
+}
+
+extern "C" __attribute__((visibility("default"))) const char* DllModuleStartMessage() noexcept {
+  static std::string message;
+  try {
+    control_template::ControlModule* module = control_template::module_definition().module;
+    message = module ? module->refusal() : std::string();
+  } catch (...) {
+    message.clear();
+  }
+  return message.c_str();
 }

@@ -41,6 +41,8 @@ class ControlModule {
   virtual ~ControlModule() = default;
   // False refuses to load the module.
   virtual bool InitInstance() { return true; }
+  // Why InitInstance refused the load, in words for the user; empty when it says nothing more.
+  virtual std::string refusal() const { return {}; }
   virtual int ExitInstance() { return 0; }
 };
 

@@ -13,6 +13,9 @@ inline constexpr const char* kGetClassObjectExport = "DllGetClassObject";
 inline constexpr const char* kCanUnloadNowExport = "DllCanUnloadNow";
 // Run once right after the module is loaded; a failure refuses the load.
 inline constexpr const char* kModuleStartExport = "DllModuleStart";
+// After a refused start, the module's own words for why (empty when it has none); the text lives
+// as long as the module stays loaded.
+inline constexpr const char* kModuleStartMessageExport = "DllModuleStartMessage";
 
 using RegisterServerEntry = HRESULT (*)();
 using UnregisterServerEntry = HRESULT (*)();
@@ -20,5 +23,6 @@ using GetClassObjectEntry = HRESULT (*)(const Guid& class_id, const Guid& interf
                                         void** object);
 using CanUnloadNowEntry = HRESULT (*)();
 using ModuleStartEntry = HRESULT (*)();
+using ModuleStartMessageEntry = const char* (*)();
 
 }  // namespace platform::com

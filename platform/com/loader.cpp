@@ -57,7 +57,13 @@ HRESULT ModuleLibrary::load(const std::string& path, std::unique_ptr<ModuleLibra
   if (auto start = find_export<ModuleStartEntry>(handle, kModuleStartExport)) {
     HRESULT status = start();
     if (failed(status)) {
-      set_message(message, path + " refused to load: " + describe_result(status));
+      // The module's own reason, when it gives one, names what failed better than the code.
+      std::string reason;
+      if (auto why = find_export<ModuleStartMessageEntry>(handle, kModuleStartMessageExport)) {
+        if (const char* text = why()) reason = text;
+      }
+      if (reason.empty()) reason = describe_result(status);
+      set_message(message, path + " refused to load: " + reason);
       return status;
     }
   }

@@ -5,6 +5,7 @@
 #include <QTextOption>
 #include <QTransform>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_style.h"
 
@@ -33,16 +34,12 @@ const TextLayout& TextLayouts::layout(const std::string& text, const forms::Font
 
 const QFont& TextLayouts::font_of(const TextKeyView& key, const forms::Font& font,
                                   const DesignScale& scale) {
-  const std::tuple<std::string_view, int, bool, bool> style{key.font_name, key.pixel_size, key.bold,
-                                                            key.italic};
+  // Looked up by an owned key, not by views: not every standard library compares a tuple of
+  // strings with a tuple of views, and this runs only when a text is laid out the first time.
+  std::tuple<std::string, int, bool, bool> style{std::string(key.font_name), key.pixel_size,
+                                                 key.bold, key.italic};
   auto found = fonts_.find(style);
-  if (found == fonts_.end()) {
-    found =
-        fonts_
-            .emplace(std::tuple(std::string(key.font_name), key.pixel_size, key.bold, key.italic),
-                     to_qfont(font, scale))
-            .first;
-  }
+  if (found == fonts_.end()) found = fonts_.emplace(std::move(style), to_qfont(font, scale)).first;
   return found->second;
 }
 

@@ -56,6 +56,46 @@ TEST_F(ContactraTest, AValueThatIsNoStringOrTooLongForTheBufferLeavesTheDefaultN
   reg::RegCloseKey(key);
 }
 
+// What a refusal says of where the engine's name came from, for each way the value can be.
+TEST_F(ContactraTest, TheLocationSaysWhereTheEnginesNameCameFrom) {
+  const std::string value =
+      "\"File Location\" in HKEY_LOCAL_MACHINE\\" + std::string(kEngineKeyPath);
+  const std::string by_default = "the default name, found through the library search path, as ";
+  reg::HKEY key = nullptr;
+  ASSERT_EQ(
+      reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, kEngineKeyPath, 0, reg::KEY_ALL_ACCESS, &key),
+      reg::ERROR_SUCCESS);
+  const std::string too_long(260, 'p');
+  const reg::DWORD number = 7;
+  struct Case {
+    reg::DWORD type;
+    std::string bytes;  // stored as they are, no closing zero added
+    std::string source;
+  };
+  for (const Case& c : {
+           Case{reg::REG_SZ, std::string(kStandinEngine) + '\0', "named by " + value},
+           Case{reg::REG_NONE, std::string(kStandinEngine) + '\0',
+                by_default + value + " is of type none (REG_NONE), not text (REG_SZ)"},
+           Case{reg::REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number),
+                by_default + value + " is of type number (REG_DWORD), not text (REG_SZ)"},
+           Case{reg::REG_SZ, too_long + '\0', by_default + value + " is longer than 259 bytes"},
+           Case{reg::REG_SZ, too_long, by_default + value + " is longer than 259 bytes"},
+           Case{reg::REG_SZ, "", by_default + value + " is empty"},
+       }) {
+    reg::RegSetValueEx(key, "File Location", 0, c.type,
+                       reinterpret_cast<const reg::BYTE*>(c.bytes.data()),
+                       static_cast<reg::DWORD>(c.bytes.size()));
+    const EngineLibraryLocation location = FindEngineLibrary();
+    EXPECT_EQ(location.source, c.source) << c.bytes.size() << " bytes of type " << c.type;
+    EXPECT_EQ(location.path, c.source.rfind("named", 0) == 0 ? kStandinEngine : "QUORLIN70.DLL");
+  }
+  reg::RegDeleteValue(key, "File Location");
+  EXPECT_EQ(FindEngineLibrary().source, by_default + "there is no " + value);
+  reg::RegCloseKey(key);
+  delete_engine_key();
+  EXPECT_EQ(FindEngineLibrary().source, by_default + "there is no " + value);
+}
+
 TEST_F(ContactraTest, AStringStoredWithoutItsClosingZeroIsUsedWhenItFitsTheBuffer) {
   reg::HKEY key = nullptr;
   ASSERT_EQ(

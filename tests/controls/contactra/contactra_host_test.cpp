@@ -81,20 +81,52 @@ class ContactraHostTest : public test_support::ControlHostFixture {
   }
 };
 
-TEST_F(ContactraHostTest, TheModuleRefusesToLoadWithoutALoadableEngine) {
+TEST_F(ContactraHostTest, TheModuleRefusesToLoadWithoutALoadableEngineAndSaysWhy) {
   std::ofstream(path("not-a-library.so")) << "plain text";
+  const std::string value =
+      "\"File Location\" in HKEY_LOCAL_MACHINE\\Software\\Sylvarin\\Address Book\\7";
+  const std::string by_default =
+      "\"QUORLIN70.DLL\" (the default name, found through the library "
+      "search path, as ";
   struct Case {
     const char* what;
     std::string location;  // empty: no registry key at all
+    reg::DWORD type;
+    std::string expected;  // what the refusal says, from the engine's name on
   };
-  for (const Case& c : {Case{"no key: the default name, which nothing provides", ""},
-                        Case{"a missing file", path("missing.so")},
-                        Case{"a file that is no library", path("not-a-library.so")}}) {
+  for (const Case& c : {
+           Case{"no key: the default name, which nothing provides", "", reg::REG_SZ,
+                by_default + "there is no " + value +
+                    "): QUORLIN70.DLL: cannot open shared object file: No such file or directory"},
+           Case{"a missing file", path("missing.so"), reg::REG_SZ,
+                "\"" + path("missing.so") + "\" (named by " + value + "): " + path("missing.so") +
+                    ": cannot open shared object file: No such file or directory"},
+           Case{"a file that is no library", path("not-a-library.so"), reg::REG_SZ,
+                "\"" + path("not-a-library.so") + "\" (named by " + value +
+                    "): " + path("not-a-library.so") + ": "},
+           // What the registry control stores while its data type is still the default, none.
+           Case{"the stand-in's path stored with no type", kStandin, reg::REG_NONE,
+                by_default + value +
+                    " is of type none (REG_NONE), not text (REG_SZ)): QUORLIN70.DLL: cannot open"},
+       }) {
     remove_engine_location();
-    if (!c.location.empty()) set_engine_location(c.location);
+    if (!c.location.empty()) {
+      set_engine_location(c.location);
+      reg::HKEY key = nullptr;
+      ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, "Software\\Sylvarin\\Address Book\\7", 0,
+                                  reg::KEY_ALL_ACCESS, &key),
+                reg::ERROR_SUCCESS);
+      reg::RegSetValueEx(key, "File Location", 0, c.type,
+                         reinterpret_cast<const reg::BYTE*>(c.location.c_str()),
+                         static_cast<reg::DWORD>(c.location.size() + 1));
+      reg::RegCloseKey(key);
+    }
     const HostRun run = host("register '" + kContactra + "'");
     EXPECT_EQ(run.exit_code, 1) << c.what;
-    EXPECT_NE(run.err.find("refused to load"), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(" refused to load: cannot load the address book engine " + c.expected),
+              std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_EQ(run.err.find("E_FAIL"), std::string::npos) << c.what << ": " << run.err;
   }
   // No control of the module can be created either.
   const HostRun run = script("create a Contactra.ContactraCtrl.1\n");

@@ -94,7 +94,11 @@ TEST_P(WindowRenderTest, ABoardShowsItsPanelsInTheirColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, WindowRenderTest,
-                         ::testing::Values(QSize(1024, 700), QSize(1920, 1040)));
+                         ::testing::Values(QSize(1024, 700), QSize(1920, 1040)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 }  // namespace
 }  // namespace platform::qt

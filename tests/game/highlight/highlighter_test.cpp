@@ -216,7 +216,10 @@ TEST_P(NinePackTest, PaintsExactlyTheWinnersSlots) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(WinnerCounts, NinePackTest, ::testing::Values(1, 3, 4, 5, 6, 9, 10, 12));
+INSTANTIATE_TEST_SUITE_P(WinnerCounts, NinePackTest, ::testing::Values(1, 3, 4, 5, 6, 9, 10, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Winners";
+                         });
 
 TEST_F(HighlighterTest, NinePackSecondHalfStopsAfterTheLastWinner) {
   board_.WinnerCount = 7;

@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         DigitCase{4, {4, 14, 24, 34, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 54, 64, 74}},
         DigitCase{5, {5, 15, 25, 35, 45, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 65, 75}},
         DigitCase{6, {6, 16, 26, 36, 46, 56, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69}},
-        DigitCase{0, {}}, DigitCase{10, {}}));
+        DigitCase{0, {}}, DigitCase{10, {}}),
+    [](const testing::TestParamInfo<DigitCase>& info) {
+      return (info.param.digit < 0 ? "Minus" : "Digit") +
+             std::to_string(info.param.digit < 0 ? -info.param.digit : info.param.digit);
+    });
 
 class LastDigit : public testing::TestWithParam<DigitCase> {};
 
@@ -58,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Digits, LastDigit,
                                          DigitCase{5, {5, 15, 25, 35, 45, 55, 65, 75}},
                                          DigitCase{6, {6, 16, 26, 36, 46, 56, 66}},
                                          DigitCase{9, {9, 19, 29, 39, 49, 59, 69}},
-                                         DigitCase{10, {}}, DigitCase{-1, {}}));
+                                         DigitCase{10, {}}, DigitCase{-1, {}}),
+                         [](const testing::TestParamInfo<DigitCase>& info) {
+                           return (info.param.digit < 0 ? "Minus" : "Digit") +
+                                  std::to_string(info.param.digit < 0 ? -info.param.digit
+                                                                      : info.param.digit);
+                         });
 
 TEST(CoverWildNumbers, CoversExactlyTheSquaresHoldingAWildNumber) {
   CardTables cards;

@@ -42,13 +42,14 @@ TEST_P(DrawnNumber, ShowsItsColumnLetterInTheColumnColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, DrawnNumber,
-                         testing::Values(DrawnCase{1, "B 1", "B", 0x000080FF},
-                                         DrawnCase{15, "B 15", "B", 0x000080FF},
-                                         DrawnCase{16, "I 16", "I", 0x00FF00FF},
-                                         DrawnCase{45, "N 45", "N", 0x0080FF80},
-                                         DrawnCase{46, "G 46", "G", 0x008080FF},
-                                         DrawnCase{75, "O 75", "O", 0x0000FFFF}));
+INSTANTIATE_TEST_SUITE_P(
+    Columns, DrawnNumber,
+    testing::Values(DrawnCase{1, "B 1", "B", 0x000080FF}, DrawnCase{15, "B 15", "B", 0x000080FF},
+                    DrawnCase{16, "I 16", "I", 0x00FF00FF}, DrawnCase{45, "N 45", "N", 0x0080FF80},
+                    DrawnCase{46, "G 46", "G", 0x008080FF}, DrawnCase{75, "O 75", "O", 0x0000FFFF}),
+    [](const testing::TestParamInfo<DrawnCase>& info) {
+      return info.param.letter + std::to_string(info.param.number);
+    });
 
 TEST(ComputerDraw, NeverDrawsANumberOutOfPlay) {
   PlayFixture fixture;

@@ -139,7 +139,10 @@ TEST_P(ThreeLinePreviewTest, EmptyTickThenTheHundredAndSixtyTriples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeGames, ThreeLinePreviewTest,
-                         ::testing::Values("CrazyReno", "BackwardForward", "Triple"));
+                         ::testing::Values("CrazyReno", "BackwardForward", "Triple"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(ThreeLinePreviewStepsTest, ShapeSizesAndWrap) {
   for (int step = 1; step <= 140; ++step) {

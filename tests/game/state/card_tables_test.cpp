@@ -41,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(Counts, CardTablesRaise,
                                            RaiseCase{25'000, 99, 25'047},
                                            RaiseCase{25'000, 100, 25'000},
                                            // No players chosen: the count stays.
-                                           RaiseCase{300, 0, 300}, RaiseCase{300, -2, 300}));
+                                           RaiseCase{300, 0, 300}, RaiseCase{300, -2, 300}),
+                         [](const ::testing::TestParamInfo<RaiseCase>& info) {
+                           const RaiseCase& c = info.param;
+                           return std::to_string(c.chosen) + "CardsFor" +
+                                  (c.players < 0 ? "Minus" : "") +
+                                  std::to_string(c.players < 0 ? -c.players : c.players) +
+                                  "Players";
+                         });
 
 TEST(CardTables, TheCountInPlayNeverLeavesTheTables) {
   CardTables cards;

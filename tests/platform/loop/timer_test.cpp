@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Intervals, GranularityTest,
                          ::testing::Values(FloorCase{1, 150, 10}, FloorCase{3, 150, 10},
                                            FloorCase{14, 150, 10}, FloorCase{15, 150, 10},
                                            FloorCase{16, 160, 10}, FloorCase{50, 1000, 20},
-                                           FloorCase{1014, 2028, 2}));
+                                           FloorCase{1014, 2028, 2}),
+                         [](const ::testing::TestParamInfo<FloorCase>& info) {
+                           return "Every" + std::to_string(info.param.interval_ms) + "ms";
+                         });
 
 TEST_F(LoopTest, AOneMillisecondTimerTakesAbout8SecondsFor543Ticks) {
   Ticks ticks;

@@ -30,7 +30,11 @@ TEST_P(FitTest, ScalesUniformlyToTheLargestSizeThatFits) {
 INSTANTIATE_TEST_SUITE_P(Clients, FitTest,
                          ::testing::Values(FitCase{812, 568, 1.0}, FitCase{1624, 1136, 2.0},
                                            FitCase{406, 2000, 0.5}, FitCase{4000, 284, 0.5},
-                                           FitCase{1920, 1080, 1080.0 / 568.0}));
+                                           FitCase{1920, 1080, 1080.0 / 568.0}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                           return std::to_string(info.param.client_width) + "x" +
+                                  std::to_string(info.param.client_height);
+                         });
 
 TEST(DesignScaleTest, NeighboursShareTheirEdgesWithoutGaps) {
   const DesignScale scale(15240, 8805, 1366, 700);

@@ -122,7 +122,11 @@ TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PanelPicturesTest,
-                         ::testing::Values(QSize(812, 568), QSize(1003, 701), QSize(1600, 981)));
+                         ::testing::Values(QSize(812, 568), QSize(1003, 701), QSize(1600, 981)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 // A window's client area as a widget paints it: a painter on a widget draws text in the glyphs
 // the desktop's font settings ask for, where a painter on an image always antialiases in grey.

@@ -183,7 +183,11 @@ TEST_P(PartialRepaintTest, ChangingEverySquareOfACardRepaintsOnlyTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRepaintTest,
-                         ::testing::Values(QSize(812, 568), QSize(1600, 1000), QSize(1037, 731)));
+                         ::testing::Values(QSize(812, 568), QSize(1600, 1000), QSize(1037, 731)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 }  // namespace
 }  // namespace platform::qt

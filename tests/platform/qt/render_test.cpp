@@ -85,7 +85,11 @@ TEST_P(RenderTest, PrintedTextLiesUnderTheControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, RenderTest,
-                         ::testing::Values(QSize(812, 568), QSize(1600, 700), QSize(500, 900)));
+                         ::testing::Values(QSize(812, 568), QSize(1600, 700), QSize(500, 900)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 // Whatever a control draws stays inside its rectangle and its container's, however big its text:
 // a repaint of the rectangle alone must repaint all of it. Every pixel outside the rectangle keeps

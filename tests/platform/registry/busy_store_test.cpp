@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SqliteErrorCase{SQLITE_NOTADB, ERROR_REGISTRY_IO_FAILED},
                       SqliteErrorCase{SQLITE_IOERR_FSYNC, ERROR_REGISTRY_IO_FAILED},
                       SqliteErrorCase{SQLITE_FULL, ERROR_REGISTRY_IO_FAILED},
-                      SqliteErrorCase{SQLITE_CANTOPEN, ERROR_REGISTRY_IO_FAILED}));
+                      SqliteErrorCase{SQLITE_CANTOPEN, ERROR_REGISTRY_IO_FAILED}),
+    [](const ::testing::TestParamInfo<SqliteErrorCase>& info) {
+      return "SqliteResult" + std::to_string(info.param.sqlite_result);
+    });
 
 }  // namespace
 }  // namespace platform::registry

@@ -266,7 +266,10 @@ TEST_P(FuzzTest, StoreAgreesWithTheModelAndStaysIntact) {
   EXPECT_EQ(check.stores().user().check_integrity(), ERROR_SUCCESS);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FuzzTest, ::testing::Values(1u, 2u, 3u, 20261214u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FuzzTest, ::testing::Values(1u, 2u, 3u, 20261214u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace platform::registry

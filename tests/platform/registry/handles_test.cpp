@@ -3,6 +3,7 @@
 
 #include "platform/registry/registry_api.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/test_names.h"
 
 namespace platform::registry {
 namespace {
@@ -155,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AccessCase{"query", MAXIMUM_ALLOWED, ERROR_SUCCESS},
                       AccessCase{"set", MAXIMUM_ALLOWED, ERROR_SUCCESS},
                       AccessCase{"query", 0x80000000u /* generic read */, ERROR_SUCCESS},
-                      AccessCase{"set", 0x80000000u /* generic read */, ERROR_ACCESS_DENIED}));
+                      AccessCase{"set", 0x80000000u /* generic read */, ERROR_ACCESS_DENIED}),
+    [](const ::testing::TestParamInfo<AccessCase>& info) {
+      return test_support::test_name_of(info.param.call) + "_Mask" +
+             std::to_string(info.param.granted);
+    });
 
 TEST_F(HandlesTest, CreatingThroughAReadHandleOpensExistingKeys) {
   HKEY setup = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/registry/key_name.h"
+#include "tests/support/test_names.h"
 
 namespace platform::registry {
 namespace {
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"\\", ERROR_BAD_PATHNAME, 0}, PathCase{std::string(255, 'x'), ERROR_SUCCESS, 1},
         PathCase{std::string(256, 'x'), ERROR_INVALID_PARAMETER, 0},
         PathCase{levels(512), ERROR_SUCCESS, 512},
-        PathCase{levels(513), ERROR_INVALID_PARAMETER, 0}));
+        PathCase{levels(513), ERROR_INVALID_PARAMETER, 0}),
+    [](const ::testing::TestParamInfo<PathCase>& info) {
+      return std::to_string(info.index) + "_" + test_support::test_name_of(info.param.path);
+    });
 
 TEST(KeyNameTest, FoldsOnlyAsciiLetters) {
   EXPECT_EQ(fold_name("Software\\MIXED case 42"), "software\\mixed case 42");

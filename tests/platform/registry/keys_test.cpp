@@ -6,6 +6,7 @@
 
 #include "platform/registry/registry_api.h"
 #include "tests/platform/registry/temp_registry.h"
+#include "tests/support/test_names.h"
 
 namespace platform::registry {
 namespace {
@@ -107,7 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Names, KeyNamesTest,
                                                     ERROR_SUCCESS},
                                            NameCase{"%s %n ? ?1 :name @x $y", ERROR_SUCCESS},
                                            NameCase{"\xFF\xFE not text \x01\x7F", ERROR_SUCCESS},
-                                           NameCase{"Ümlaut\\日本語", ERROR_SUCCESS}));
+                                           NameCase{"Ümlaut\\日本語", ERROR_SUCCESS}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                           return std::to_string(info.index) + "_" +
+                                  test_support::test_name_of(info.param.path);
+                         });
 
 TEST_F(KeysTest, TheDepthLimitCountsFromTheRootNotFromTheHandle) {
   ASSERT_EQ(create(deep_path(500).c_str()), ERROR_SUCCESS);

@@ -75,7 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{REG_EXPAND_SZ, bytes_of(std::string("%HOME%\0", 7))},
                       ValueCase{REG_BINARY, {0, 0, 0, 0}}, ValueCase{REG_LINK, {0}},
                       ValueCase{0x12345678, {0xFF}},  // any type code is kept as it is
-                      ValueCase{REG_BINARY, pattern(MAX_VALUE_DATA_BYTES)}));
+                      ValueCase{REG_BINARY, pattern(MAX_VALUE_DATA_BYTES)}),
+    [](const ::testing::TestParamInfo<ValueCase>& info) {
+      return std::to_string(info.index) + "_Type" + std::to_string(info.param.type) + "_" +
+             std::to_string(info.param.data.size()) + "Bytes";
+    });
 
 TEST_F(ValuesTest, DataAboveTheLimitIsRefused) {
   EXPECT_EQ(set("big", REG_BINARY, pattern(MAX_VALUE_DATA_BYTES + 1)), ERROR_INVALID_PARAMETER);
