@@ -35,10 +35,21 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+bool written_as_it_is(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    if (written_as_it_is(c)) {  // a run of plain characters goes in at once
+      std::size_t end = i + 1;
+      while (end < text.size() && written_as_it_is(static_cast<unsigned char>(text[end]))) ++end;
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -48,8 +59,6 @@ void append_quoted(std::string& out, std::string_view text) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
     } else if (std::size_t length = c >= 0x80 ? utf8_sequence_at(text, i).length : 0) {
       out.append(text.substr(i, length));
       i += length;
@@ -207,6 +216,11 @@ std::string_view without_carriage_return(std::string_view line) {
   return line;
 }
 
+std::string larger_than_the_bound() {
+  return "larger than " + std::to_string(kMaximumPropertyFileBytes >> 20) +
+         " MiB, the most a property file may hold";
+}
+
 // Reads the whole file, refusing one larger than kMaximumPropertyFileBytes: a regular file by
 // its size before any byte is read, anything else (a pipe, a device) once it has given more.
 bool read_bounded_file(const std::string& path, std::string* content, std::string* error) {
@@ -214,10 +228,7 @@ bool read_bounded_file(const std::string& path, std::string* content, std::strin
     if (error) *error = message;
     return false;
   };
-  auto too_large = [&] {
-    return fail(path + ": larger than " + std::to_string(kMaximumPropertyFileBytes >> 20) +
-                " MiB, the most a property file may hold");
-  };
+  auto too_large = [&] { return fail(path + ": " + larger_than_the_bound()); };
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return fail("cannot read " + path);
   struct stat status {};
@@ -252,7 +263,15 @@ bool read_bounded_file(const std::string& path, std::string* content, std::strin
 }  // namespace
 
 std::string serialize_property_bag(const PropertyBagData& data) {
-  std::string out(kPropertyBagHeader);
+  // Room for the usual case, where nothing needs escaping, so a large bag is not copied as the
+  // text grows.
+  std::size_t expected = kPropertyBagHeader.size() + 1;
+  for (const auto& [name, value] : data.entries()) {
+    expected += name.size() + 24 + (value.type() == VariantType::text ? value.text().size() : 0);
+  }
+  std::string out;
+  out.reserve(expected);
+  out += kPropertyBagHeader;
   out += '\n';
   for (const auto& [name, value] : data.entries()) {
     append_quoted(out, name);
@@ -317,7 +336,13 @@ PropertyBagParse parse_property_bag(std::string_view text) {
 
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error) {
-  return replace_file(path, serialize_property_bag(data), error);
+  // A save never writes what a load would refuse.
+  const std::string content = serialize_property_bag(data);
+  if (content.size() > kMaximumPropertyFileBytes) {
+    if (error) *error = "cannot write " + path + ": " + larger_than_the_bound();
+    return false;
+  }
+  return replace_file(path, content, error);
 }
 
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {

@@ -62,6 +62,8 @@ PropertyBagParse parse_property_bag(std::string_view text);
 inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
 
 // File helpers; on failure `error` names the file and says what went wrong.
+// Saving refuses properties whose file would be larger than kMaximumPropertyFileBytes, leaving
+// the file as it was.
 // Saving keeps the file's owner, group, mode and hard links: it replaces the file whole where
 // that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
 // a pipe or a device is written as it is.
