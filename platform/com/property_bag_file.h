@@ -12,10 +12,9 @@
 // are allowed; a name may appear once.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,24 +27,27 @@ namespace platform::com {
 inline constexpr std::string_view kPropertyBagHeader = "callora-properties 1";
 
 // Properties in the order they were first written; writing a name again replaces its value.
-// Names are found through a hash index, so a bag of n properties is filled in O(n).
+// Each name is held once, in its entry; the index beside the entries holds only their positions
+// (open addressing, at most half full), so a bag of n properties is filled in O(n) and a loaded
+// file of small properties takes little more memory than its entries.
 class PropertyBagData {
  public:
   void set(std::string_view name, Variant value);
+  // Adds a property whose name is not in the bag yet; false, changing nothing, when it is.
+  bool add(std::string_view name, Variant value);
   const Variant* find(std::string_view name) const;
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
+  // Makes room for `count` properties in all, so that filling the bag up to it moves nothing.
+  void reserve(std::size_t count);
 
  private:
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
-  };
+  static constexpr std::uint32_t kFreeSlot = UINT32_MAX;
+  // The slot that holds `name`'s position, or the free slot where it would go.
+  std::size_t slot_of(std::string_view name) const;
+  void rebuild_index(std::size_t slots);
 
   std::vector<std::pair<std::string, Variant>> entries_;
-  // Each name's position in entries_.
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
+  std::vector<std::uint32_t> slots_;  // positions in entries_; the size a power of two
 };
 
 std::string serialize_property_bag(const PropertyBagData& data);

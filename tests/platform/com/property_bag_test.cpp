@@ -790,6 +790,44 @@ TEST_F(PropertyFileTest, ASaveOfMoreThanTheBoundIsRefusedAndTheOldFileStays) {
   EXPECT_EQ(names_in_directory(), std::vector<std::string>{"control.txt"});
 }
 
+// A file is read a piece at a time: lines that cross from one piece to the next, a line longer
+// than a piece, a carriage return and its line feed on either side of a seam, and a last line
+// without a line feed all read as the whole text parses; an error past the first piece names its
+// line.
+TEST_F(PropertyFileTest, AFileReadInPiecesReadsAsItsWholeTextParses) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;  // what a read takes at a time
+  std::string text = std::string(kPropertyBagHeader) + "\r\n";
+  // The first property's line ends with its carriage return as the last byte of the first piece.
+  const std::string start = "\"first\" text \"";
+  const std::size_t first_size = kPiece - 1 - text.size() - start.size() - 1;
+  text += start + std::string(first_size, 'a') + "\"\r";
+  ASSERT_EQ(text.size(), kPiece);
+  text += "\n\"long\" text \"" + std::string(3 * kPiece, 'b') + "\"\n\n";
+  for (int i = 0; i < 60000; ++i) {
+    text += "\"p" + std::to_string(i) + "\" integer " + std::to_string(i * 7) + "\n";
+  }
+  text += "\"last\" boolean true";  // no line feed
+  const PropertyBagParse whole = parse_property_bag(text);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  std::ofstream(path("pieces.txt"), std::ios::binary) << text;
+  PropertyBagData read;
+  std::string error;
+  ASSERT_TRUE(read_property_bag_file(path("pieces.txt"), &read, &error)) << error;
+  ASSERT_EQ(read.entries().size(), 60003u);
+  EXPECT_EQ(read.find("first")->text().size(), first_size);
+  expect_same(read, whole.data);
+
+  // Broken past the first pieces: a name seen before, or a line that is no property.
+  for (const std::string& tail : {std::string("\n\"p59999\" integer 1\n"), std::string("\nx\n")}) {
+    const PropertyBagParse broken = parse_property_bag(text + tail);
+    ASSERT_FALSE(broken.ok);
+    std::ofstream(path("broken.txt"), std::ios::binary) << text + tail;
+    EXPECT_FALSE(read_property_bag_file(path("broken.txt"), &read, &error));
+    EXPECT_EQ(error, path("broken.txt") + ": " + broken.error);
+    EXPECT_NE(broken.error.find("line 60006: "), std::string::npos) << broken.error;
+  }
+}
+
 TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   PropertyBagData data;
   for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
@@ -802,6 +840,17 @@ TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   copy.set("n0", Variant(false));
   EXPECT_EQ(*copy.find("n0"), Variant(false));
   EXPECT_EQ(*data.find("n0"), Variant(std::int32_t{0})) << "a copy has its own index";
+
+  // Adding refuses a name already there; room made ahead changes nothing that is held.
+  EXPECT_FALSE(data.add("n7", Variant("again")));
+  EXPECT_EQ(*data.find("n7"), Variant(std::int32_t{7}));
+  data.reserve(5000);
+  EXPECT_TRUE(data.add("n1000", Variant(true)));
+  EXPECT_EQ(data.entries().size(), 1001u);
+  for (int i = 0; i < 1000; i += 111) {
+    ASSERT_NE(data.find("n" + std::to_string(i)), nullptr) << i;
+  }
+  EXPECT_EQ(PropertyBagData().find("anything"), nullptr) << "an empty bag";
 }
 
 TEST(MemoryPropertyBag, ReadsWhatWasWrittenAndRefusesMissingNames) {
