@@ -287,7 +287,7 @@ class BagParser {
     return true;
   }
 
-  void expect_lines(std::size_t count) { parse_.data.reserve(count); }
+  void expect_properties(std::size_t count) { parse_.data.reserve(count); }
 
   PropertyBagParse finish() && {
     if (parse_.error.empty() && !header_seen_) {
@@ -312,19 +312,33 @@ class BagParser {
 
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 
-// The number of lines of a regular file, read through once, so the bag can be sized before it is
-// filled; 0 when the file cannot be read.
-std::size_t count_lines(int file) {
+// The shortest line that holds a property: "a" text "" and its line feed.
+constexpr std::size_t kShortestPropertyLine = 12;
+
+// How many properties a regular file can hold at most, read through once so that the bag is
+// sized before it is filled: the lines that start with a quote, and no more than the file's size
+// leaves room for. 0 when the file cannot be read.
+std::size_t count_property_lines(int file, std::size_t size) {
   std::string chunk(kReadChunkBytes, '\0');
-  std::size_t lines = 1;
+  std::size_t lines = 0;
+  bool after_line_feed = false;  // the last byte of the chunk before was a line feed
   off_t offset = 0;
   while (true) {
     ssize_t got = ::pread(file, chunk.data(), chunk.size(), offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return got < 0 ? 0 : lines;
-    lines += static_cast<std::size_t>(std::count(chunk.data(), chunk.data() + got, '\n'));
+    if (got < 0) return 0;
+    if (got == 0) break;
+    const char* at = chunk.data();
+    const char* end = at + got;
+    if (after_line_feed && *at == '"') ++lines;
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      at = static_cast<const char*>(found) + 1;
+      if (at < end && *at == '"') ++lines;
+    }
+    after_line_feed = end[-1] == '\n';
     offset += got;
   }
+  return std::min(lines, size / kShortestPropertyLine + 1);
 }
 
 // Reads the file a chunk at a time into `parser`, holding no more of it than the line being read,
@@ -345,7 +359,7 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
       ::close(file);
       return too_large();
     }
-    parser.expect_lines(count_lines(file));
+    parser.expect_properties(count_property_lines(file, static_cast<std::size_t>(status.st_size)));
   }
   std::string pending;      // the start of a line not yet complete
   std::size_t scanned = 0;  // bytes of `pending` known to hold no line feed

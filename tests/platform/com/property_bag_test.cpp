@@ -828,6 +828,33 @@ TEST_F(PropertyFileTest, AFileReadInPiecesReadsAsItsWholeTextParses) {
   }
 }
 
+// The process's peak resident memory in KiB since the last reset_peak_memory().
+std::size_t peak_memory_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
+  }
+  return 0;
+}
+void reset_peak_memory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A bag is sized ahead for the properties that a file's lines can hold, not for its lines: a file
+// of sixteen million blank lines takes no room for sixteen million properties.
+TEST_F(PropertyFileTest, ALoadMakesRoomOnlyForThePropertiesTheFileCanHold) {
+  const std::string blank = path("blank.txt");
+  std::ofstream(blank, std::ios::binary) << kPropertyBagHeader << "\n"
+                                         << std::string(std::size_t{16} << 20, '\n');
+  reset_peak_memory();
+  const std::size_t before = peak_memory_kib();
+  PropertyBagData data;
+  std::string error;
+  ASSERT_TRUE(read_property_bag_file(blank, &data, &error)) << error;
+  EXPECT_TRUE(data.entries().empty());
+  EXPECT_LT(peak_memory_kib() - before, std::size_t{48} << 10) << "KiB more at the peak";
+}
+
 TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   PropertyBagData data;
   for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
