@@ -68,7 +68,9 @@ inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
 // the file as it was.
 // Saving keeps the file's owner, group, mode and hard links: it replaces the file whole where
 // that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
-// a pipe or a device is written as it is.
+// a pipe or a device is written as it is. Reading takes the file a piece at a time, holding no
+// more of its text than the line being read, and sizes the bag once for the properties the file
+// can hold.
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);
