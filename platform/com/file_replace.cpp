@@ -18,16 +18,26 @@ namespace {
 constexpr int kMaximumLinkHops = 40;
 constexpr int kTemporaryNameAttempts = 64;
 
-// The failed file is named; a save through a link names the link too.
-bool fail(std::string* error, const std::string& target, const std::string& path, int code) {
+// The failed file is named; a save through a link names the link too. `why` adds a reason.
+bool fail(std::string* error, const std::string& target, const std::string& path, int code,
+          std::string_view why = {}) {
   if (error) {
     *error = "cannot write " + target;
     if (target != path) *error += " (the target of the link " + path + ")";
     *error += ": ";
     *error += std::strerror(code);
+    if (!why.empty()) {
+      *error += " (";
+      *error += why;
+      *error += ")";
+    }
   }
   return false;
 }
+
+constexpr std::string_view kSharedDirectoryLink =
+    "a link in a sticky, world-writable directory is followed only when it belongs to the saver "
+    "or to the directory's owner";
 
 std::string directory_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -35,15 +45,35 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The kernel's rule for links in shared directories such as /tmp (fs.protected_symlinks), kept
+// whatever that setting says: a link in a sticky, world-writable directory is followed only when
+// its owner is the saver or the directory's owner, so that no other user can plant a link where a
+// save is expected and have it write somewhere else. False with errno when it may not be followed.
+bool may_follow(const std::string& link, const struct stat& link_status) {
+  struct stat directory {};
+  if (::stat(directory_of(link).c_str(), &directory) != 0) return false;
+  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  if (!shared || link_status.st_uid == ::geteuid() || link_status.st_uid == directory.st_uid) {
+    return true;
+  }
+  errno = EACCES;
+  return false;
+}
+
 // Follows `path` through symbolic links to the name that is written: the file the last link
-// names, or, for a dangling link, the name it points to. False with errno on a loop.
-bool follow_links(const std::string& path, std::string* target) {
+// names, or, for a dangling link, the name it points to. False with errno on a loop, and with
+// `refused` naming the link when one may not be followed.
+bool follow_links(const std::string& path, std::string* target, std::string* refused) {
   std::string current = path;
   for (int hop = 0; hop <= kMaximumLinkHops; ++hop) {
     struct stat status {};
     char destination[PATH_MAX];
     ssize_t length = -1;
     if (::lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+      if (!may_follow(current, status)) {
+        *refused = current;
+        return false;
+      }
       length = ::readlink(current.c_str(), destination, sizeof destination);
     }
     // Not a link, or one that cannot be read: the operations on it report what is wrong.
@@ -56,6 +86,10 @@ bool follow_links(const std::string& path, std::string* target) {
   }
   errno = ELOOP;
   return false;
+}
+
+bool sync_file(int file, const ReplaceOptions& options) {
+  return (options.sync ? options.sync(file) : ::fsync(file)) == 0;
 }
 
 bool write_all(int file, std::string_view content) {
@@ -103,7 +137,8 @@ bool write_special_file(const std::string& target, std::string_view content) {
 // stay. The new content is written over the old from the start and the rest cut off after it;
 // the space is reserved first where the file system can, so a full disk fails before the old
 // content is touched.
-bool rewrite_in_place(const std::string& target, std::string_view content) {
+bool rewrite_in_place(const std::string& target, std::string_view content,
+                      const ReplaceOptions& options) {
   int file = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (file < 0) return false;
   bool ok = true;
@@ -112,7 +147,7 @@ bool rewrite_in_place(const std::string& target, std::string_view content) {
     ok = errno == EOPNOTSUPP || errno == ENOSYS;
   }
   ok = ok && write_all_at_start(file, content) &&
-       ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && ::fsync(file) == 0;
+       ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && sync_file(file, options);
   return close_keeping_error(file, ok);
 }
 
@@ -217,7 +252,7 @@ Replaced replace_whole(const std::string& target, std::string_view content,
       return Replaced::rewrite_instead;
     }
   }
-  if (!write_all(file, content) || ::fsync(file) != 0) {
+  if (!write_all(file, content) || !sync_file(file, options)) {
     discard(errno);
     return Replaced::failed;
   }
@@ -254,19 +289,29 @@ Replaced replace_whole(const std::string& target, std::string_view content,
 bool replace_file(const std::string& path, std::string_view content, std::string* error,
                   const ReplaceOptions& options) {
   std::string target;
-  if (!follow_links(path, &target)) return fail(error, path, path, errno);
+  std::string refused;
+  if (!follow_links(path, &target, &refused)) {
+    if (refused.empty()) return fail(error, path, path, errno);
+    return errno == EACCES ? fail(error, refused, path, errno, kSharedDirectoryLink)
+                           : fail(error, refused, path, errno);
+  }
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return fail(error, target, path, errno);
   if (exists && !S_ISREG(existing.st_mode)) {
     return write_special_file(target, content) || fail(error, target, path, errno);
   }
+  // A file is written only where opening it for writing would be allowed (root may write a
+  // read-only file, its owner may not), whichever way it is then written: the kernel answers.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(error, target, path, errno);
+  }
   if (!exists || existing.st_nlink == 1) {
     Replaced replaced = replace_whole(target, content, exists ? &existing : nullptr, options);
     if (replaced == Replaced::done) return true;
     if (replaced == Replaced::failed) return fail(error, target, path, errno);
   }
-  return rewrite_in_place(target, content) || fail(error, target, path, errno);
+  return rewrite_in_place(target, content, options) || fail(error, target, path, errno);
 }
 
 }  // namespace platform::com

@@ -2,6 +2,7 @@
 // whose it was.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,17 @@ struct ReplaceOptions {
   // False makes the new content go through a named temporary file, as on a file system that has
   // no unnamed files; tests use it to reach that way on any file system.
   bool unnamed_temporary = true;
+  // Syncs a file's content to disk, answering as fsync does (fsync when empty); tests put in a
+  // failing one to see how a save meets a failed sync.
+  std::function<int(int file)> sync;
 };
 
 // Makes `content` the whole content of the file at `path`. Links are followed to the file they
-// name; a dangling link gets its target created, as writing through the link does.
+// name; a dangling link gets its target created, as writing through the link does. A link in a
+// sticky, world-writable directory (such as /tmp) is followed only when it belongs to the saver or
+// to the directory's owner; any other is refused ("Permission denied", naming the link) and
+// nothing changes. A file that the saver may not open for writing (the kernel's answer: root may
+// write a read-only file, its owner may not) is refused the same way, however many names it has.
 //
 // A regular file with one name is replaced whole: the content goes to a new unnamed file in the
 // target's directory, which is synced, given the target's owner, group and permission bits,

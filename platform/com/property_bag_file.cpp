@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 #include "platform/com/file_replace.h"
 #include "platform/com/guarded.h"
@@ -18,27 +21,75 @@
 namespace platform::com {
 
 void PropertyBagData::set(std::string_view name, Variant value) {
-  if (auto found = positions_.find(name); found != positions_.end()) {
-    entries_[found->second].second = std::move(value);
-    return;
+  if (!slots_.empty()) {
+    std::uint32_t position = slots_[slot_of(name)];
+    if (position != kFreeSlot) {
+      entries_[position].second = std::move(value);
+      return;
+    }
   }
-  positions_.emplace(std::string(name), entries_.size());
+  add(name, std::move(value));
+}
+
+bool PropertyBagData::add(std::string_view name, Variant value) {
+  if (entries_.size() >= kFreeSlot) throw std::length_error("too many properties in one bag");
+  if ((entries_.size() + 1) * 2 > slots_.size()) {
+    rebuild_index(std::max<std::size_t>(16, slots_.size() * 2));
+  }
+  const std::size_t slot = slot_of(name);
+  if (slots_[slot] != kFreeSlot) return false;
+  slots_[slot] = static_cast<std::uint32_t>(entries_.size());
   entries_.emplace_back(std::string(name), std::move(value));
+  return true;
 }
 
 const Variant* PropertyBagData::find(std::string_view name) const {
-  auto found = positions_.find(name);
-  return found == positions_.end() ? nullptr : &entries_[found->second].second;
+  if (slots_.empty()) return nullptr;
+  std::uint32_t position = slots_[slot_of(name)];
+  return position == kFreeSlot ? nullptr : &entries_[position].second;
+}
+
+void PropertyBagData::reserve(std::size_t count) {
+  entries_.reserve(count);
+  std::size_t slots = std::max<std::size_t>(16, slots_.size());
+  while (slots < count * 2) slots *= 2;
+  if (slots != slots_.size()) rebuild_index(slots);
+}
+
+std::size_t PropertyBagData::slot_of(std::string_view name) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
+    std::uint32_t position = slots_[slot];
+    if (position == kFreeSlot || entries_[position].first == name) return slot;
+  }
+}
+
+void PropertyBagData::rebuild_index(std::size_t slots) {
+  slots_.assign(slots, kFreeSlot);
+  for (std::size_t position = 0; position < entries_.size(); ++position) {
+    slots_[slot_of(entries_[position].first)] = static_cast<std::uint32_t>(position);
+  }
 }
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+bool written_as_it_is(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+}
+
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
+    if (written_as_it_is(c)) {  // a run of plain characters goes in at once
+      std::size_t end = i + 1;
+      while (end < text.size() && written_as_it_is(static_cast<unsigned char>(text[end]))) ++end;
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -48,8 +99,6 @@ void append_quoted(std::string& out, std::string_view text) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
     } else if (std::size_t length = c >= 0x80 ? utf8_sequence_at(text, i).length : 0) {
       out.append(text.substr(i, length));
       i += length;
@@ -207,17 +256,101 @@ std::string_view without_carriage_return(std::string_view line) {
   return line;
 }
 
-// Reads the whole file, refusing one larger than kMaximumPropertyFileBytes: a regular file by
-// its size before any byte is read, anything else (a pipe, a device) once it has given more.
-bool read_bounded_file(const std::string& path, std::string* content, std::string* error) {
+std::string larger_than_the_bound() {
+  return "larger than " + std::to_string(kMaximumPropertyFileBytes >> 20) +
+         " MiB, the most a property file may hold";
+}
+
+// Takes a property file line by line, as it is read, into one bag.
+class BagParser {
+ public:
+  // One line without its line feed; false once a line has failed.
+  bool take(std::string_view line) {
+    line = without_carriage_return(line);
+    ++line_number_;
+    if (!header_seen_) {
+      if (line != kPropertyBagHeader) {
+        return failure("not a property file (expected the header \"" +
+                       std::string(kPropertyBagHeader) + "\")");
+      }
+      header_seen_ = true;
+      return true;
+    }
+    if (line.empty()) return true;
+    LineReader reader(line);
+    std::string name;
+    Variant value;
+    if (!parse_property_line(reader, name, value)) return failure(reader.error());
+    if (!parse_.data.add(name, std::move(value))) {
+      return failure("property \"" + name + "\" appears twice");
+    }
+    return true;
+  }
+
+  void expect_properties(std::size_t count) { parse_.data.reserve(count); }
+
+  PropertyBagParse finish() && {
+    if (parse_.error.empty() && !header_seen_) {
+      parse_.error =
+          "line 1: empty file (expected the header \"" + std::string(kPropertyBagHeader) + "\")";
+    }
+    parse_.ok = parse_.error.empty();
+    return std::move(parse_);
+  }
+
+ private:
+  bool failure(const std::string& message) {
+    parse_.error = "line " + std::to_string(line_number_) + ": " + message;
+    parse_.data = {};
+    return false;
+  }
+
+  PropertyBagParse parse_;
+  std::size_t line_number_ = 0;
+  bool header_seen_ = false;
+};
+
+constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
+
+// The shortest line that holds a property: "a" text "" and its line feed.
+constexpr std::size_t kShortestPropertyLine = 12;
+
+// How many properties a regular file can hold at most, read through once so that the bag is
+// sized before it is filled: the lines that start with a quote, and no more than the file's size
+// leaves room for. 0 when the file cannot be read.
+std::size_t count_property_lines(int file, std::size_t size) {
+  std::string chunk(kReadChunkBytes, '\0');
+  std::size_t lines = 0;
+  bool after_line_feed = false;  // the last byte of the chunk before was a line feed
+  off_t offset = 0;
+  while (true) {
+    ssize_t got = ::pread(file, chunk.data(), chunk.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return 0;
+    if (got == 0) break;
+    const char* at = chunk.data();
+    const char* end = at + got;
+    if (after_line_feed && *at == '"') ++lines;
+    while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      at = static_cast<const char*>(found) + 1;
+      if (at < end && *at == '"') ++lines;
+    }
+    after_line_feed = end[-1] == '\n';
+    offset += got;
+  }
+  return std::min(lines, size / kShortestPropertyLine + 1);
+}
+
+// Reads the file a chunk at a time into `parser`, holding no more of it than the line being read,
+// and refuses one larger than kMaximumPropertyFileBytes: a regular file by its size before any
+// byte is read, anything else (a pipe, a device) once it has given more. A line that fails ends
+// the read; the parser tells.
+bool read_bounded_file(const std::string& path, BagParser& parser, std::string* error) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     return false;
   };
-  auto too_large = [&] {
-    return fail(path + ": larger than " + std::to_string(kMaximumPropertyFileBytes >> 20) +
-                " MiB, the most a property file may hold");
-  };
+  auto too_large = [&] { return fail(path + ": " + larger_than_the_bound()); };
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return fail("cannot read " + path);
   struct stat status {};
@@ -226,11 +359,16 @@ bool read_bounded_file(const std::string& path, std::string* content, std::strin
       ::close(file);
       return too_large();
     }
-    content->reserve(static_cast<std::size_t>(status.st_size));
+    parser.expect_properties(count_property_lines(file, static_cast<std::size_t>(status.st_size)));
   }
-  char buffer[1 << 16];
+  std::string pending;      // the start of a line not yet complete
+  std::size_t scanned = 0;  // bytes of `pending` known to hold no line feed
+  std::size_t total = 0;
   while (true) {
-    ssize_t got = ::read(file, buffer, sizeof buffer);
+    const std::size_t held = pending.size();
+    pending.resize(held + kReadChunkBytes);
+    ssize_t got = ::read(file, pending.data() + held, kReadChunkBytes);
+    pending.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int failure = errno;
@@ -238,21 +376,39 @@ bool read_bounded_file(const std::string& path, std::string* content, std::strin
       return fail("cannot read " + path + ": " + std::strerror(failure));
     }
     if (got == 0) break;
-    if (content->size() + static_cast<std::size_t>(got) > kMaximumPropertyFileBytes) {
+    total += static_cast<std::size_t>(got);
+    if (total > kMaximumPropertyFileBytes) {
       ::close(file);
-      content->clear();
       return too_large();
     }
-    content->append(buffer, static_cast<std::size_t>(got));
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending.find('\n', std::max(start, scanned))) != std::string::npos;
+         start = end + 1) {
+      if (!parser.take(std::string_view(pending).substr(start, end - start))) {
+        ::close(file);
+        return true;
+      }
+    }
+    pending.erase(0, start);
+    scanned = pending.size();
   }
   ::close(file);
+  if (!pending.empty()) parser.take(pending);
   return true;
 }
 
 }  // namespace
 
 std::string serialize_property_bag(const PropertyBagData& data) {
-  std::string out(kPropertyBagHeader);
+  // Room for the usual case, where nothing needs escaping, so a large bag is not copied as the
+  // text grows.
+  std::size_t expected = kPropertyBagHeader.size() + 1;
+  for (const auto& [name, value] : data.entries()) {
+    expected += name.size() + 24 + (value.type() == VariantType::text ? value.text().size() : 0);
+  }
+  std::string out;
+  out.reserve(expected);
+  out += kPropertyBagHeader;
   out += '\n';
   for (const auto& [name, value] : data.entries()) {
     append_quoted(out, name);
@@ -277,53 +433,30 @@ std::string serialize_property_bag(const PropertyBagData& data) {
 }
 
 PropertyBagParse parse_property_bag(std::string_view text) {
-  PropertyBagParse parse;
-  std::size_t line_number = 0;
-  bool header_seen = false;
+  BagParser parser;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
-    std::string_view line = without_carriage_return(text.substr(0, end));
+    if (!parser.take(text.substr(0, end))) break;
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    ++line_number;
-    auto failure = [&](const std::string& message) {
-      parse.error = "line " + std::to_string(line_number) + ": " + message;
-      parse.data = {};
-      return parse;
-    };
-    if (!header_seen) {
-      if (line != kPropertyBagHeader) {
-        return failure("not a property file (expected the header \"" +
-                       std::string(kPropertyBagHeader) + "\")");
-      }
-      header_seen = true;
-      continue;
-    }
-    if (line.empty()) continue;
-    LineReader reader(line);
-    std::string name;
-    Variant value;
-    if (!parse_property_line(reader, name, value)) return failure(reader.error());
-    if (parse.data.find(name)) return failure("property \"" + name + "\" appears twice");
-    parse.data.set(name, std::move(value));
   }
-  if (!header_seen) {
-    parse.error =
-        "line 1: empty file (expected the header \"" + std::string(kPropertyBagHeader) + "\")";
-    return parse;
-  }
-  parse.ok = true;
-  return parse;
+  return std::move(parser).finish();
 }
 
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error) {
-  return replace_file(path, serialize_property_bag(data), error);
+  // A save never writes what a load would refuse.
+  const std::string content = serialize_property_bag(data);
+  if (content.size() > kMaximumPropertyFileBytes) {
+    if (error) *error = "cannot write " + path + ": " + larger_than_the_bound();
+    return false;
+  }
+  return replace_file(path, content, error);
 }
 
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {
-  std::string content;
-  if (!read_bounded_file(path, &content, error)) return false;
-  PropertyBagParse parse = parse_property_bag(content);
+  BagParser parser;
+  if (!read_bounded_file(path, parser, error)) return false;
+  PropertyBagParse parse = std::move(parser).finish();
   if (!parse.ok) {
     if (error) *error = path + ": " + parse.error;
     return false;

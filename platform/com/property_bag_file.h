@@ -12,10 +12,9 @@
 // are allowed; a name may appear once.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,24 +27,27 @@ namespace platform::com {
 inline constexpr std::string_view kPropertyBagHeader = "callora-properties 1";
 
 // Properties in the order they were first written; writing a name again replaces its value.
-// Names are found through a hash index, so a bag of n properties is filled in O(n).
+// Each name is held once, in its entry; the index beside the entries holds only their positions
+// (open addressing, at most half full), so a bag of n properties is filled in O(n) and a loaded
+// file of small properties takes little more memory than its entries.
 class PropertyBagData {
  public:
   void set(std::string_view name, Variant value);
+  // Adds a property whose name is not in the bag yet; false, changing nothing, when it is.
+  bool add(std::string_view name, Variant value);
   const Variant* find(std::string_view name) const;
   const std::vector<std::pair<std::string, Variant>>& entries() const { return entries_; }
+  // Makes room for `count` properties in all, so that filling the bag up to it moves nothing.
+  void reserve(std::size_t count);
 
  private:
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-      return std::hash<std::string_view>{}(name);
-    }
-  };
+  static constexpr std::uint32_t kFreeSlot = UINT32_MAX;
+  // The slot that holds `name`'s position, or the free slot where it would go.
+  std::size_t slot_of(std::string_view name) const;
+  void rebuild_index(std::size_t slots);
 
   std::vector<std::pair<std::string, Variant>> entries_;
-  // Each name's position in entries_.
-  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions_;
+  std::vector<std::uint32_t> slots_;  // positions in entries_; the size a power of two
 };
 
 std::string serialize_property_bag(const PropertyBagData& data);
@@ -62,9 +64,13 @@ PropertyBagParse parse_property_bag(std::string_view text);
 inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
 
 // File helpers; on failure `error` names the file and says what went wrong.
+// Saving refuses properties whose file would be larger than kMaximumPropertyFileBytes, leaving
+// the file as it was.
 // Saving keeps the file's owner, group, mode and hard links: it replaces the file whole where
 // that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
-// a pipe or a device is written as it is.
+// a pipe or a device is written as it is. Reading takes the file a piece at a time, holding no
+// more of its text than the line being read, and sizes the bag once for the properties the file
+// can hold.
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
 bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);

@@ -216,6 +216,15 @@ PropertyBagData large_data() {
   return data;
 }
 
+// Both ways a whole file goes into place: an unnamed file, and the named temporary a file system
+// without unnamed files gets.
+ReplaceOptions going_through(bool unnamed_temporary) {
+  ReplaceOptions options;
+  options.unnamed_temporary = unnamed_temporary;
+  return options;
+}
+const ReplaceOptions kBothWays[] = {going_through(true), going_through(false)};
+
 // Lets this process write files no larger than `bytes` for its lifetime; a write beyond fails
 // (EFBIG) as on a full disk, instead of raising SIGXFSZ.
 class FileSizeLimit {
@@ -242,14 +251,16 @@ TEST_F(PropertyFileTest, ASaveThatFailsHalfWayLeavesTheOldFileWhole) {
   std::string error;
   ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
   const std::string old_content = content_of(target);
-  {
-    FileSizeLimit limit(old_content.size() + 100);  // the new content is far longer
-    EXPECT_FALSE(write_property_bag_file(target, large_data(), &error));
+  for (const ReplaceOptions& options : kBothWays) {
+    {
+      FileSizeLimit limit(old_content.size() + 100);  // the new content is far longer
+      EXPECT_FALSE(replace_file(target, serialize_property_bag(large_data()), &error, options));
+    }
+    EXPECT_EQ(error, "cannot write " + target + ": File too large");
+    EXPECT_EQ(content_of(target), old_content);
+    EXPECT_EQ(names_in_directory(), std::vector<std::string>{"control.txt"})
+        << "no temporary file is left behind (unnamed: " << options.unnamed_temporary << ")";
   }
-  EXPECT_NE(error.find("cannot write " + target), std::string::npos) << error;
-  EXPECT_EQ(content_of(target), old_content);
-  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"control.txt"})
-      << "no temporary file is left behind";
   ASSERT_TRUE(write_property_bag_file(target, large_data(), &error)) << error;
   PropertyBagData read;
   ASSERT_TRUE(read_property_bag_file(target, &read, &error)) << error;
@@ -339,28 +350,30 @@ bool succeeds_as_user(uid_t uid, gid_t gid, std::vector<gid_t> groups, Save save
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Both ways a whole file goes into place: an unnamed file, and the named temporary a file system
-// without unnamed files gets.
-const ReplaceOptions kBothWays[] = {{.unnamed_temporary = true}, {.unnamed_temporary = false}};
-
 TEST_F(PropertyFileTest, RootSavingAUsersFileKeepsItsOwnerGroupAndMode) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   const std::string target = path("user.txt");
+  // Root's new file is root's, in root's group: the owner and the group are each given back,
+  // also when only one of them differs.
+  const std::pair<uid_t, gid_t> owners[] = {
+      {kNobody, kSharedGroup}, {0, kSharedGroup}, {kNobody, 0}};
   for (const ReplaceOptions& options : kBothWays) {
-    for (mode_t mode : {0600u, 0640u, 02660u}) {
-      std::string error;
-      ASSERT_TRUE(replace_file(target, "old\n", &error)) << error;
-      ASSERT_EQ(chown(target.c_str(), kNobody, kSharedGroup), 0);
-      ASSERT_EQ(chmod(target.c_str(), mode), 0);
-      const FileIdentity before = identity_of(target);
-      ASSERT_TRUE(replace_file(target, "new\n", &error, options)) << error;
-      const FileIdentity after = identity_of(target);
-      EXPECT_EQ(after.owner, kNobody);
-      EXPECT_EQ(after.group, kSharedGroup);
-      EXPECT_EQ(after.mode, mode) << std::oct << mode;
-      EXPECT_NE(after.inode, before.inode) << "replaced whole, not rewritten";
-      EXPECT_EQ(content_of(target), "new\n");
-      EXPECT_EQ(names_in_directory(), std::vector<std::string>{"user.txt"});
+    for (const auto& [owner, group] : owners) {
+      for (mode_t mode : {0600u, 0640u, 02660u}) {
+        std::string error;
+        ASSERT_TRUE(replace_file(target, "old\n", &error)) << error;
+        ASSERT_EQ(chown(target.c_str(), owner, group), 0);
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        const FileIdentity before = identity_of(target);
+        ASSERT_TRUE(replace_file(target, "new\n", &error, options)) << error;
+        const FileIdentity after = identity_of(target);
+        EXPECT_EQ(after.owner, owner);
+        EXPECT_EQ(after.group, group) << "owner " << owner;
+        EXPECT_EQ(after.mode, mode) << std::oct << mode;
+        EXPECT_NE(after.inode, before.inode) << "replaced whole, not rewritten";
+        EXPECT_EQ(content_of(target), "new\n");
+        EXPECT_EQ(names_in_directory(), std::vector<std::string>{"user.txt"});
+      }
     }
   }
 }
@@ -504,6 +517,185 @@ TEST_F(PropertyFileTest, ThroughALinkIntoADirectoryTheSaverMayNotWriteTheTargetI
   EXPECT_EQ(std::filesystem::directory_iterator(closed)->path().filename(), "writable.txt");
 }
 
+// A link that another user planted in a shared directory such as /tmp, where a save is expected,
+// is not followed: the kernel's rule for such directories, kept whatever its setting.
+TEST_F(PropertyFileTest, ALinkInASharedStickyDirectoryIsFollowedOnlyForItsOwnerOrTheDirectorys) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to other users";
+  // directory_ plays /tmp: owned by root, sticky and world-writable. Beside it, a root-only
+  // directory with root's file, and a directory that every saver may write.
+  ASSERT_EQ(chmod(directory_.c_str(), 01777), 0);
+  const std::string closed = path("root-only");
+  const std::string open = path("open");
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+  std::ofstream(closed + "/secret.txt") << "root's\n";
+  std::ofstream(open + "/shared.txt") << "before\n";
+  ASSERT_EQ(chmod((open + "/shared.txt").c_str(), 0666), 0);
+  auto plant = [&](const std::string& name, const std::string& to, uid_t owner) {
+    ASSERT_EQ(symlink(to.c_str(), path(name).c_str()), 0);
+    ASSERT_EQ(lchown(path(name).c_str(), owner, owner), 0);
+  };
+  plant("to-secret", closed + "/secret.txt", kNobody);
+  plant("dangling", closed + "/made.txt", kNobody);
+  plant("roots-link", path("to-secret"), 0);  // a chain: the second link is another user's
+  plant("nobodys-link", open + "/shared.txt", kNobody);
+  plant("directory-owners-link", open + "/shared.txt", 0);
+
+  const std::string why =
+      ": Permission denied (a link in a sticky, world-writable directory is followed only when "
+      "it belongs to the saver or to the directory's owner)";
+  struct Case {
+    std::string label;
+    uid_t saver;
+    std::string saved;
+    std::string error;  // empty when the save goes through
+  } cases[] = {
+      {"root through another user's link", 0, path("to-secret"),
+       "cannot write " + path("to-secret") + why},
+      {"root through another user's dangling link", 0, path("dangling"),
+       "cannot write " + path("dangling") + why},
+      {"root through its own link to another user's", 0, path("roots-link"),
+       "cannot write " + path("to-secret") + " (the target of the link " + path("roots-link") +
+           ")" + why},
+      {"a third user through another user's link", kOtherUser, path("nobodys-link"),
+       "cannot write " + path("nobodys-link") + why},
+      {"the link's owner", kNobody, path("nobodys-link"), ""},
+      {"anyone through the directory owner's link", kOtherUser, path("directory-owners-link"), ""},
+  };
+  for (const Case& c : cases) {
+    auto save = [&] {
+      std::string message;
+      const bool written = replace_file(c.saved, "saved by " + c.label + "\n", &message);
+      if (c.error.empty() != written || (!written && message != c.error)) {
+        std::fprintf(stderr, "%s: %s\n", c.label.c_str(), message.c_str());
+        return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(c.saver == 0 ? save() : succeeds_as_user(c.saver, c.saver, {}, save)) << c.label;
+    if (c.error.empty()) {
+      EXPECT_EQ(content_of(open + "/shared.txt"), "saved by " + c.label + "\n");
+    }
+  }
+  EXPECT_EQ(content_of(closed + "/secret.txt"), "root's\n");
+  EXPECT_EQ(std::filesystem::directory_iterator(closed)->path().filename(), "secret.txt")
+      << "nothing was made in the root-only directory";
+  for (const char* name : {"to-secret", "dangling", "roots-link", "nobodys-link"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(path(name))) << name;
+  }
+
+  // Outside a sticky directory another user's link is followed, as the kernel follows it.
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);
+  std::string error;
+  EXPECT_TRUE(replace_file(path("nobodys-link"), "not sticky\n", &error)) << error;
+  EXPECT_EQ(content_of(open + "/shared.txt"), "not sticky\n");
+}
+
+// As open() for writing answers: root may write a read-only file, its owner may not; the number
+// of names the file has makes no difference.
+TEST_F(PropertyFileTest, AFileTheSaverMayNotWriteIsRefusedHoweverManyNamesItHas) {
+  const bool as_root = geteuid() == 0;
+  const uid_t owner = as_root ? kNobody : geteuid();
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);  // the directory would take a new file
+  const std::string target = path("read-only.txt");
+  const std::string other = path("other-name.txt");
+  for (const ReplaceOptions& options : kBothWays) {
+    for (bool second_name : {false, true}) {
+      std::ofstream(target, std::ios::trunc) << "kept\n";
+      if (as_root) {
+        ASSERT_EQ(chown(target.c_str(), owner, owner), 0);
+      }
+      ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+      if (second_name) {
+        ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+      }
+      const FileIdentity before = identity_of(target);
+      auto refused = [&] {
+        std::string message;
+        if (replace_file(target, "overwritten\n", &message, options)) return false;
+        if (message != "cannot write " + target + ": Permission denied") {
+          std::fprintf(stderr, "%s\n", message.c_str());
+          return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(as_root ? succeeds_as_user(owner, owner, {}, refused) : refused())
+          << "second name: " << second_name;
+      EXPECT_EQ(content_of(target), "kept\n");
+      EXPECT_EQ(identity_of(target).inode, before.inode);
+      EXPECT_EQ(names_in_directory().size(), second_name ? 2u : 1u) << "no temporary file";
+
+      if (as_root) {  // root writes it, and it stays the owner's read-only file
+        std::string error;
+        ASSERT_TRUE(replace_file(target, "root's save\n", &error, options)) << error;
+        EXPECT_EQ(content_of(target), "root's save\n");
+        const FileIdentity after = identity_of(target);
+        EXPECT_EQ(after.owner, owner);
+        EXPECT_EQ(after.mode, 0444u);
+        if (second_name) {
+          EXPECT_EQ(content_of(other), "root's save\n");
+        }
+      }
+      std::filesystem::remove(target);
+      std::filesystem::remove(other);
+    }
+  }
+}
+
+// A sync of the new content that fails ends the save before the new file takes the target's
+// place; the sync comes after the whole content is written and before the rename.
+TEST_F(PropertyFileTest, TheNewContentIsSyncedBeforeItTakesThePlaceAndAFailedSyncEndsTheSave) {
+  const std::string target = path("control.txt");
+  const std::string other = path("other-name.txt");
+  const std::string new_content = serialize_property_bag(large_data());
+  for (const ReplaceOptions& way : kBothWays) {
+    for (bool second_name : {false, true}) {  // replaced whole, or rewritten in place
+      const std::string label = std::string(way.unnamed_temporary ? "unnamed" : "named") +
+                                (second_name ? ", two names" : "");
+      std::string error;
+      ASSERT_TRUE(replace_file(target, "old\n", &error)) << error;
+      if (second_name) {
+        ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+      }
+      ReplaceOptions options = way;
+      int syncs = 0;
+      options.sync = [&](int file) {
+        ++syncs;
+        struct stat status {};
+        EXPECT_EQ(fstat(file, &status), 0);
+        EXPECT_EQ(static_cast<std::size_t>(status.st_size), new_content.size())
+            << label << ": synced once written";
+        if (!second_name) {
+          EXPECT_EQ(content_of(target), "old\n") << label << ": not yet renamed";
+        }
+        return fsync(file);
+      };
+      ASSERT_TRUE(replace_file(target, new_content, &error, options)) << label << ": " << error;
+      EXPECT_EQ(syncs, 1) << label;
+      EXPECT_EQ(content_of(target), new_content) << label;
+
+      // The same save meeting a failing sync.
+      ASSERT_TRUE(replace_file(target, "old\n", &error)) << error;
+      options.sync = [&](int) {
+        ++syncs;
+        errno = EIO;
+        return -1;
+      };
+      EXPECT_FALSE(replace_file(target, new_content, &error, options)) << label;
+      EXPECT_EQ(syncs, 2) << label;
+      EXPECT_EQ(error, "cannot write " + target + ": Input/output error") << label;
+      if (!second_name) {
+        EXPECT_TRUE(content_of(target) == "old\n") << label << ": the old file stays";
+      }
+      EXPECT_EQ(names_in_directory().size(), second_name ? 2u : 1u)
+          << label << ": no temporary file is left behind";
+      std::filesystem::remove(target);
+      std::filesystem::remove(other);
+    }
+  }
+}
+
 // Saves alternate between two contents of a megabyte until the process is killed, at a
 // different moment each round; after each kill the target is whole in one of its two contents.
 // Beside it there is nothing, unless the kill fell between the new file's link under a temporary
@@ -576,6 +768,93 @@ TEST_F(PropertyFileTest, AFileOfMoreThanTheBoundIsRefusedByName) {
   EXPECT_EQ(error, "cannot read " + directory_ + ": Is a directory");
 }
 
+// A save never writes a file that a load would refuse: up to the bound it is written, past it
+// refused with the old file left as it was. (Reading a file of the bound is checked above.)
+TEST_F(PropertyFileTest, ASaveOfMoreThanTheBoundIsRefusedAndTheOldFileStays) {
+  const std::string target = path("control.txt");
+  std::string error;
+  ASSERT_TRUE(write_property_bag_file(target, sample_data(), &error)) << error;
+  const std::string old_content = content_of(target);
+  // One text property whose line fills the file to the bound exactly: header, name, quotes.
+  const std::string line_around = std::string(kPropertyBagHeader) + "\n\"v\" text \"\"\n";
+  PropertyBagData data;
+  data.set("v", Variant(std::string(kMaximumPropertyFileBytes - line_around.size(), 'x')));
+  // Written where it costs no disk: the bound lets it through.
+  ASSERT_TRUE(write_property_bag_file("/dev/null", data, &error)) << error;
+
+  data.set("v", Variant(std::string(kMaximumPropertyFileBytes - line_around.size() + 1, 'x')));
+  EXPECT_FALSE(write_property_bag_file(target, data, &error));
+  EXPECT_EQ(error,
+            "cannot write " + target + ": larger than 256 MiB, the most a property file may hold");
+  EXPECT_TRUE(content_of(target) == old_content);
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"control.txt"});
+}
+
+// A file is read a piece at a time: lines that cross from one piece to the next, a line longer
+// than a piece, a carriage return and its line feed on either side of a seam, and a last line
+// without a line feed all read as the whole text parses; an error past the first piece names its
+// line.
+TEST_F(PropertyFileTest, AFileReadInPiecesReadsAsItsWholeTextParses) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;  // what a read takes at a time
+  std::string text = std::string(kPropertyBagHeader) + "\r\n";
+  // The first property's line ends with its carriage return as the last byte of the first piece.
+  const std::string start = "\"first\" text \"";
+  const std::size_t first_size = kPiece - 1 - text.size() - start.size() - 1;
+  text += start + std::string(first_size, 'a') + "\"\r";
+  ASSERT_EQ(text.size(), kPiece);
+  text += "\n\"long\" text \"" + std::string(3 * kPiece, 'b') + "\"\n\n";
+  for (int i = 0; i < 60000; ++i) {
+    text += "\"p" + std::to_string(i) + "\" integer " + std::to_string(i * 7) + "\n";
+  }
+  text += "\"last\" boolean true";  // no line feed
+  const PropertyBagParse whole = parse_property_bag(text);
+  ASSERT_TRUE(whole.ok) << whole.error;
+  std::ofstream(path("pieces.txt"), std::ios::binary) << text;
+  PropertyBagData read;
+  std::string error;
+  ASSERT_TRUE(read_property_bag_file(path("pieces.txt"), &read, &error)) << error;
+  ASSERT_EQ(read.entries().size(), 60003u);
+  EXPECT_EQ(read.find("first")->text().size(), first_size);
+  expect_same(read, whole.data);
+
+  // Broken past the first pieces: a name seen before, or a line that is no property.
+  for (const std::string& tail : {std::string("\n\"p59999\" integer 1\n"), std::string("\nx\n")}) {
+    const PropertyBagParse broken = parse_property_bag(text + tail);
+    ASSERT_FALSE(broken.ok);
+    std::ofstream(path("broken.txt"), std::ios::binary) << text + tail;
+    EXPECT_FALSE(read_property_bag_file(path("broken.txt"), &read, &error));
+    EXPECT_EQ(error, path("broken.txt") + ": " + broken.error);
+    EXPECT_NE(broken.error.find("line 60006: "), std::string::npos) << broken.error;
+  }
+}
+
+// The process's peak resident memory in KiB since the last reset_peak_memory().
+std::size_t peak_memory_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stoul(line.substr(6));
+  }
+  return 0;
+}
+void reset_peak_memory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A bag is sized ahead for the properties that a file's lines can hold, not for its lines: a file
+// of sixteen million blank lines takes no room for sixteen million properties.
+TEST_F(PropertyFileTest, ALoadMakesRoomOnlyForThePropertiesTheFileCanHold) {
+  const std::string blank = path("blank.txt");
+  std::ofstream(blank, std::ios::binary) << kPropertyBagHeader << "\n"
+                                         << std::string(std::size_t{16} << 20, '\n');
+  reset_peak_memory();
+  const std::size_t before = peak_memory_kib();
+  PropertyBagData data;
+  std::string error;
+  ASSERT_TRUE(read_property_bag_file(blank, &data, &error)) << error;
+  EXPECT_TRUE(data.entries().empty());
+  EXPECT_LT(peak_memory_kib() - before, std::size_t{48} << 10) << "KiB more at the peak";
+}
+
 TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   PropertyBagData data;
   for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
@@ -588,6 +867,17 @@ TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   copy.set("n0", Variant(false));
   EXPECT_EQ(*copy.find("n0"), Variant(false));
   EXPECT_EQ(*data.find("n0"), Variant(std::int32_t{0})) << "a copy has its own index";
+
+  // Adding refuses a name already there; room made ahead changes nothing that is held.
+  EXPECT_FALSE(data.add("n7", Variant("again")));
+  EXPECT_EQ(*data.find("n7"), Variant(std::int32_t{7}));
+  data.reserve(5000);
+  EXPECT_TRUE(data.add("n1000", Variant(true)));
+  EXPECT_EQ(data.entries().size(), 1001u);
+  for (int i = 0; i < 1000; i += 111) {
+    ASSERT_NE(data.find("n" + std::to_string(i)), nullptr) << i;
+  }
+  EXPECT_EQ(PropertyBagData().find("anything"), nullptr) << "an empty bag";
 }
 
 TEST(MemoryPropertyBag, ReadsWhatWasWrittenAndRefusesMissingNames) {

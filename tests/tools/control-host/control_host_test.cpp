@@ -1,5 +1,6 @@
 // control-host driven as a user drives it: the program run with scripts in a temporary registry.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,6 +223,47 @@ TEST_F(ControlHostTest, PropertyFilesAndScriptLinesHaveASizeBound) {
                 ": larger than 256 MiB, the most a property file may hold\n"
                 "control-host: line 3: the line is longer than 1 MiB, the most a script line "
                 "may hold; it is skipped\n");
+}
+
+// Another user's link in a shared directory such as /tmp, where a save is expected, is not
+// followed, whether it names a file or nothing yet.
+TEST_F(ControlHostTest, ASaveRefusesALinkAnotherUserPlantedInASharedDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant links as another user";
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  const std::string shared = path("shared");
+  const std::string closed = path("root-only");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  std::ofstream(closed + "/root.txt") << "root's\n";
+  for (const auto& [name, to] :
+       {std::pair{"reg.properties", "root.txt"}, {"new.properties", "made.txt"}}) {
+    ASSERT_EQ(symlink((closed + "/" + to).c_str(), (shared + "/" + name).c_str()), 0);
+    ASSERT_EQ(lchown((shared + "/" + name).c_str(), 65534, 65534), 0);
+  }
+  HostRun run = script(
+      "create r Hivelor.HivelorCtrl.1\n"
+      "save r \"" +
+      shared +
+      "/reg.properties\"\n"
+      "save r \"" +
+      shared +
+      "/new.properties\"\n"
+      "save r \"" +
+      shared +
+      "/own.properties\"\n"
+      "get r Word\n");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "0\n");
+  const std::string why =
+      ": Permission denied (a link in a sticky, world-writable directory is followed only when "
+      "it belongs to the saver or to the directory's owner)\n";
+  EXPECT_EQ(run.err, "control-host: line 2: cannot write " + shared + "/reg.properties" + why +
+                         "control-host: line 3: cannot write " + shared + "/new.properties" + why);
+  EXPECT_EQ(read_file(closed + "/root.txt"), "root's\n");
+  EXPECT_FALSE(std::ifstream(closed + "/made.txt").good()) << "nothing made in root's directory";
+  EXPECT_EQ(read_file(shared + "/own.properties").rfind("callora-properties 1\n", 0), 0u)
+      << "a plain file there is saved";
 }
 
 TEST_F(ControlHostTest, ErrorLinesShowHostileInputEscapedAndCut) {
