@@ -29,9 +29,10 @@ constexpr int kMenuPanelWidth = 2385;
 constexpr int kMenuPanelHeight = 1005;
 constexpr double kMenuWindowFontSize = 14.25;
 
-// The 28 game panels, the grid column by column, top to bottom.
+// The game panels, one for every game of the game table: the grid column by column, top to
+// bottom.
 // clang-format off
-inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
+inline constexpr std::array<MenuPanel, kGameTable.size()> kMenuPanels{{
   {"ArrowBingo", "Arrow Bingo", GameId::arrow, 90, 645, 0x000000, 0xC0FFFF, 15.75},
   {"BackwardsForward", "Backward/Forward Bingo", GameId::backward_forward, 120, 1800, 0x000000, 0x00C0C0, 11.25},
   {"BlackoutBingo", "Blackout Bingo", GameId::blackout_bingo, 120, 2865, kButtonTextColor, 0x0000FF, 15.75},
@@ -62,5 +63,17 @@ inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
   {"TripleBingo", "Triple Bingo", GameId::triple, 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
 }};
 // clang-format on
+
+// A game added to the game table needs its panel here; the build stops until it has one.
+static_assert(
+    [] {
+      for (const GameRow& game : kGameTable) {
+        int panels = 0;
+        for (const MenuPanel& panel : kMenuPanels) panels += panel.game == game.id ? 1 : 0;
+        if (panels != 1) return false;
+      }
+      return true;
+    }(),
+    "every game of the game table has exactly one menu panel");
 
 }  // namespace callora

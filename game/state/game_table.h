@@ -201,7 +201,7 @@ inline constexpr GameRow kNoGame{};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // clang-format off
-inline constexpr std::array<GameRow, 28> kGameTable{{
+inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::arrow, .key = "Arrow", .title = "ARROW BINGO", .blanks = 74,
    .rules = "Make an Arrow on a Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::arrow, .preview = GamePreview::arrow,
@@ -341,7 +341,7 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .rules = "Make 3 Lines of Bingo, any direction, to Win.  4 Corners Not Good as Bingo.",
    .largest_count = 1000,
    .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno},
-}};
+});
 // clang-format on
 #pragma GCC diagnostic pop
 
