@@ -366,4 +366,8 @@ const GameRow* find_game(std::string_view key);
 // The row of `key`, or `kNoGame` when no game has that key.
 const GameRow& game_row(std::string_view key);
 
+// The row whose numbers out of play `TurnOffBingoObjects` hides for `selector`, or null when no
+// game has that selector (the empty text is none).
+const GameRow* find_out_of_play_selector(std::string_view selector);
+
 }  // namespace callora

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/analysis/analyses.h"
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "game/play/analysis_dispatch.h"
 
 namespace callora::testing {

@@ -210,15 +210,19 @@ TEST(TurnOffBingoObjects, ASelectorHidesOnlyItsNumberPanels) {
     const char* selector;
     int first;
     int last;
+    int second_first = 0;
+    int second_last = -1;
   };
-  for (const Case& selector : {Case{"OldFashioned", 16, 60}, Case{"LetterX", 31, 45},
-                               Case{"Kite", 31, 45}, Case{"DoublePostageStamp", 31, 45}}) {
+  for (const Case& selector :
+       {Case{"OldFashioned", 16, 60}, Case{"LetterX", 31, 45}, Case{"Kite", 31, 45},
+        Case{"DoublePostageStamp", 31, 45}, Case{"SmallPictureFrame", 1, 15, 61, 75}}) {
     BoardFixture fixture;
     BoardForm& board = fixture.open("SingleBingo");
     fixture.program.ObjectsVariant = selector.selector;
     board.TurnOffBingoObjects();
     for (int number = 1; number <= 75; ++number) {
-      const bool hidden = number >= selector.first && number <= selector.last;
+      const bool hidden = (number >= selector.first && number <= selector.last) ||
+                          (number >= selector.second_first && number <= selector.second_last);
       EXPECT_EQ(board.BingoNumbers[number]->visible(), !hidden)
           << selector.selector << " " << number;
     }

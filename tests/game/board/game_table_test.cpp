@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "tests/support/board_fixture.h"
 #include "tests/support/game_test_name.h"
 
@@ -117,21 +117,16 @@ INSTANTIATE_TEST_SUITE_P(GameTable, EveryGame, ::testing::ValuesIn(kCases),
                            return callora::testing::GameTestName(info.param.key);
                          });
 
-TEST(GameTable, KeysAreTheMenusAndSelectorsHideTheGamesOutOfPlayNumbers) {
+TEST(GameTable, KeysCompareExactlyAndSelectorsFindTheirGames) {
   ASSERT_EQ(kCases.size(), kGameTable.size());
-  for (const GameRow& game : kGameTable) {
-    if (game.out_of_play_selector.empty()) continue;
-    const ObjectsVariantRow* variant = find_objects_variant(game.out_of_play_selector);
-    ASSERT_NE(variant, nullptr) << game.key;
-    for (int number = 1; number <= 75; ++number) {
-      const bool hidden =
-          variant->hidden_numbers[0].holds(number) || variant->hidden_numbers[1].holds(number);
-      EXPECT_EQ(hidden, game.is_out_of_play(number)) << game.key << " " << number;
-    }
-  }
   EXPECT_EQ(find_game("oldfashionedb&o"), nullptr);  // keys compare case-sensitively
   EXPECT_EQ(find_game("SmallPictureFrameBingo"), nullptr);
   EXPECT_NE(find_game("LargePictureFrameBingo"), nullptr);
+  EXPECT_EQ(find_out_of_play_selector("Kite"), &game_row(GameId::kite_with_tail));
+  EXPECT_EQ(find_out_of_play_selector("OldFashioned"), &game_row(GameId::old_fashioned_b_and_o));
+  EXPECT_EQ(find_out_of_play_selector("KiteWithTail"), nullptr);
+  EXPECT_EQ(find_out_of_play_selector(""), nullptr);  // the games without numbers out of play
+  EXPECT_EQ(find_out_of_play_selector(" "), nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/app/callora_program.h"
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "platform/loop/manual_clock.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"

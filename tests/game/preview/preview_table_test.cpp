@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "game/preview/preview.h"
 #include "tests/support/game_test_name.h"
 #include "tests/game/preview/preview_board.h"

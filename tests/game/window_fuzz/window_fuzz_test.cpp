@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "game/app/callora_program.h"
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "platform/loop/clock.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/list_geometry.h"
