@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/analysis/analysis_rules.h"
+#include "game/analysis/analysis_table.h"
 #include "game/analysis/cards_away_text.h"
 #include "game/analysis/combination_group.h"
 #include "game/analysis/top_card_ranking.h"
@@ -37,6 +38,12 @@ std::int16_t Analyses::GroupAway(int group, int card) const {
   if (group < 1 || group > group_away_.last()) return 0;
   const auto& table = group_away_[group];
   return table.holds(card) ? table[card] : std::int16_t{0};
+}
+
+const AnalysisRules& Analyses::rules_for(GameAnalysis own) const {
+  const AnalysisRules& mine = analysis_rules(own);
+  const AnalysisRules& game = analysis_rules(program_.game().analysis);
+  return game.procedure == mine.procedure ? game : mine;
 }
 
 int Analyses::cards_in_play() const {
@@ -199,7 +206,7 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
 
 void Analyses::WriteTextCardsAway() {
   // Only the lowest level with cards decides the four lines: it and the three after it.
-  const int top_level = program_.game().cards_away_top_level;
+  const int top_level = analysis_rules(program_.game().analysis).cards_away_top_level;
   for (int level = 1; level <= top_level; ++level) {
     if (board_.CardsAway[level] > 0) {
       for (int line = 0; line < 4; ++line)

@@ -43,7 +43,7 @@ class Analyses {
   void AnalyzeLucky7();  // covers the centre of every card
   void AnalyzeLargePictureFrameBingo();
   void AnalyzeBlackOutBingo();
-  void AnalyzeLargeDiamond();  // the small picture frame's ring where the game's row says so
+  void AnalyzeLargeDiamond();  // the small picture frame's ring for that game
   void AnalyzeLayerCake();
 
   // Placement games: one shape in any of several placements.
@@ -76,7 +76,8 @@ class Analyses {
   void AnalyzeCrazyReno1b();
   void AnalyzeCrazyReno1c();
 
-  // Fills `Text2` to `Text5` from the lowest level with cards, at or below the game's top level.
+  // Fills `Text2` to `Text5` from the lowest level with cards, at or below the top level of the
+  // game's analysis.
   void WriteTextCardsAway();
 
   // The working tables as the last analysis left them (combinations, cards and groups from 1).
@@ -106,6 +107,9 @@ class Analyses {
   bool CombinationTableHolds(int combination_rows) const;
   std::string LevelLine(int level) const;
 
+  // The settings a procedure runs with: the game's own where the game runs this procedure (a
+  // procedure may serve games with different settings), else those of `own`.
+  const AnalysisRules& rules_for(GameAnalysis own) const;
   void RunShapeAnalysis(const AnalysisRules& rules);
   int cards_in_play() const;
   std::int16_t* counts_of_card(int card) { return combination_count_.row(card); }

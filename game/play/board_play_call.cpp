@@ -1,6 +1,6 @@
 // Calling a number: its panel's click marks it on every card, runs the game's analysis and
 // repaints the board.
-#include "game/play/analysis_dispatch.h"
+#include "game/analysis/analysis_table.h"
 #include "game/play/board_play.h"
 
 namespace callora {
@@ -45,7 +45,7 @@ void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
 }
 
 void BoardPlay::RunAnalysis() {
-  if (const AnalysisProcedure analysis = analysis_for(program_.game().analysis)) {
+  if (const AnalysisProcedure analysis = analysis_rules(program_.game().analysis).procedure) {
     (analyses_.*analysis)();
   }
 }

@@ -64,6 +64,7 @@ Preview::Procedure Preview::PreviewFor(GamePreview preview) {
     case GamePreview::six_pack:
       return &Preview::SixPackCombination;
     case GamePreview::double_bingo:
+    case GamePreview::reno:
       return &Preview::DoubleBingoCombination;
     case GamePreview::las_vegas:
       return &Preview::LasVegasCombination;
@@ -169,8 +170,9 @@ void Preview::SixPackCombination() {
 
 void Preview::DoubleBingoCombination() {
   PaintPreview(preview::DoubleBingoPreviewShape(board_.PatternStep));
-  board_.PatternStep = as_counter(
-      preview::DoubleBingoPreviewNext(board_.PatternStep, program_.game().two_lines_only));
+  const bool two_lines_only = program_.game().preview == GamePreview::reno;
+  board_.PatternStep =
+      as_counter(preview::DoubleBingoPreviewNext(board_.PatternStep, two_lines_only));
 }
 
 void Preview::LasVegasCombination() {

@@ -49,7 +49,9 @@ enum class GameId : std::uint8_t {
 // How the set-up colours the centre square of the ten displayed cards.
 enum class CentreColouring { covered, uncovered };
 
-// The analysis a call runs: one procedure of `Analyses` each (`AnalyzeSingleBingo`, ...).
+// The analysis a call runs, with all its settings (the analysis layer's table): one procedure of
+// `Analyses` each (`AnalyzeSingleBingo`, ...), and a value of its own for a game that runs a
+// shared procedure with other settings (Reno, Triple, the small picture frame).
 enum class GameAnalysis : std::uint8_t {
   none,
   single_bingo,
@@ -58,6 +60,7 @@ enum class GameAnalysis : std::uint8_t {
   blackout_bingo,
   old_fashioned_bo,
   double_bingo,
+  reno,
   double_horizontal,
   six_pack,
   nine_pack,
@@ -66,12 +69,14 @@ enum class GameAnalysis : std::uint8_t {
   letter_h,
   arrow,
   crazy_reno,
+  triple,
   lucky7,
   large_cross,
   large_picture_frame_bingo,
   letter_x,
   field_goal,
   large_diamond,
+  small_picture_frame,
   double_postage_stamp,
   layer_cake,
   kite_with_tail,
@@ -103,6 +108,7 @@ enum class GamePreview : std::uint8_t {
   nine_pack,
   six_pack,
   double_bingo,
+  reno,  // the double-line preview without the combinations with the four corners
   las_vegas,
   crazy_reno,
 };
@@ -173,17 +179,10 @@ struct GameRow {
   bool win_corner_stamps = false;  // `HighLightBingowin` also paints complete corner stamps
 
   // Special cases.
-  // The double-line analysis and preview leave out the combinations with the four corners.
-  bool two_lines_only = false;
-  // The analysis counts the small picture frame's ring instead of the large diamond.
-  bool small_frame_shape = false;
   // The repaint covers the shown cards' centres while it paints them (the marking never does).
   bool covers_shown_centres_while_painting = false;
   // The win announcement covers the shown cards' centres again before the highlighting.
   bool covers_shown_centres_before_highlight = false;
-  // The cards-away status scan looks down from this level: 21, three below the highest level
-  // 24, unless the game's own status blocks write the three levels above a lower one.
-  int cards_away_top_level = 21;
 
   constexpr bool is_out_of_play(int number) const {
     return out_of_play[0].holds(number) || out_of_play[1].holds(number);
@@ -210,7 +209,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .blanks = 68,
    .rules = "#'s Containing 1 Wild Number, Front or Back, are Free. Make 3 Lines to Win.",
    .largest_count = 1000,
-   .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno,
+   .analysis = GameAnalysis::triple, .preview = GamePreview::crazy_reno,
    .wild = WildDraw::front_or_back},
   {.id = GameId::blackout_bingo, .key = "BlackoutBingo", .title = "BLACKOUT BINGO", .blanks = 72,
    .rules = "Blackout all Squares on Card to Win", .largest_count = 25000,
@@ -219,16 +218,16 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .rules = "Numbers Ending in 2 Wild Numbers are Free. Make 3 Lines of Bingo to Win.",
    .largest_count = 1000,
    .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno,
-   .wild = WildDraw::two_last_digits, .cards_away_top_level = 9},
+   .wild = WildDraw::two_last_digits},
   {.id = GameId::double_bingo, .key = "DoubleBingo", .title = "DOUBLE BINGO", .blanks = 73,
    .rules = "Make 2 Bingo Lines, Any Direction, or 1 Bingo Line and 4 Corners to Win.",
    .largest_count = 3000,
    .analysis = GameAnalysis::double_bingo, .preview = GamePreview::double_bingo,
-   .win_lines = WinLines::any_line_or_four_corners, .cards_away_top_level = 3},
+   .win_lines = WinLines::any_line_or_four_corners},
   {.id = GameId::double_horizontal, .key = "DoubleHorizontal", .title = "DOUBLE HORIZONTAL BINGO",
    .blanks = 67, .rules = "Make 2 Horizontal Bingo Lines to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::double_horizontal, .preview = GamePreview::double_horizontal,
-   .win_lines = WinLines::rows_only, .cards_away_top_level = 6},
+   .win_lines = WinLines::rows_only},
   {.id = GameId::double_postage_stamp, .key = "DoublePostageStamp",
    .title = "DOUBLE POSTAGE STAMP BINGO", .blanks = 66,
    .rules = "Make 2 Postage Stamps (a Block of 4 in a Corner) to Win.",
@@ -236,19 +235,18 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::double_postage_stamp, .preview = GamePreview::double_postage_stamp,
    .marking = GameMarking::double_postage_stamp,
-   .win_lines = WinLines::none, .win_corner_stamps = true, .cards_away_top_level = 5},
+   .win_lines = WinLines::none, .win_corner_stamps = true},
   {.id = GameId::field_goal, .key = "FieldGoal", .title = "FIELD GOAL BINGO", .blanks = 72,
    .rules = "Make a Field Goal on the Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::field_goal, .preview = GamePreview::field_goal,
    .marking = GameMarking::field_goal,
-   .covers_shown_centres_while_painting = true, .cards_away_top_level = 7},
+   .covers_shown_centres_while_painting = true},
   {.id = GameId::kite_with_tail, .key = "KiteWithTail", .title = "KITE WITH A TAIL BINGO",
    .blanks = 69, .rules = "Make a Postage Stamp With a Diagonal Bingo Attached to Win.",
    .out_of_play_selector = "Kite", .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::kite_with_tail, .preview = GamePreview::kite_with_tail,
    .marking = GameMarking::kite_with_tail, .win_corner_stamps = true,
-   .covers_shown_centres_while_painting = true, .covers_shown_centres_before_highlight = true,
-   .cards_away_top_level = 3},
+   .covers_shown_centres_while_painting = true, .covers_shown_centres_before_highlight = true},
   {.id = GameId::large_cross, .key = "LargeCross", .title = "LARGE CROSS BINGO", .blanks = 70,
    .rules = "Make a Large Cross on the Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::large_cross, .preview = GamePreview::large_cross,
@@ -257,19 +255,19 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .blanks = 71, .rules = "Make a Large Diamond on the Card to Win.",
    .centre = CentreColouring::uncovered, .largest_count = 25000,
    .analysis = GameAnalysis::large_diamond, .preview = GamePreview::large_diamond,
-   .marking = GameMarking::large_diamond, .cards_away_top_level = 5},
+   .marking = GameMarking::large_diamond},
   {.id = GameId::large_picture_frame_bingo, .key = "LargePictureFrameBingo",
    .title = "LARGE PICTURE FRAME BINGO", .blanks = 68,
    .rules = "Make Outside Perimeter of Card to Win.",
    .centre = CentreColouring::uncovered, .largest_count = 25000,
    .analysis = GameAnalysis::large_picture_frame_bingo,
    .preview = GamePreview::large_picture_frame,
-   .marking = GameMarking::large_picture_frame_bingo, .cards_away_top_level = 13},
+   .marking = GameMarking::large_picture_frame_bingo},
   {.id = GameId::las_vegas, .key = "LasVegas", .title = "LAS VEGAS BINGO", .blanks = 71,
    .rules = "Make One Line Any Direction and One Postage Stamp in any Corner to Win.",
    .largest_count = 3000,
    .analysis = GameAnalysis::las_vegas, .preview = GamePreview::las_vegas,
-   .win_corner_stamps = true, .cards_away_top_level = 3},
+   .win_corner_stamps = true},
   {.id = GameId::layer_cake, .key = "LayerCake", .title = "LAYER CAKE BINGO", .blanks = 71,
    .rules = "Make the 1st, 3rd and 5th Horizontal Rows to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::layer_cake, .preview = GamePreview::layer_cake,
@@ -313,8 +311,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::reno, .key = "Reno", .title = "RENO BINGO", .blanks = 74,
    .rules = "Numbers Ending in 1 Wild Number are Free. Make 2 Lines of Bingo to Win.",
    .largest_count = 3000, .first_pattern_step = 13,
-   .analysis = GameAnalysis::double_bingo, .preview = GamePreview::double_bingo,
-   .wild = WildDraw::last_digit, .two_lines_only = true},
+   .analysis = GameAnalysis::reno, .preview = GamePreview::reno, .wild = WildDraw::last_digit},
   {.id = GameId::single_bingo, .key = "SingleBingo", .title = "SINGLE BINGO", .blanks = 73,
    .rules = "Make One Line of Bingo Any Direction to Win.  Corners Not Good.",
    .largest_count = 3000,
@@ -334,13 +331,13 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .rules = "Fill the 8 spaces Around the Free Space to Win.",
    .out_of_play_selector = "SmallPictureFrame", .out_of_play = {{{1, 15}, {61, 75}}},
    .largest_count = 25000,
-   .analysis = GameAnalysis::large_diamond, .preview = GamePreview::small_picture_frame,
+   .analysis = GameAnalysis::small_picture_frame, .preview = GamePreview::small_picture_frame,
    .marking = GameMarking::small_picture_frame, .repaint = GameRepaint::small_picture_frame,
-   .small_frame_shape = true, .covers_shown_centres_while_painting = true},
+   .covers_shown_centres_while_painting = true},
   {.id = GameId::triple, .key = "Triple", .title = "TRIPLE BINGO", .blanks = 73,
    .rules = "Make 3 Lines of Bingo, any direction, to Win.  4 Corners Not Good as Bingo.",
    .largest_count = 1000,
-   .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno},
+   .analysis = GameAnalysis::triple, .preview = GamePreview::crazy_reno},
 });
 // clang-format on
 #pragma GCC diagnostic pop
