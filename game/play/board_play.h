@@ -61,9 +61,6 @@ class BoardPlay : public BoardPart {
 
  private:
   void WireHandlers();
-  // Runs the marking variant of a pattern game: marks, counts the call, runs the analysis and,
-  // for three games, repaints.
-  void RunMarkingVariant(const CallMarking& marking);
   void RunAnalysis();
   void DealBatch();
   void ArmNextStepAfterGeneration();

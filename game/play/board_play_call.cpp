@@ -16,17 +16,16 @@ void BoardPlay::BingoNumbers_Click(int number) {
   EnterBingoNumber();
 }
 
+// Every game marks, counts and analyses a call alike; its marking then says what follows
+// (a second repaint, the centres cleared) before the game's own repaint.
 void BoardPlay::EnterBingoNumber() {
   const GameRow& game = program_.game();
   const CallMarking& marking = call_marking_for(game.marking);
-  if (!marking.variant.empty()) {
-    RunMarkingVariant(marking);
-    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards);
-  } else {
-    MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
-    ++state_.NumbersCalledCount;
-    RunAnalysis();
-  }
+  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
+  ++state_.NumbersCalledCount;
+  RunAnalysis();
+  if (marking.repaints_after_analysis) PrintToScreen();
+  if (marking.clears_centres_after_analysis) ClearCentres(program_.Cards);
   switch (game.repaint) {
     case GameRepaint::whole_card:
       PrintToScreen();
@@ -35,13 +34,6 @@ void BoardPlay::EnterBingoNumber() {
       PrintToScreenSmallPictureFrame();
       break;
   }
-}
-
-void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
-  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
-  ++state_.NumbersCalledCount;
-  RunAnalysis();
-  if (marking.repaints_after_analysis) PrintToScreen();
 }
 
 void BoardPlay::RunAnalysis() {
