@@ -74,10 +74,6 @@ Preview::Procedure Preview::PreviewFor(GamePreview preview) {
   return nullptr;
 }
 
-Preview::Procedure Preview::PreviewForGame(std::string_view game_key) {
-  return PreviewFor(game_row(game_key).preview);
-}
-
 void Preview::Timer1_Timer() {
   if (const Procedure procedure = PreviewFor(program_.game().preview)) (this->*procedure)();
 }

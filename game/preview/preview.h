@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "game/preview/preview_steps.h"
 #include "game/state/board_state.h"
 #include "game/state/board_surfaces.h"
@@ -28,8 +26,6 @@ class Preview {
   using Procedure = void (Preview::*)();
   // The preview procedure the game table names; none for none.
   static Procedure PreviewFor(GamePreview preview);
-  // The preview procedure of a game key; none for a key that is no game's.
-  static Procedure PreviewForGame(std::string_view game_key);
 
   // Blinking previews.
   void OldFashionedBOCombination();
