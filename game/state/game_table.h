@@ -10,11 +10,17 @@ namespace callora {
 // The game table: one row per game, saying everything one game does differently from the
 // others. `GameKey` is resolved to its row once, when a board is set up (an exact,
 // case-sensitive match of the key); every step of the game then asks the row. The enums below
-// name what the row chooses; the layers above map them to their procedures, so a new game is a
-// new row and nothing else.
+// name what the row chooses; each layer above maps them to its procedures in one place
+// (`analysis_rules`, `call_marking_for`, `Preview::PreviewFor`).
+//
+// A new game made of existing shapes is its `GameId` case, its row here and its panel in the
+// menu's grid (game/menu/menu_panels.h; the build stops until every game has exactly one). A
+// game with a new shape also adds, for each part that is new, an enum value here and its entry
+// in the layer that maps it: an analysis (its settings in game/analysis/analysis_table.cpp and
+// its procedure in `Analyses`), a preview, a marking, a highlighting.
 
-// The 28 games, in key order: the code that names one game (the menu's panels) names it here,
-// so a game that is not in the table cannot be named.
+// The games, in key order: the code that names one game (the menu's panels, the tests'
+// expectations) names it here, so a game that is not in the table cannot be named.
 enum class GameId : std::uint8_t {
   arrow,
   backward_forward,
