@@ -55,7 +55,7 @@ constexpr GameCase kGames[] = {
     {GameId::letter_x, kLargeGameCards, 0x4af13134},
     {GameId::large_cross, kLargeGameCards, 0xdbb4e24c},
     {GameId::large_diamond, kLargeGameCards, 0x91815adf},
-    {GameId::large_picture_frame_bingo, kLargeGameCards, 0x3f65ed8b},
+    {GameId::large_picture_frame, kLargeGameCards, 0x3f65ed8b},
     {GameId::small_picture_frame, kLargeGameCards, 0x82c6594d},
     {GameId::layer_cake, kLargeGameCards, 0x7483704e},
     {GameId::lucky7, kLargeGameCards, 0x8d36d281},
@@ -66,7 +66,7 @@ constexpr GameCase kGames[] = {
     {GameId::double_postage_stamp, kLargeGameCards, 0x5da37c26},
     {GameId::six_pack, kLargeGameCards, 0x676bc74a},
     {GameId::nine_pack, kLargeGameCards, 0x10c4a48f},
-    {GameId::old_fashioned_b_and_o, kLargeGameCards, 0x4a1963fb},
+    {GameId::old_fashioned_bo, kLargeGameCards, 0x4a1963fb},
 };
 
 // Keeps the status lines so they can enter the checksum.

@@ -229,7 +229,7 @@ const AnalysisRules& analysis_rules(GameAnalysis analysis) {
       return kLucky7Rules;
     case GameAnalysis::large_cross:
       return kLargeCrossRules;
-    case GameAnalysis::large_picture_frame_bingo:
+    case GameAnalysis::large_picture_frame:
       return kLargePictureFrameRules;
     case GameAnalysis::letter_x:
       return kLetterXRules;

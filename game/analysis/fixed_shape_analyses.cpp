@@ -18,7 +18,7 @@ void Analyses::AnalyzeLucky7() {
   RunShapeAnalysis(rules_for(GameAnalysis::lucky7));
 }
 void Analyses::AnalyzeLargePictureFrameBingo() {
-  RunShapeAnalysis(rules_for(GameAnalysis::large_picture_frame_bingo));
+  RunShapeAnalysis(rules_for(GameAnalysis::large_picture_frame));
 }
 void Analyses::AnalyzeBlackOutBingo() {
   RunShapeAnalysis(rules_for(GameAnalysis::blackout_bingo));

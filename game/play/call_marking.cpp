@@ -60,7 +60,7 @@ const CallMarking& call_marking_for(GameMarking marking) {
       return kLucky7Marking;
     case GameMarking::large_cross:
       return kLargeCrossMarking;
-    case GameMarking::large_picture_frame_bingo:
+    case GameMarking::large_picture_frame:
       return kLargePictureFrameMarking;
     case GameMarking::letter_x:
       return kLetterXMarking;

@@ -35,7 +35,7 @@ TEST(AnalysisTable, GamesSharingAProcedureKeepTheirOwnSettings) {
            Case{GameId::backward_forward, &Analyses::AnalyzeCrazyReno, 21},
            Case{GameId::triple, &Analyses::AnalyzeCrazyReno, 21},
            Case{GameId::single_hardway, &Analyses::AnalyzeSingleHardway, 21},
-           Case{GameId::old_fashioned_b_and_o, &Analyses::AnalyzeOldFashionedBO, 21},
+           Case{GameId::old_fashioned_bo, &Analyses::AnalyzeOldFashionedBO, 21},
        }) {
     const AnalysisRules& rules = rules_of(c.game);
     EXPECT_EQ(rules.procedure, c.procedure) << game_row(c.game).key;

@@ -35,7 +35,7 @@ const std::vector<GameCase> kCases = {
   {GameId::kite_with_tail, "KITE WITH A TAIL BINGO", 69, "Make a Postage Stamp With a Diagonal Bingo Attached to Win.", true, {31, 45}, "25000"},
   {GameId::large_cross, "LARGE CROSS BINGO", 70, "Make a Large Cross on the Card to Win.", true, {}, "25000"},
   {GameId::large_diamond, "LARGE DIAMOND BINGO", 71, "Make a Large Diamond on the Card to Win.", false, {}, "25000"},
-  {GameId::large_picture_frame_bingo, "LARGE PICTURE FRAME BINGO", 68, "Make Outside Perimeter of Card to Win.", false, {}, "25000"},
+  {GameId::large_picture_frame, "LARGE PICTURE FRAME BINGO", 68, "Make Outside Perimeter of Card to Win.", false, {}, "25000"},
   {GameId::las_vegas, "LAS VEGAS BINGO", 71, "Make One Line Any Direction and One Postage Stamp in any Corner to Win.", true, {}, "3000"},
   {GameId::layer_cake, "LAYER CAKE BINGO", 71, "Make the 1st, 3rd and 5th Horizontal Rows to Win.", true, {}, "25000"},
   {GameId::letter_h, "LETTER H BINGO", 74, "Make a Letter H on a Card to Win.", true, {}, "25000"},
@@ -45,7 +45,7 @@ const std::vector<GameCase> kCases = {
   {GameId::lucky7, "LUCKY 7 BINGO", 72, "Make a 7 on the Card to Win.", true, {}, "25000"},
   {GameId::nine_pack, "NINEPACK BINGO", 72, "Make a 3 X 3 Block to Win.  Free Space Counts.", true, {}, "25000"},
   {GameId::odd_even_blackout_bingo, "ODD/EVEN BLACKOUT BINGO", 68, "Blackout all Squares on Card to Win.  Odd or Even Numbers Free By 1st Number.", true, {}, "25000"},
-  {GameId::old_fashioned_b_and_o, "OLD FASHIONED B & O BINGO", 67, "Fill the B Column and the O Column to win.", false, {16, 60}, "25000"},
+  {GameId::old_fashioned_bo, "OLD FASHIONED B & O BINGO", 67, "Fill the B Column and the O Column to win.", false, {16, 60}, "25000"},
   {GameId::reno, "RENO BINGO", 74, "Numbers Ending in 1 Wild Number are Free. Make 2 Lines of Bingo to Win.", true, {}, "3000"},
   {GameId::single_bingo, "SINGLE BINGO", 73, "Make One Line of Bingo Any Direction to Win.  Corners Not Good.", true, {}, "3000"},
   {GameId::single_hardway, "SINGLE HARDWAY BINGO", 69, "Make 1 Line of Bingo Any Direction, w/o Free Space, to Win.  Corners Not Good.", false, {}, "3000"},
@@ -125,7 +125,7 @@ TEST(GameTable, KeysCompareExactlyAndSelectorsFindTheirGames) {
   EXPECT_EQ(find_game("SmallPictureFrameBingo"), nullptr);
   EXPECT_NE(find_game("LargePictureFrameBingo"), nullptr);
   EXPECT_EQ(find_out_of_play_selector("Kite"), &game_row(GameId::kite_with_tail));
-  EXPECT_EQ(find_out_of_play_selector("OldFashioned"), &game_row(GameId::old_fashioned_b_and_o));
+  EXPECT_EQ(find_out_of_play_selector("OldFashioned"), &game_row(GameId::old_fashioned_bo));
   EXPECT_EQ(find_out_of_play_selector("KiteWithTail"), nullptr);
   EXPECT_EQ(find_out_of_play_selector(""), nullptr);  // the games without numbers out of play
   EXPECT_EQ(find_out_of_play_selector(" "), nullptr);

@@ -132,7 +132,7 @@ const PatternCase kPatternCases[] = {
   {GameId::small_picture_frame, {7, 8, 9, 12, 14, 17, 18, 19}, false, false, false},
   {GameId::lucky7, {1, 5, 6, 9, 11, 16, 17, 21}, false, false, false},
   {GameId::large_cross, {3, 8, 11, 12, 13, 14, 15, 18, 23}, true, false, true},
-  {GameId::large_picture_frame_bingo, {1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}, false, false, false},
+  {GameId::large_picture_frame, {1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}, false, false, false},
   {GameId::letter_x, {1, 5, 7, 9, 17, 19, 21, 25}, true, false, true},
   {GameId::field_goal, {1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, false, false, false},
   {GameId::large_diamond, {3, 7, 9, 11, 15, 17, 19, 23}, false, false, false},
