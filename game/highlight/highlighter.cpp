@@ -23,7 +23,7 @@ std::optional<SquareMask> Highlighter::CoveredOnSlot(int slot) const {
 void Highlighter::PaintHighlightSquares(int slot, SquareMask squares) {
   for (int square = 1; square <= kSquares; ++square) {
     if ((squares & square_bit(square)) != 0) {
-      slots_.SetSquareColors(slot, square, HighlightForeColor, HighlightBackColor);
+      slots_.SetSquareColors(slot, square, kHighlightForeColor, kHighlightBackColor);
     }
   }
 }

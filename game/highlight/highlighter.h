@@ -11,8 +11,8 @@
 namespace callora {
 
 // The colours of every square of a completed winning shape: white on black.
-constexpr Color HighlightForeColor = 0x00FFFFFF;
-constexpr Color HighlightBackColor = 0x00000000;
+constexpr Color kHighlightForeColor = 0x00FFFFFF;
+constexpr Color kHighlightBackColor = 0x00000000;
 
 // Paints the completed winning shapes on the winners' display slots. `PrintToScreen` calls one
 // of these at a win, chosen by the game's row, after it has painted the ten slots. Each reads

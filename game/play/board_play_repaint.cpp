@@ -14,8 +14,6 @@ using platform::forms::MousePointer;
 
 namespace {
 
-constexpr SquareMask kAllCardSquares = kAllSquares;
-
 constexpr int kShownSlots = 10;
 
 }  // namespace
@@ -50,7 +48,7 @@ void BoardPlay::Repaint(bool small_picture_frame) {
 
   const bool cover_centres = program_.game().covers_shown_centres_while_painting;
   if (cover_centres) CoverShownCentres(true);
-  const SquareMask painted = small_picture_frame ? kInnerBlock : kAllCardSquares;
+  const SquareMask painted = small_picture_frame ? kInnerBlock : kAllSquares;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
     PaintSlotSquares(slot, state_.TopCards[slot], painted);
   }

@@ -80,11 +80,11 @@ void Preview::Timer1_Timer() {
 
 void Preview::PaintPreview(SquareMask shape) {
   for (int square = 1; square <= kSquares; ++square) {
-    squares_.SetPreviewSquareBackColor(square, PreviewOffColor);
+    squares_.SetPreviewSquareBackColor(square, kPreviewOffColor);
   }
   for (int square = 1; square <= kSquares; ++square) {
     if ((shape & square_bit(square)) != 0) {
-      squares_.SetPreviewSquareBackColor(square, PreviewOnColor);
+      squares_.SetPreviewSquareBackColor(square, kPreviewOnColor);
     }
   }
 }

@@ -9,9 +9,9 @@ namespace callora {
 
 // The preview squares' colours: a square of the shape shown, every other square, and the
 // colour the squares have when a board opens, before the first tick.
-constexpr Color PreviewOnColor = 0x00FF0000;
-constexpr Color PreviewOffColor = 0x00FFC0C0;
-constexpr Color PreviewIdleColor = 0x00FFFFC0;
+constexpr Color kPreviewOnColor = 0x00FF0000;
+constexpr Color kPreviewOffColor = 0x00FFC0C0;
+constexpr Color kPreviewIdleColor = 0x00FFFFC0;
 
 // The 5 x 5 preview of the chosen game's winning shapes. The board's preview timer `Timer1`
 // (1,014 ms) calls `Timer1_Timer`, which runs the game's preview procedure: it paints one step
@@ -58,7 +58,7 @@ class Preview {
   void CrazyRenoCombination();
 
  private:
-  // Every square `PreviewOffColor`, then the shape's squares `PreviewOnColor`.
+  // Every square `kPreviewOffColor`, then the shape's squares `kPreviewOnColor`.
   void PaintPreview(SquareMask shape);
   void BlinkingTick(const preview::BlinkingPreview& preview);
   void SteppingTick(preview::SteppingPreview preview);

@@ -129,10 +129,10 @@ TEST_P(EveryPreviewTest, EachTickPaintsAllSquaresOffThenTheShapeOn) {
     ASSERT_GE(writes.size(), 25u);
     for (int square = 1; square <= 25; ++square) {
       EXPECT_EQ(writes[static_cast<std::size_t>(square - 1)].square, square);
-      EXPECT_EQ(writes[static_cast<std::size_t>(square - 1)].back, PreviewOffColor);
+      EXPECT_EQ(writes[static_cast<std::size_t>(square - 1)].back, kPreviewOffColor);
     }
-    for (std::size_t i = 25; i < writes.size(); ++i) EXPECT_EQ(writes[i].back, PreviewOnColor);
-    EXPECT_EQ(board.surface().lit() | board.surface().squares_in(PreviewOffColor), kAllSquares);
+    for (std::size_t i = 25; i < writes.size(); ++i) EXPECT_EQ(writes[i].back, kPreviewOnColor);
+    EXPECT_EQ(board.surface().lit() | board.surface().squares_in(kPreviewOffColor), kAllSquares);
   }
 }
 
