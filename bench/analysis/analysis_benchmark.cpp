@@ -73,7 +73,7 @@ constexpr GameCase kGames[] = {
 class KeptSurface : public AnalysisSurface {
  public:
   std::array<std::string, 6> text{};
-  void SetStatusText(int line, std::string_view value) override {
+  void set_status_text(int line, std::string_view value) override {
     text[static_cast<std::size_t>(line)] = std::string(value);
   }
   void TurnOnFree() override {}
@@ -132,7 +132,7 @@ void AnalyzeGame(benchmark::State& state, GameCase game) {
   std::mt19937 random(kSeed);
   ProgramState program;
   program.GameKey = std::string(game_row(game.game).key);
-  program.ResolveGame();
+  program.resolve_game();
   DealAndCall(program, game.cards, random);
   BoardState board;
   KeptSurface surface;

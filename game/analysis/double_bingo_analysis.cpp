@@ -15,14 +15,14 @@ constexpr int kGroups = static_cast<int>(kDoubleBingoGroups.size());
 
 void Analyses::AnalyzeDoubleBingo() {
   const AnalysisRules& rules = rules_for(GameAnalysis::double_bingo);
-  BeginAnalysis(rules, kCombinations, kGroups);
+  begin_analysis(rules, kCombinations, kGroups);
   AnalyzeDoubleBingo2();
-  KeepFewestNeeded(kDoubleBingoGroups, rules.start_value);
-  FinishAnalysis(rules);
+  keep_fewest_needed(kDoubleBingoGroups, rules.start_value);
+  finish_analysis(rules);
 }
 
 void Analyses::AnalyzeDoubleBingo2() {
-  if (!CombinationTableHolds(kCombinations)) return;
+  if (!combination_table_holds(kCombinations)) return;
   // Where only two lines win, the combinations with the corners stay 0.
   const bool two_lines_only = rules_for(GameAnalysis::double_bingo).two_lines_only;
   const int cards = cards_in_play();

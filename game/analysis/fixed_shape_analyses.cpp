@@ -3,31 +3,31 @@
 namespace callora {
 
 void Analyses::AnalyzeOldFashionedBO() {
-  RunShapeAnalysis(rules_for(GameAnalysis::old_fashioned_bo));
+  run_shape_analysis(rules_for(GameAnalysis::old_fashioned_bo));
 }
 void Analyses::AnalyzeLetterX() {
-  RunShapeAnalysis(rules_for(GameAnalysis::letter_x));
+  run_shape_analysis(rules_for(GameAnalysis::letter_x));
 }
 void Analyses::AnalyzeLargeCross() {
-  RunShapeAnalysis(rules_for(GameAnalysis::large_cross));
+  run_shape_analysis(rules_for(GameAnalysis::large_cross));
 }
 void Analyses::AnalyzeFieldGoal() {
-  RunShapeAnalysis(rules_for(GameAnalysis::field_goal));
+  run_shape_analysis(rules_for(GameAnalysis::field_goal));
 }
 void Analyses::AnalyzeLucky7() {
-  RunShapeAnalysis(rules_for(GameAnalysis::lucky7));
+  run_shape_analysis(rules_for(GameAnalysis::lucky7));
 }
 void Analyses::AnalyzeLargePictureFrameBingo() {
-  RunShapeAnalysis(rules_for(GameAnalysis::large_picture_frame));
+  run_shape_analysis(rules_for(GameAnalysis::large_picture_frame));
 }
 void Analyses::AnalyzeBlackOutBingo() {
-  RunShapeAnalysis(rules_for(GameAnalysis::blackout_bingo));
+  run_shape_analysis(rules_for(GameAnalysis::blackout_bingo));
 }
 void Analyses::AnalyzeLayerCake() {
-  RunShapeAnalysis(rules_for(GameAnalysis::layer_cake));
+  run_shape_analysis(rules_for(GameAnalysis::layer_cake));
 }
 void Analyses::AnalyzeLargeDiamond() {
-  RunShapeAnalysis(rules_for(GameAnalysis::large_diamond));
+  run_shape_analysis(rules_for(GameAnalysis::large_diamond));
 }
 
 }  // namespace callora

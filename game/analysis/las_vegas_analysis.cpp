@@ -15,7 +15,7 @@ constexpr int kGroups = static_cast<int>(kLasVegasGroups.size());
 
 void Analyses::AnalyzeLasVegas() {
   const AnalysisRules& rules = rules_for(GameAnalysis::las_vegas);
-  BeginAnalysis(rules, kCombinations, kGroups);
+  begin_analysis(rules, kCombinations, kGroups);
 
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
@@ -25,8 +25,8 @@ void Analyses::AnalyzeLasVegas() {
       counts[k] = static_cast<std::int16_t>(std::popcount(kLasVegasCombinations[k] & covered));
     }
   }
-  KeepFewestNeeded(kLasVegasGroups, rules.start_value);
-  FinishAnalysis(rules);
+  keep_fewest_needed(kLasVegasGroups, rules.start_value);
+  finish_analysis(rules);
 }
 
 }  // namespace callora

@@ -3,31 +3,31 @@
 namespace callora {
 
 void Analyses::AnalyzeLetterH() {
-  RunShapeAnalysis(rules_for(GameAnalysis::letter_h));
+  run_shape_analysis(rules_for(GameAnalysis::letter_h));
 }
 void Analyses::AnalyzeKiteWithTail() {
-  RunShapeAnalysis(rules_for(GameAnalysis::kite_with_tail));
+  run_shape_analysis(rules_for(GameAnalysis::kite_with_tail));
 }
 void Analyses::AnalyzeLetterT() {
-  RunShapeAnalysis(rules_for(GameAnalysis::letter_t));
+  run_shape_analysis(rules_for(GameAnalysis::letter_t));
 }
 void Analyses::AnalyzeLetterL() {
-  RunShapeAnalysis(rules_for(GameAnalysis::letter_l));
+  run_shape_analysis(rules_for(GameAnalysis::letter_l));
 }
 void Analyses::AnalyzeArrow() {
-  RunShapeAnalysis(rules_for(GameAnalysis::arrow));
+  run_shape_analysis(rules_for(GameAnalysis::arrow));
 }
 void Analyses::AnalyzeDoublePostageStamp() {
-  RunShapeAnalysis(rules_for(GameAnalysis::double_postage_stamp));
+  run_shape_analysis(rules_for(GameAnalysis::double_postage_stamp));
 }
 void Analyses::AnalyzeNinePack() {
-  RunShapeAnalysis(rules_for(GameAnalysis::nine_pack));
+  run_shape_analysis(rules_for(GameAnalysis::nine_pack));
 }
 void Analyses::AnalyzeDoubleHorizontal() {
-  RunShapeAnalysis(rules_for(GameAnalysis::double_horizontal));
+  run_shape_analysis(rules_for(GameAnalysis::double_horizontal));
 }
 void Analyses::AnalyzeSixPack() {
-  RunShapeAnalysis(rules_for(GameAnalysis::six_pack));
+  run_shape_analysis(rules_for(GameAnalysis::six_pack));
 }
 
 }  // namespace callora

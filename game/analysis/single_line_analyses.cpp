@@ -3,11 +3,11 @@
 namespace callora {
 
 void Analyses::AnalyzeSingleBingo() {
-  RunShapeAnalysis(rules_for(GameAnalysis::single_bingo));
+  run_shape_analysis(rules_for(GameAnalysis::single_bingo));
 }
 
 void Analyses::AnalyzeSingleHardway() {
-  RunShapeAnalysis(rules_for(GameAnalysis::single_hardway));
+  run_shape_analysis(rules_for(GameAnalysis::single_hardway));
 }
 
 }  // namespace callora

@@ -27,7 +27,7 @@ std::int16_t most_in(const std::int16_t* counts, const CombinationGroup& group) 
 void Analyses::AnalyzeCrazyReno() {
   const AnalysisRules& rules = rules_for(GameAnalysis::crazy_reno);
   // `GroupBest` 1, 2 and 4 hold the best counts of the size groups 1, 2 and 3.
-  BeginAnalysis(rules, kCombinations, 4);
+  begin_analysis(rules, kCombinations, 4);
   AnalyzeCrazyReno1();
   AnalyzeCrazyReno1a();
   AnalyzeCrazyReno1b();
@@ -50,25 +50,25 @@ void Analyses::AnalyzeCrazyReno() {
         {rules.start_value, group_away_[1][card], group_away_[2][card], group_away_[3][card]});
   }
 
-  FinishAnalysis(rules);
+  finish_analysis(rules);
 }
 
 void Analyses::AnalyzeCrazyReno1() {
-  AddThreeLineSquares(kSquares1To8);
+  add_three_line_squares(kSquares1To8);
 }
 void Analyses::AnalyzeCrazyReno1a() {
-  AddThreeLineSquares(kSquares9To16);
+  add_three_line_squares(kSquares9To16);
 }
 void Analyses::AnalyzeCrazyReno1b() {
-  AddThreeLineSquares(kSquares17To24);
+  add_three_line_squares(kSquares17To24);
 }
 void Analyses::AnalyzeCrazyReno1c() {
-  AddThreeLineSquares(kSquare25);
+  add_three_line_squares(kSquare25);
 }
 
-void Analyses::AddThreeLineSquares(SquareMask squares) {
+void Analyses::add_three_line_squares(SquareMask squares) {
   // Each covered square among `squares` adds one to every combination holding it.
-  if (!CombinationTableHolds(kCombinations)) return;
+  if (!combination_table_holds(kCombinations)) return;
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const SquareMask covered = program_.Cards.covered_mask(card) & squares;

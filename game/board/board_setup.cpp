@@ -44,7 +44,7 @@ void BoardForm::Form_Load() {
   ShowGeneratedNumber->set_caption("?");
 
   // The game is resolved here, once; every step of this board asks its row.
-  shared.ResolveGame();
+  shared.resolve_game();
   const GameRow& game = shared.game();
 
   board.PreviewStamp = 1;

@@ -47,7 +47,7 @@ class MenuForm : public platform::forms::Form {
   void Quit_Click();
 
   // The game panel of a key, or null.
-  Panel3D* GamePanel(std::string_view key) const;
+  Panel3D* game_panel(std::string_view key) const;
   const MarqueeState& marquee() const { return marquee_; }
 
   platform::forms::MenuItem* Quit = nullptr;

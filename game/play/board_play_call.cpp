@@ -21,11 +21,11 @@ void BoardPlay::BingoNumbers_Click(int number) {
 void BoardPlay::EnterBingoNumber() {
   const GameRow& game = program_.game();
   const CallMarking& marking = call_marking_for(game.marking);
-  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
+  mark_called_number(program_.Cards, state_.CalledNumber, marking);
   ++state_.NumbersCalledCount;
-  RunAnalysis();
+  run_analysis();
   if (marking.repaints_after_analysis) PrintToScreen();
-  if (marking.clears_centres_after_analysis) ClearCentres(program_.Cards);
+  if (marking.clears_centres_after_analysis) clear_centres(program_.Cards);
   switch (game.repaint) {
     case GameRepaint::whole_card:
       PrintToScreen();
@@ -36,7 +36,7 @@ void BoardPlay::EnterBingoNumber() {
   }
 }
 
-void BoardPlay::RunAnalysis() {
+void BoardPlay::run_analysis() {
   if (const AnalysisProcedure analysis = analysis_rules(program_.game().analysis).procedure) {
     (analyses_.*analysis)();
   }

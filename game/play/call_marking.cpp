@@ -78,7 +78,7 @@ const CallMarking& call_marking_for(GameMarking marking) {
   return kGeneralMarking;
 }
 
-void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking) {
+void mark_called_number(CardTables& cards, int number, const CallMarking& marking) {
   if (number < 1 || number > 75) return;
   const int column = column_of_number(number);
   const SquareMask looked_at = marking.compared & column_squares(column);
@@ -98,14 +98,14 @@ void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking)
   }
 }
 
-void ClearCentres(CardTables& cards) {
+void clear_centres(CardTables& cards) {
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     cards.set_covered_mask(card, cards.covered_mask(card) & ~kCentreBit);
   }
 }
 
-void CoverCentres(CardTables& cards) {
+void cover_centres(CardTables& cards) {
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     cards.set_covered_mask(card, cards.covered_mask(card) | kCentreBit);

@@ -21,10 +21,10 @@ const CallMarking& call_marking_for(GameMarking marking);
 
 // Covers, on the cards in play, every square that `marking` compares in `number`'s column and
 // that holds `number`; then covers the centres when the marking says so.
-void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking);
+void mark_called_number(CardTables& cards, int number, const CallMarking& marking);
 
 // Uncovers or covers square 13 on the cards in play.
-void ClearCentres(CardTables& cards);
-void CoverCentres(CardTables& cards);
+void clear_centres(CardTables& cards);
+void cover_centres(CardTables& cards);
 
 }  // namespace callora

@@ -25,7 +25,7 @@ class Preview {
 
   using Procedure = void (Preview::*)();
   // The preview procedure the game table names; none for none.
-  static Procedure PreviewFor(GamePreview preview);
+  static Procedure preview_for(GamePreview preview);
 
   // Blinking previews.
   void OldFashionedBOCombination();
@@ -60,8 +60,8 @@ class Preview {
  private:
   // Every square `kPreviewOffColor`, then the shape's squares `kPreviewOnColor`.
   void PaintPreview(SquareMask shape);
-  void BlinkingTick(const preview::BlinkingPreview& preview);
-  void SteppingTick(preview::SteppingPreview preview);
+  void blinking_tick(const preview::BlinkingPreview& preview);
+  void stepping_tick(preview::SteppingPreview preview);
 
   const ProgramState& program_;
   BoardState& board_;

@@ -11,7 +11,7 @@ namespace callora {
 // others. `GameKey` is resolved to its row once, when a board is set up (an exact,
 // case-sensitive match of the key); every step of the game then asks the row. The enums below
 // name what the row chooses; each layer above maps them to its procedures in one place
-// (`analysis_rules`, `call_marking_for`, `Preview::PreviewFor`).
+// (`analysis_rules`, `call_marking_for`, `Preview::preview_for`).
 //
 // A new game made of existing shapes is its `GameId` case, its row here and its panel in the
 // menu's grid (game/menu/menu_panels.h; the build stops until every game has exactly one). A

@@ -17,7 +17,7 @@ struct ProgramState {
   CardTables Cards;            // `CardNumbers` and `CardCovered`
 
   // Resolves `GameKey` to its row of the game table: once, when a board is set up.
-  void ResolveGame() { Game = &game_row(GameKey); }
+  void resolve_game() { Game = &game_row(GameKey); }
   const GameRow& game() const { return *Game; }
 };
 

@@ -99,7 +99,7 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
           << "card " << card;
     }
     const int kept = static_cast<int>(reference.combination_count.size());
-    if (bench.analyses.CombinationRows() == kept) {
+    if (bench.analyses.combination_rows() == kept) {
       for (int k = 1; k <= kept; ++k) {
         for (int card = 1; card <= cards; ++card) {
           ASSERT_EQ(bench.analyses.CombinationCount(k, card),

@@ -259,18 +259,18 @@ TEST(BoardSurfaces, StatusLinesSquaresAndPreviewReachTheirControls) {
   BoardFixture fixture;
   BoardForm& board = fixture.open("Triple");
   AnalysisSurface& analysis = board;
-  analysis.SetStatusText(3, "# Cards 2 Away 7");
-  analysis.SetStatusText(6, "nowhere");
+  analysis.set_status_text(3, "# Cards 2 Away 7");
+  analysis.set_status_text(6, "nowhere");
   EXPECT_EQ(board.Text3->text(), "# Cards 2 Away 7");
   EXPECT_EQ(board.Text2->text(), "Click on # Cards ");
 
   SlotSurface& slots = board;
-  slots.SetSquareColors(10, 25, 0xFFFFFF, 0x000000);
+  slots.set_square_colors(10, 25, 0xFFFFFF, 0x000000);
   EXPECT_EQ(board.BingoCard[10][25]->fore_color(), 0xFFFFFFu);
   EXPECT_EQ(board.BingoCard[10][25]->back_color(), 0x000000u);
 
   PreviewSurface& preview = board;
-  preview.SetPreviewSquareBackColor(1, 0xFF0000);
+  preview.set_preview_square_back_color(1, 0xFF0000);
   EXPECT_EQ(board.BingoCombinations[1]->back_color(), 0xFF0000u);
 }
 

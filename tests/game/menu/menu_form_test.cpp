@@ -77,7 +77,7 @@ TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
       {"Triple", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
   };
   for (const Case& game : cases) {
-    const auto* panel = menu.GamePanel(game.key);
+    const auto* panel = menu.game_panel(game.key);
     ASSERT_NE(panel, nullptr) << game.key;
     EXPECT_EQ(panel->caption(), game.caption);
     EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
@@ -146,7 +146,7 @@ TEST_P(EveryGamePanel, StandsAsDesignedAndOpensTheBoardOfItsOwnGame) {
   ASSERT_NE(game, nullptr) << "no panel written down for " << key;
   auto* panel = dynamic_cast<Panel3D*>(menu.find(game->name));
   ASSERT_NE(panel, nullptr) << game->name;
-  EXPECT_EQ(panel, menu.GamePanel(key));
+  EXPECT_EQ(panel, menu.game_panel(key));
   EXPECT_EQ(panel->caption(), game->caption);
   EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game->left, game->top, 2385, 1005}));
   EXPECT_EQ(panel->fore_color(), game->fore);
@@ -188,7 +188,7 @@ TEST_F(MenuTest, MarqueeTicksEvery15MsAndMovesThePanel) {
 
 TEST_F(MenuTest, GamePanelPausesPlaysPleaseWaitAndOpensTheBoardForItsGame) {
   sound.clear();
-  loop.post_click(*menu.GamePanel("LasVegas"));
+  loop.post_click(*menu.game_panel("LasVegas"));
   loop.run_until_idle();
 
   ASSERT_GE(loop.pauses().size(), 2u);
@@ -233,7 +233,7 @@ class PointerLog : public platform::loop::FormObserver {
 
 TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp) {
   PointerLog log(loop);
-  loop.post_click(*menu.GamePanel("Lucky7"));
+  loop.post_click(*menu.game_panel("Lucky7"));
   loop.run_until_idle();
 
   std::vector<PointerLog::Change> menu_changes;
@@ -249,7 +249,7 @@ TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp)
 }
 
 TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
-  loop.post_click(*menu.GamePanel("Reno"));
+  loop.post_click(*menu.game_panel("Reno"));
   loop.run_until_idle();
   BoardForm* first = boards.board();
   ASSERT_NE(first, nullptr);
@@ -257,7 +257,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
   first->attach(std::make_unique<DestroyedFlag>(first_destroyed));
   first->Text2->set_text("mid-game");
 
-  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.post_click(*menu.game_panel("LetterX"));
   loop.run_until_idle();
   EXPECT_TRUE(first_destroyed);
   ASSERT_NE(boards.board(), nullptr);
@@ -266,7 +266,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
   EXPECT_EQ(loop.forms().size(), 2u);  // the menu and one board
 
   boards.board()->Text2->set_text("mid-game");
-  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.post_click(*menu.game_panel("LetterX"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   EXPECT_EQ(boards.board()->Text2->text(), "Click on # Cards ");
@@ -276,7 +276,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
 TEST_F(MenuTest, ClosingTheBoardKeepsTheGameKeyAndTheMarqueeColourStep) {
   loop.run_for(15 * 544);
   ASSERT_EQ(menu.marquee().MarqueeColorStep, 1);
-  loop.post_click(*menu.GamePanel("FieldGoal"));
+  loop.post_click(*menu.game_panel("FieldGoal"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   loop.post_menu_choice(*boards.board()->End_Form);
@@ -288,22 +288,22 @@ TEST_F(MenuTest, ClosingTheBoardKeepsTheGameKeyAndTheMarqueeColourStep) {
 
 TEST_F(MenuTest, ClicksDuringTheGamePanelsPauseWaitAndAreHandledAfterwards) {
   int clicks_seen = 0;
-  menu.GamePanel("Arrow")->on_click = [&] {
+  menu.game_panel("Arrow")->on_click = [&] {
     ++clicks_seen;
     if (clicks_seen == 1) {
-      loop.post_click(*menu.GamePanel("Lucky7"));  // arrives while the handler pauses
+      loop.post_click(*menu.game_panel("Lucky7"));  // arrives while the handler pauses
       menu.GamePanel_Click("Arrow");
       EXPECT_EQ(program.GameKey, "Arrow");
     }
   };
-  loop.post_click(*menu.GamePanel("Arrow"));
+  loop.post_click(*menu.game_panel("Arrow"));
   loop.run_until_idle();
   EXPECT_EQ(clicks_seen, 1);
   EXPECT_EQ(program.GameKey, "Lucky7");
 }
 
 TEST_F(MenuTest, QuitEndsTheProgramWithABoardOpen) {
-  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.post_click(*menu.game_panel("NinePack"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   loop.post_menu_choice(*menu.Quit);
@@ -321,8 +321,8 @@ class QuitTest : public MenuTest {
     time_before = loop.now_ms();
     sound.clear();
     loop.post_menu_choice(*menu.Quit);
-    loop.post_click(*menu.GamePanel("Lucky7"));
-    loop.post_click(*menu.GamePanel("Arrow"));
+    loop.post_click(*menu.game_panel("Lucky7"));
+    loop.post_click(*menu.game_panel("Arrow"));
     loop.run_until_idle();
   }
   void ExpectNothingButTheEnd() {
@@ -345,7 +345,7 @@ TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitOpenNoBoard) {
 }
 
 TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitLeaveTheOpenBoardAsItWas) {
-  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.post_click(*menu.game_panel("NinePack"));
   loop.run_until_idle();
   BoardForm* const open_board = boards.board();
   ASSERT_NE(open_board, nullptr);

@@ -37,7 +37,7 @@ CardTables ThreeShiftedCards() {
 void MarkWithCardsInPlay(CardTables& cards, int cards_in_play, int number,
                          const CallMarking& marking) {
   cards.set_in_play(cards_in_play);
-  MarkCalledNumber(cards, number, marking);
+  mark_called_number(cards, number, marking);
 }
 
 // The squares of `card` that hold `number`.
@@ -207,10 +207,10 @@ TEST(CentreHelpers, ClearAndCoverOnlyTheCentreOfCardsInPlay) {
   cards.set_covered_mask(1, kAllSquares);
   cards.set_covered_mask(3, kAllSquares);
   cards.set_in_play(2);
-  ClearCentres(cards);
+  clear_centres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares & ~square_bit(kCentreSquare));
   EXPECT_EQ(cards.covered_mask(3), kAllSquares);
-  CoverCentres(cards);
+  cover_centres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares);
   EXPECT_EQ(cards.covered_mask(2), square_bit(kCentreSquare));
 }

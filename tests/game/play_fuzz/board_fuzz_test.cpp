@@ -28,7 +28,7 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
   BoardForm* board() { return program.boards().board(); }
 
   void OpenGame() {
-    program.loop().post_click(*program.menu().GamePanel(GetParam()));
+    program.loop().post_click(*program.menu().game_panel(GetParam()));
     program.loop().run_until_idle();
   }
 

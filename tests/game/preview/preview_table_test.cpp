@@ -63,7 +63,7 @@ TEST(PreviewTableTest, EveryGameOfTheGameTableHasAPreviewThatLightsSquares) {
     grouped.insert(grouped.end(), group.begin(), group.end());
   for (const GameRow& game : kGameTable) {
     EXPECT_EQ(std::count(grouped.begin(), grouped.end(), game.id), 1) << game.key;
-    EXPECT_TRUE(Preview::PreviewFor(game.preview) != nullptr) << game.key;
+    EXPECT_TRUE(Preview::preview_for(game.preview) != nullptr) << game.key;
     SquareMask lit_on_some_tick = 0;
     for (const SquareMask picture : PicturesOfTicks(game.id, 1, kTicksCompared)) {
       lit_on_some_tick |= picture;
@@ -103,7 +103,7 @@ TEST(PreviewTableTest, RenoShowsDoubleBingosPairsOfLines) {
 TEST(PreviewTableTest, KeysAreExactStrings) {
   for (const char* key :
        {"", "singlebingo", "SingleBingo ", "LargePictureFrame", "OldFashionedBO", "Blackout"}) {
-    EXPECT_TRUE(Preview::PreviewFor(game_row(key).preview) == nullptr) << '"' << key << '"';
+    EXPECT_TRUE(Preview::preview_for(game_row(key).preview) == nullptr) << '"' << key << '"';
   }
 }
 TEST(PreviewTimerTest, UnknownGameKeyPaintsNothingAndKeepsTheCounters) {

@@ -19,7 +19,7 @@ class RecordingPreviewSurface : public PreviewSurface {
 
   RecordingPreviewSurface() { colors_.fill(kPreviewIdleColor); }
 
-  void SetPreviewSquareBackColor(int square, Color back) override {
+  void set_preview_square_back_color(int square, Color back) override {
     colors_[static_cast<std::size_t>(square)] = back;
     writes_.push_back({square, back});
   }

@@ -75,7 +75,7 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
     backend->pump();
     clock.during_pause = [this] { queue_burst(); };
     // The game's panel on the menu, clicked as the operator does.
-    post_mouse(*backend->window_of(program.menu()), *program.menu().GamePanel(GetParam()),
+    post_mouse(*backend->window_of(program.menu()), *program.menu().game_panel(GetParam()),
                Action::kClick);
     settle();
   }
