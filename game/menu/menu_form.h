@@ -29,7 +29,7 @@ struct MenuServices {
   BoardWindows& boards;
 };
 
-// The game menu window, `Form1`: the 28 game panels under a scrolling title, and "Quit". It is
+// The game menu window, `Form1`: a panel for every game under a scrolling title, and "Quit". It is
 // loaded when the program starts and stays loaded until the program ends.
 class MenuForm : public platform::forms::Form {
  public:
