@@ -2,7 +2,8 @@
 """Keeps the layering of the tree: dependencies point down only.
 
 Checks every source of the product folders (platform, game, controls, tools):
-  - a project include names the file's own folder or a folder its layer may use (LAYERS);
+  - a project include names the file's own folder or a folder its layer may use (LAYERS), and
+    every folder a layer may use is included by one of its files, so the table tells what is;
   - Qt is included only by the Qt layers and the executables' entry points, SDL only by the
     sound player on it;
   - given a configured build directory, a target links (directly or through what it links) a
@@ -19,29 +20,30 @@ import subprocess
 import sys
 import tempfile
 
-# Each product folder and the folders it may include besides itself. A new folder joins here.
+# Each product folder and the folders it includes besides itself: what it may include, and no
+# more than it does. A new folder joins here.
 LAYERS = {
     "platform/forms": [],
     "platform/random": [],
     "platform/registry": [],
     "platform/loop": ["platform/forms"],
     "platform/sound": ["platform/loop"],
-    "platform/sdl": ["platform/sound", "platform/loop"],
-    "platform/qt": ["platform/forms", "platform/loop", "platform/sound"],
+    "platform/sdl": ["platform/sound"],
+    "platform/qt": ["platform/forms", "platform/loop"],
     "platform/com": ["platform/registry"],
     "platform/com_qt": ["platform/com"],
     "game/state": ["platform/forms"],
     "game/analysis": ["game/state"],
     "game/highlight": ["game/state"],
-    "game/preview": ["game/state", "game/highlight"],
+    "game/preview": ["game/state"],
     "game/sounds": ["platform/sound"],
     "game/board": ["game/state", "game/sounds", "platform/forms", "platform/loop"],
     "game/menu": ["game/state", "game/sounds", "game/board", "platform/forms", "platform/loop"],
     "game/play": ["game/state", "game/analysis", "game/highlight", "game/board",
                   "platform/forms", "platform/loop", "platform/random"],
-    "game/app": ["game/state", "game/sounds", "game/board", "game/menu", "game/play",
-                 "game/preview", "platform/forms", "platform/loop", "platform/random",
-                 "platform/sound", "platform/sdl", "platform/qt"],
+    "game/app": ["game/state", "game/sounds", "game/menu", "game/play", "game/preview",
+                 "platform/loop", "platform/random", "platform/sound", "platform/sdl",
+                 "platform/qt"],
     "controls/template": ["platform/com"],
     "controls/contactra": ["controls/contactra/engine", "controls/template", "platform/com",
                              "platform/registry"],
@@ -107,18 +109,25 @@ def home_allows(homes, relative_path):
 
 def check_includes(root):
     findings = []
+    used_by = {folder: set() for folder in LAYERS}
     for relative_path in product_sources(root):
         folder = folder_of(relative_path)
         if folder not in LAYERS:
             findings.append(f"{relative_path}: folder {folder} has no layer in scripts/check_layers.py")
             continue
         allowed = set(LAYERS[folder]) | {folder}
-        for used in sorted(included_folders(root, relative_path) - allowed):
+        included = included_folders(root, relative_path)
+        used_by[folder] |= included
+        for used in sorted(included - allowed):
             findings.append(f"{relative_path}: {folder} may not include {used}")
         text = (root / relative_path).read_text(encoding="utf-8", errors="replace")
         for library, (pattern, homes) in LIBRARY_HOMES.items():
             if pattern.search(text) and not home_allows(homes, relative_path):
                 findings.append(f"{relative_path}: only {', '.join(homes)} may include {library}")
+    for folder, allowed in LAYERS.items():
+        for unused in sorted(set(allowed) - used_by[folder]):
+            findings.append(f"scripts/check_layers.py: {folder} may include {unused}, "
+                            f"but none of its files does")
     return findings
 
 

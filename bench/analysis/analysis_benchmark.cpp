@@ -4,15 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "game/analysis/analyses.h"
+#include "game/analysis/analysis_table.h"
 #include "game/state/board_state.h"
 #include "game/state/board_surfaces.h"
 #include "game/state/program_state.h"
@@ -26,9 +29,9 @@ constexpr int kThreeLineGameCards = 1089;
 constexpr int kNumbersCalled = 30;
 constexpr std::uint32_t kSeed = 20261214;
 
+// What is recorded for one game of the game table; the analysis run is the one its row names.
 struct GameCase {
-  std::string_view game_key;
-  void (Analyses::*analyze)();
+  GameId game;
   int cards;
   // The checksum this benchmark has recorded for the game; a run that computes another reports
   // an error in place of its times, for the analysis no longer leaves what it left.
@@ -36,42 +39,41 @@ struct GameCase {
 };
 
 constexpr GameCase kGames[] = {
-    {"SingleBingo", &Analyses::AnalyzeSingleBingo, kMiddleGameCards, 0x78d91fa0},
-    {"SingleHardway", &Analyses::AnalyzeSingleHardway, kMiddleGameCards, 0x5092247d},
-    {"DoubleBingo", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards, 0x24211df4},
-    {"Reno", &Analyses::AnalyzeDoubleBingo, kMiddleGameCards, 0x8f89ab8c},
-    {"LasVegas", &Analyses::AnalyzeLasVegas, kMiddleGameCards, 0x5318b457},
-    {"CrazyReno", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
-    {"BackwardForward", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
-    {"Triple", &Analyses::AnalyzeCrazyReno, kThreeLineGameCards, 0x7f442766},
-    {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards, 0xd27dcc36},
-    {"OddEvenBlackoutBingo", &Analyses::AnalyzeBlackOutBingo, kLargeGameCards, 0xd27dcc36},
-    {"LetterH", &Analyses::AnalyzeLetterH, kLargeGameCards, 0x5ee31734},
-    {"LetterL", &Analyses::AnalyzeLetterL, kLargeGameCards, 0x9c4e0f59},
-    {"LetterT", &Analyses::AnalyzeLetterT, kLargeGameCards, 0x59dcbd9c},
-    {"LetterX", &Analyses::AnalyzeLetterX, kLargeGameCards, 0x4af13134},
-    {"LargeCross", &Analyses::AnalyzeLargeCross, kLargeGameCards, 0xdbb4e24c},
-    {"LargeDiamond", &Analyses::AnalyzeLargeDiamond, kLargeGameCards, 0x91815adf},
-    {"LargePictureFrameBingo", &Analyses::AnalyzeLargePictureFrameBingo, kLargeGameCards,
-     0x3f65ed8b},
-    {"SmallPictureFrame", &Analyses::AnalyzeLargeDiamond, kLargeGameCards, 0x82c6594d},
-    {"LayerCake", &Analyses::AnalyzeLayerCake, kLargeGameCards, 0x7483704e},
-    {"Lucky7", &Analyses::AnalyzeLucky7, kLargeGameCards, 0x8d36d281},
-    {"Arrow", &Analyses::AnalyzeArrow, kLargeGameCards, 0x47d4eddb},
-    {"KiteWithTail", &Analyses::AnalyzeKiteWithTail, kLargeGameCards, 0x2edb570c},
-    {"FieldGoal", &Analyses::AnalyzeFieldGoal, kLargeGameCards, 0x8016bfb1},
-    {"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal, kLargeGameCards, 0x25f57e3a},
-    {"DoublePostageStamp", &Analyses::AnalyzeDoublePostageStamp, kLargeGameCards, 0x5da37c26},
-    {"SixPack", &Analyses::AnalyzeSixPack, kLargeGameCards, 0x676bc74a},
-    {"NinePack", &Analyses::AnalyzeNinePack, kLargeGameCards, 0x10c4a48f},
-    {"OldFashionedB&O", &Analyses::AnalyzeOldFashionedBO, kLargeGameCards, 0x4a1963fb},
+    {GameId::single_bingo, kMiddleGameCards, 0x78d91fa0},
+    {GameId::single_hardway, kMiddleGameCards, 0x5092247d},
+    {GameId::double_bingo, kMiddleGameCards, 0x24211df4},
+    {GameId::reno, kMiddleGameCards, 0x8f89ab8c},
+    {GameId::las_vegas, kMiddleGameCards, 0x5318b457},
+    {GameId::crazy_reno, kThreeLineGameCards, 0x7f442766},
+    {GameId::backward_forward, kThreeLineGameCards, 0x7f442766},
+    {GameId::triple, kThreeLineGameCards, 0x7f442766},
+    {GameId::blackout_bingo, kLargeGameCards, 0xd27dcc36},
+    {GameId::odd_even_blackout_bingo, kLargeGameCards, 0xd27dcc36},
+    {GameId::letter_h, kLargeGameCards, 0x5ee31734},
+    {GameId::letter_l, kLargeGameCards, 0x9c4e0f59},
+    {GameId::letter_t, kLargeGameCards, 0x59dcbd9c},
+    {GameId::letter_x, kLargeGameCards, 0x4af13134},
+    {GameId::large_cross, kLargeGameCards, 0xdbb4e24c},
+    {GameId::large_diamond, kLargeGameCards, 0x91815adf},
+    {GameId::large_picture_frame, kLargeGameCards, 0x3f65ed8b},
+    {GameId::small_picture_frame, kLargeGameCards, 0x82c6594d},
+    {GameId::layer_cake, kLargeGameCards, 0x7483704e},
+    {GameId::lucky7, kLargeGameCards, 0x8d36d281},
+    {GameId::arrow, kLargeGameCards, 0x47d4eddb},
+    {GameId::kite_with_tail, kLargeGameCards, 0x2edb570c},
+    {GameId::field_goal, kLargeGameCards, 0x8016bfb1},
+    {GameId::double_horizontal, kLargeGameCards, 0x25f57e3a},
+    {GameId::double_postage_stamp, kLargeGameCards, 0x5da37c26},
+    {GameId::six_pack, kLargeGameCards, 0x676bc74a},
+    {GameId::nine_pack, kLargeGameCards, 0x10c4a48f},
+    {GameId::old_fashioned_bo, kLargeGameCards, 0x4a1963fb},
 };
 
 // Keeps the status lines so they can enter the checksum.
 class KeptSurface : public AnalysisSurface {
  public:
   std::array<std::string, 6> text{};
-  void SetStatusText(int line, std::string_view value) override {
+  void set_status_text(int line, std::string_view value) override {
     text[static_cast<std::size_t>(line)] = std::string(value);
   }
   void TurnOnFree() override {}
@@ -129,15 +131,16 @@ std::uint32_t Checksum(const BoardState& board, const KeptSurface& surface) {
 void AnalyzeGame(benchmark::State& state, GameCase game) {
   std::mt19937 random(kSeed);
   ProgramState program;
-  program.GameKey = std::string(game.game_key);
-  program.ResolveGame();
+  program.GameKey = std::string(game_row(game.game).key);
+  program.resolve_game();
   DealAndCall(program, game.cards, random);
   BoardState board;
   KeptSurface surface;
   Analyses analyses(program, board, surface);
 
+  const AnalysisProcedure analyze = analysis_rules(program.game().analysis).procedure;
   for (auto _ : state) {
-    (analyses.*game.analyze)();
+    (analyses.*analyze)();
     benchmark::DoNotOptimize(board.TopCards);
   }
   state.counters["cards"] = game.cards;
@@ -154,10 +157,24 @@ void AnalyzeGame(benchmark::State& state, GameCase game) {
   state.SetLabel(text);
 }
 
+void NothingRecorded(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  state.SkipWithError("no checksum recorded for this game");
+}
+
+// One benchmark for every game of the game table.
 int RegisterGames() {
-  for (const GameCase& game : kGames) {
-    benchmark::RegisterBenchmark(("Analyze/" + std::string(game.game_key)).c_str(), AnalyzeGame,
-                                 game)
+  for (const GameRow& row : kGameTable) {
+    const std::string name = "Analyze/" + std::string(row.key);
+    const auto recorded =
+        std::find_if(std::begin(kGames), std::end(kGames),
+                     [&row](const GameCase& game) { return game.game == row.id; });
+    if (recorded == std::end(kGames)) {
+      benchmark::RegisterBenchmark(name.c_str(), NothingRecorded);
+      continue;
+    }
+    benchmark::RegisterBenchmark(name.c_str(), AnalyzeGame, *recorded)
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);

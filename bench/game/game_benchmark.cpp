@@ -95,7 +95,7 @@ void BM_DrawCards25000(benchmark::State& run) {
   OneBased<std::int16_t, 5> column_draws;
   for (auto _ : run) {
     platform::random::Generator random{0xC0FFEE};
-    for (int card = 1; card <= 25'000; ++card) DrawCard(random, cards, card, column_draws);
+    for (int card = 1; card <= 25'000; ++card) draw_card(random, cards, card, column_draws);
     benchmark::DoNotOptimize(cards.numbers_of(25'000));
   }
   run.counters["checksum"] = static_cast<double>(checksum_of_cards(cards, 25'000) % 1000003);
@@ -164,7 +164,7 @@ void BM_Headless25000CardGame(benchmark::State& run) {
     CalloraProgram program{clock, sound, random};
     program.Start();
     auto& loop = program.loop();
-    loop.post_click(*program.menu().GamePanel("Arrow"));
+    loop.post_click(*program.menu().game_panel("Arrow"));
     loop.run_until_idle();
     BoardForm& board = *program.boards().board();
     loop.post_click(*board.NumberCards);

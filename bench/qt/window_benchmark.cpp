@@ -106,7 +106,7 @@ class WindowedBoard {
   WindowedBoard() {
     program_.Start();
     auto& loop = program_.loop();
-    loop.post_click(*program_.menu().GamePanel("BlackoutBingo"));
+    loop.post_click(*program_.menu().game_panel("BlackoutBingo"));
     settle();
     BoardForm& board = *program_.boards().board();
     click(*board.NumberCards);

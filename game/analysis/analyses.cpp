@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/analysis/analysis_rules.h"
+#include "game/analysis/analysis_table.h"
 #include "game/analysis/cards_away_text.h"
 #include "game/analysis/combination_group.h"
 #include "game/analysis/top_card_ranking.h"
@@ -39,11 +40,17 @@ std::int16_t Analyses::GroupAway(int group, int card) const {
   return table.holds(card) ? table[card] : std::int16_t{0};
 }
 
+const AnalysisRules& Analyses::rules_for(GameAnalysis own) const {
+  const AnalysisRules& mine = analysis_rules(own);
+  const AnalysisRules& game = analysis_rules(program_.game().analysis);
+  return game.procedure == mine.procedure ? game : mine;
+}
+
 int Analyses::cards_in_play() const {
   return program_.Cards.in_play();
 }
 
-void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables) {
+void Analyses::begin_analysis(const AnalysisRules& rules, int combination_rows, int group_tables) {
   const int cards = cards_in_play();
   combination_rows_ = combination_rows;
   combination_count_.assign(cards, combination_rows, 0);
@@ -53,7 +60,7 @@ void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, i
     group_best_[group].assign(size, 0);
     group_away_[group].assign(size, 0);
   }
-  if (rules.covers_centre) CoverCentreOnEveryCard();
+  if (rules.covers_centre) cover_centre_on_every_card();
 
   board_.WinnerCount = 0;
   std::fill_n(board_.CardsAway.begin(), rules.cleared_levels, std::int16_t{0});
@@ -62,14 +69,14 @@ void Analyses::BeginAnalysis(const AnalysisRules& rules, int combination_rows, i
   if (rules.free_cue == FreeSquareCue::turn_off) surface_.TurnOffFree();
 }
 
-void Analyses::RunShapeAnalysis(const AnalysisRules& rules) {
+void Analyses::run_shape_analysis(const AnalysisRules& rules) {
   const int rows = rules.counts_in_table ? static_cast<int>(rules.combinations.size()) : 1;
-  BeginAnalysis(rules, rows, 0);
-  CountMostCovered(rules);
-  FinishAnalysis(rules);
+  begin_analysis(rules, rows, 0);
+  count_most_covered(rules);
+  finish_analysis(rules);
 }
 
-void Analyses::CountMostCovered(const AnalysisRules& rules) {
+void Analyses::count_most_covered(const AnalysisRules& rules) {
   const int cards = cards_in_play();
   const CardTables& tables = program_.Cards;
   for (int card = 1; card <= cards; ++card) {
@@ -91,8 +98,8 @@ void Analyses::CountMostCovered(const AnalysisRules& rules) {
   }
 }
 
-void Analyses::KeepFewestNeeded(std::span<const CombinationGroup> groups,
-                                std::int16_t start_value) {
+void Analyses::keep_fewest_needed(std::span<const CombinationGroup> groups,
+                                  std::int16_t start_value) {
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const std::int16_t* counts = counts_of_card(card);
@@ -109,7 +116,7 @@ void Analyses::KeepFewestNeeded(std::span<const CombinationGroup> groups,
   }
 }
 
-void Analyses::FinishAnalysis(const AnalysisRules& rules) {
+void Analyses::finish_analysis(const AnalysisRules& rules) {
   const int cards = cards_in_play();
   TopCardRanking ranking(rules.ranked_distances);
   for (int card = 1; card <= cards; ++card) {
@@ -124,22 +131,22 @@ void Analyses::FinishAnalysis(const AnalysisRules& rules) {
   }
 
   if (rules.word_lines) {
-    if (cards > 0) WriteWordLines();
+    if (cards > 0) write_word_lines();
   } else {
-    WriteStatusBlocks(rules);
+    write_status_blocks(rules);
     WriteTextCardsAway();
   }
 
   ranking.write_to(board_.TopCards);
-  if (rules.cleared_squares != 0) ClearSquaresOnEveryCard(rules.cleared_squares);
+  if (rules.cleared_squares != 0) clear_squares_on_every_card(rules.cleared_squares);
 }
 
-void Analyses::CoverCentreOnEveryCard() {
+void Analyses::cover_centre_on_every_card() {
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) program_.Cards.set_covered(kCentreSquare, card, true);
 }
 
-void Analyses::ClearSquaresOnEveryCard(SquareMask squares) {
+void Analyses::clear_squares_on_every_card(SquareMask squares) {
   const int cards = cards_in_play();
   CardTables& tables = program_.Cards;
   for (int card = 1; card <= cards; ++card) {
@@ -147,32 +154,32 @@ void Analyses::ClearSquaresOnEveryCard(SquareMask squares) {
   }
 }
 
-bool Analyses::CombinationTableHolds(int combination_rows) const {
+bool Analyses::combination_table_holds(int combination_rows) const {
   return combination_rows_ == combination_rows && combination_count_.width() == combination_rows &&
          combination_count_.rows() >= cards_in_play();
 }
 
 // Status lines.
 
-std::string Analyses::LevelLine(int level) const {
-  return LevelLineText(board_.CardsAway[level], CardsAwayLabel(level));
+std::string Analyses::status_level_line(int level) const {
+  return level_line_text(board_.CardsAway[level], cards_away_label(level));
 }
 
-void Analyses::WriteWordLines() {
+void Analyses::write_word_lines() {
   static constexpr OneBased<std::string_view, 4> kLabels{
       {"Cards One Away", "Cards Two Away", "Cards Three Away", "Cards Four Away"}};
   for (int level = 1; level <= 4; ++level) {
     const int count = board_.CardsAway[level];
     const int line = level + 1;
     if (count > 0) {
-      surface_.SetStatusText(line, LevelLineText(count, kLabels[level]));
+      surface_.set_status_text(line, level_line_text(count, kLabels[level]));
     } else {
-      surface_.SetStatusText(line, " ");
+      surface_.set_status_text(line, " ");
     }
   }
 }
 
-void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
+void Analyses::write_status_blocks(const AnalysisRules& rules) {
   for (std::size_t b = 0; b < rules.block_count; ++b) {
     const StatusBlockRule& block = rules.blocks[b];
     const int count = board_.CardsAway[block.level];
@@ -184,13 +191,13 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
         case StatusLineRule::Kind::untouched:
           break;
         case StatusLineRule::Kind::blank:
-          surface_.SetStatusText(text_line, " ");
+          surface_.set_status_text(text_line, " ");
           break;
         case StatusLineRule::Kind::empty:
-          surface_.SetStatusText(text_line, "");
+          surface_.set_status_text(text_line, "");
           break;
         case StatusLineRule::Kind::level:
-          surface_.SetStatusText(text_line, LevelLine(line.level));
+          surface_.set_status_text(text_line, status_level_line(line.level));
           break;
       }
     }
@@ -199,11 +206,11 @@ void Analyses::WriteStatusBlocks(const AnalysisRules& rules) {
 
 void Analyses::WriteTextCardsAway() {
   // Only the lowest level with cards decides the four lines: it and the three after it.
-  const int top_level = program_.game().cards_away_top_level;
+  const int top_level = analysis_rules(program_.game().analysis).cards_away_top_level;
   for (int level = 1; level <= top_level; ++level) {
     if (board_.CardsAway[level] > 0) {
       for (int line = 0; line < 4; ++line)
-        surface_.SetStatusText(line + 2, LevelLine(level + line));
+        surface_.set_status_text(line + 2, status_level_line(level + line));
       return;
     }
   }

@@ -43,7 +43,7 @@ class Analyses {
   void AnalyzeLucky7();  // covers the centre of every card
   void AnalyzeLargePictureFrameBingo();
   void AnalyzeBlackOutBingo();
-  void AnalyzeLargeDiamond();  // the small picture frame's ring where the game's row says so
+  void AnalyzeLargeDiamond();  // the small picture frame's ring for that game
   void AnalyzeLayerCake();
 
   // Placement games: one shape in any of several placements.
@@ -76,11 +76,12 @@ class Analyses {
   void AnalyzeCrazyReno1b();
   void AnalyzeCrazyReno1c();
 
-  // Fills `Text2` to `Text5` from the lowest level with cards, at or below the game's top level.
+  // Fills `Text2` to `Text5` from the lowest level with cards, at or below the top level of the
+  // game's analysis.
   void WriteTextCardsAway();
 
   // The working tables as the last analysis left them (combinations, cards and groups from 1).
-  int CombinationRows() const { return combination_rows_; }
+  int combination_rows() const { return combination_rows_; }
   std::int16_t CombinationCount(int combination, int card) const;
   std::int16_t CardBest(int card) const;
   std::int16_t GroupBest(int group, int card) const;
@@ -89,24 +90,27 @@ class Analyses {
  private:
   // The common skeleton. Begin: size the working tables, set the start values, reset the
   // winners and the cleared levels, and the centre and free-square steps that come first.
-  void BeginAnalysis(const AnalysisRules& rules, int combination_rows, int group_tables);
+  void begin_analysis(const AnalysisRules& rules, int combination_rows, int group_tables);
   // The shape games' count: each card's largest covered count of any of its combinations.
-  void CountMostCovered(const AnalysisRules& rules);
+  void count_most_covered(const AnalysisRules& rules);
   // Finish: tally the levels, write the status lines, rank the ten cards, clear squares.
-  void FinishAnalysis(const AnalysisRules& rules);
-  void WriteWordLines();
-  void WriteStatusBlocks(const AnalysisRules& rules);
-  void ClearSquaresOnEveryCard(SquareMask squares);
-  void CoverCentreOnEveryCard();
+  void finish_analysis(const AnalysisRules& rules);
+  void write_word_lines();
+  void write_status_blocks(const AnalysisRules& rules);
+  void clear_squares_on_every_card(SquareMask squares);
+  void cover_centre_on_every_card();
   // Adds, for every card, its covered squares among `squares` into every three-line count.
-  void AddThreeLineSquares(SquareMask squares);
+  void add_three_line_squares(SquareMask squares);
   // The multi-line games' best: per card, each size group's largest count (`GroupBest`), the
   // squares it still needs (`GroupAway`), and the fewest of them, at most the start value.
-  void KeepFewestNeeded(std::span<const CombinationGroup> groups, std::int16_t start_value);
-  bool CombinationTableHolds(int combination_rows) const;
-  std::string LevelLine(int level) const;
+  void keep_fewest_needed(std::span<const CombinationGroup> groups, std::int16_t start_value);
+  bool combination_table_holds(int combination_rows) const;
+  std::string status_level_line(int level) const;
 
-  void RunShapeAnalysis(const AnalysisRules& rules);
+  // The settings a procedure runs with: the game's own where the game runs this procedure (a
+  // procedure may serve games with different settings), else those of `own`.
+  const AnalysisRules& rules_for(GameAnalysis own) const;
+  void run_shape_analysis(const AnalysisRules& rules);
   int cards_in_play() const;
   std::int16_t* counts_of_card(int card) { return combination_count_.row(card); }
 

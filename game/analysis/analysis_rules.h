@@ -9,6 +9,11 @@
 
 namespace callora {
 
+class Analyses;
+
+// One of the analyses, called on the board's `Analyses`.
+using AnalysisProcedure = void (Analyses::*)();
+
 // How one game's analysis varies the common skeleton: what it counts, which levels it clears and
 // tallies, how it writes its status blocks, how far it ranks, and what it does to the card
 // squares around the evaluation.
@@ -37,6 +42,8 @@ struct StatusBlockRule {
 };
 
 struct AnalysisRules {
+  // The procedure that runs these rules; null for no analysis.
+  AnalysisProcedure procedure = nullptr;
   Measure measure = Measure::most_covered;
   // The shape games: their combinations, all of `size` squares. The multi-line games count
   // their own combinations and leave this empty.
@@ -54,6 +61,10 @@ struct AnalysisRules {
   bool covers_centre = false;  // covers the centre of every card while the tables are sized
   FreeSquareCue free_cue = FreeSquareCue::none;
   SquareMask cleared_squares = 0;  // set to 0 on every card after the ranking
+  // The double-line analysis leaves out the combinations with the four corners.
+  bool two_lines_only = false;
+  // `WriteTextCardsAway` looks down from this level.
+  int cards_away_top_level = 21;
 };
 
 constexpr StatusLineRule blank_line() {

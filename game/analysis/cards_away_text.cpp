@@ -2,7 +2,7 @@
 
 namespace callora {
 
-std::string LevelLineText(int count, std::string_view label) {
+std::string level_line_text(int count, std::string_view label) {
   std::string line = " ";
   line += std::to_string(count);
   line += ' ';
@@ -10,7 +10,7 @@ std::string LevelLineText(int count, std::string_view label) {
   return line;
 }
 
-std::string CardsAwayLabel(int level) {
+std::string cards_away_label(int level) {
   return "Cards " + std::to_string(level) + " Away";
 }
 

@@ -6,9 +6,9 @@
 namespace callora {
 
 // A status line for one level: a blank, the count in decimal, a blank and the label.
-std::string LevelLineText(int count, std::string_view label);
+std::string level_line_text(int count, std::string_view label);
 
 // The usual label of level n: "Cards n Away".
-std::string CardsAwayLabel(int level);
+std::string cards_away_label(int level);
 
 }  // namespace callora

@@ -25,17 +25,16 @@ constexpr SquareMask R4 = line_squares(Line::R4);
 constexpr SquareMask R5 = line_squares(Line::R5);
 constexpr SquareMask D1 = line_squares(Line::D1);
 constexpr SquareMask D2 = line_squares(Line::D2);
-constexpr SquareMask Corners = kFourCorners;
 
 constexpr std::array<std::array<SquareMask, 2>, 70> kParts = {{
     // group 1, 6 squares
-    {D1, Corners},
-    {D2, Corners},
+    {D1, kFourCorners},
+    {D2, kFourCorners},
     // group 2, 7 squares
-    {B, Corners},
-    {O, Corners},
-    {R1, Corners},
-    {R5, Corners},
+    {B, kFourCorners},
+    {O, kFourCorners},
+    {R1, kFourCorners},
+    {R5, kFourCorners},
     // group 3, 8 squares
     {D1, D2},
     {B, D2},
@@ -51,8 +50,8 @@ constexpr std::array<std::array<SquareMask, 2>, 70> kParts = {{
     {N, R2},
     {N, R4},
     {N, R5},
-    {N, Corners},
-    {R3, Corners},
+    {N, kFourCorners},
+    {R3, kFourCorners},
     {G, D2},
     {G, D1},
     {G, R3},
@@ -70,10 +69,10 @@ constexpr std::array<std::array<SquareMask, 2>, 70> kParts = {{
     {R5, D2},
     {R5, D1},
     // group 4, 9 squares
-    {I, Corners},
-    {G, Corners},
-    {R2, Corners},
-    {R4, Corners},
+    {I, kFourCorners},
+    {G, kFourCorners},
+    {R2, kFourCorners},
+    {R4, kFourCorners},
     {B, R1},
     {B, R2},
     {B, R4},
@@ -119,7 +118,7 @@ constexpr std::array<SquareMask, 70> kDoubleBingoCombinations = [] {
 constexpr std::array<bool, 70> kDoubleBingoWithCorners = [] {
   std::array<bool, 70> with_corners{};
   for (std::size_t k = 0; k < with_corners.size(); ++k) {
-    with_corners[k] = double_bingo_parts::kParts[k][1] == double_bingo_parts::Corners;
+    with_corners[k] = double_bingo_parts::kParts[k][1] == kFourCorners;
   }
   return with_corners;
 }();

@@ -2,7 +2,7 @@
 #include <bit>
 
 #include "game/analysis/analyses.h"
-#include "game/analysis/multi_line_rules.h"
+#include "game/analysis/analysis_rules.h"
 #include "game/analysis/three_line_combinations.h"
 
 namespace callora {
@@ -18,18 +18,6 @@ constexpr SquareMask kSquares17To24 = 0xFF0000u;
 constexpr SquareMask kSquare25 = square_bit(25);
 static_assert((kSquares1To8 | kSquares9To16 | kSquares17To24 | kSquare25) == kAllSquares);
 
-// Levels 1 to 13 are cleared and tallied, though no card is ever more than 11 away. No block
-// for level 12 alone; the line above a block's first level line gets the empty text.
-constexpr AnalysisRules kCrazyRenoRules = [] {
-  AnalysisRules rules = fewest_needed_rules(11, 13, 12);
-  rules.blocks = {{
-      {11, true, {blank_line(), empty_line(), level_line(11), level_line(12)}},
-      {10, true, {empty_line(), level_line(10), level_line(11), level_line(12)}},
-  }};
-  rules.block_count = 2;
-  return rules;
-}();
-
 std::int16_t most_in(const std::int16_t* counts, const CombinationGroup& group) {
   return *std::max_element(counts + group.first - 1, counts + group.last);
 }
@@ -37,9 +25,9 @@ std::int16_t most_in(const std::int16_t* counts, const CombinationGroup& group) 
 }  // namespace
 
 void Analyses::AnalyzeCrazyReno() {
-  const AnalysisRules& rules = kCrazyRenoRules;
+  const AnalysisRules& rules = rules_for(GameAnalysis::crazy_reno);
   // `GroupBest` 1, 2 and 4 hold the best counts of the size groups 1, 2 and 3.
-  BeginAnalysis(rules, kCombinations, 4);
+  begin_analysis(rules, kCombinations, 4);
   AnalyzeCrazyReno1();
   AnalyzeCrazyReno1a();
   AnalyzeCrazyReno1b();
@@ -62,25 +50,25 @@ void Analyses::AnalyzeCrazyReno() {
         {rules.start_value, group_away_[1][card], group_away_[2][card], group_away_[3][card]});
   }
 
-  FinishAnalysis(rules);
+  finish_analysis(rules);
 }
 
 void Analyses::AnalyzeCrazyReno1() {
-  AddThreeLineSquares(kSquares1To8);
+  add_three_line_squares(kSquares1To8);
 }
 void Analyses::AnalyzeCrazyReno1a() {
-  AddThreeLineSquares(kSquares9To16);
+  add_three_line_squares(kSquares9To16);
 }
 void Analyses::AnalyzeCrazyReno1b() {
-  AddThreeLineSquares(kSquares17To24);
+  add_three_line_squares(kSquares17To24);
 }
 void Analyses::AnalyzeCrazyReno1c() {
-  AddThreeLineSquares(kSquare25);
+  add_three_line_squares(kSquare25);
 }
 
-void Analyses::AddThreeLineSquares(SquareMask squares) {
+void Analyses::add_three_line_squares(SquareMask squares) {
   // Each covered square among `squares` adds one to every combination holding it.
-  if (!CombinationTableHolds(kCombinations)) return;
+  if (!combination_table_holds(kCombinations)) return;
   const int cards = cards_in_play();
   for (int card = 1; card <= cards; ++card) {
     const SquareMask covered = program_.Cards.covered_mask(card) & squares;

@@ -21,7 +21,7 @@ class PreviewPart : public BoardPart {
 
 }  // namespace
 
-void EquipBoard(BoardForm& board) {
+void equip_board(BoardForm& board) {
   board.attach(std::make_unique<PreviewPart>(board));
   board.attach(std::make_unique<BoardPlay>(board));
 }

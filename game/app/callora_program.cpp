@@ -10,7 +10,7 @@ CalloraProgram::CalloraProgram(platform::loop::Clock& clock, platform::sound::So
       boards_(BoardServices{program_, board_state_, loop_, sound, random}),
       menu_(loop_.open<MenuForm>(MenuServices{program_, loop_, sound, boards_})) {
   register_embedded_clips(sound);
-  boards_.add_equipper(EquipBoard);
+  boards_.add_equipper(equip_board);
 }
 
 void CalloraProgram::Start() {

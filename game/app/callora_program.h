@@ -41,6 +41,6 @@ class CalloraProgram {
 };
 
 // Attaches the parts of the game to a new board: the pattern preview on `Timer1`, ...
-void EquipBoard(BoardForm& board);
+void equip_board(BoardForm& board);
 
 }  // namespace callora

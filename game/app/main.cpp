@@ -4,7 +4,7 @@
 #include "platform/loop/stop_signals.h"
 
 int main(int argc, char** argv) {
-  const callora::CalloraEnd end = callora::RunCallora(argc, argv);
+  const callora::CalloraEnd end = callora::run_callora(argc, argv);
   if (end.stop_signal != 0) platform::loop::end_by_signal(end.stop_signal);
   return end.exit_code;
 }

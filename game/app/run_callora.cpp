@@ -43,7 +43,7 @@ int run_in_windows(int argc, char** argv, const platform::loop::StopSignals& sto
 
 }  // namespace
 
-CalloraEnd RunCallora(int argc, char** argv, const std::function<void(CalloraProgram&)>& started) {
+CalloraEnd run_callora(int argc, char** argv, const std::function<void(CalloraProgram&)>& started) {
   // Caught from the very start: a signal that arrives while the program starts ends it as soon
   // as its loop runs.
   platform::loop::StopSignals stop_signals;

@@ -20,7 +20,7 @@ struct CalloraEnd {
 // test drives the program from there). Everything the program made is gone when it returns; a
 // program ended by a stop signal then ends its process by that signal
 // (`platform::loop::end_by_signal`), so that whoever started it sees why.
-CalloraEnd RunCallora(int argc, char** argv,
-                      const std::function<void(CalloraProgram&)>& started = {});
+CalloraEnd run_callora(int argc, char** argv,
+                       const std::function<void(CalloraProgram&)>& started = {});
 
 }  // namespace callora

@@ -253,7 +253,7 @@ void BoardForm::build_timers() {
   Timer5 = &add_timer("Timer5", 50, false);
 }
 
-TextBox* BoardForm::StatusLine(int line) const {
+TextBox* BoardForm::status_line(int line) const {
   switch (line) {
     case 2:
       return Text2;
@@ -268,18 +268,18 @@ TextBox* BoardForm::StatusLine(int line) const {
   }
 }
 
-void BoardForm::SetStatusText(int line, std::string_view text) {
-  if (TextBox* box = StatusLine(line)) box->set_text(std::string(text));
+void BoardForm::set_status_text(int line, std::string_view text) {
+  if (TextBox* box = status_line(line)) box->set_text(std::string(text));
 }
 
-void BoardForm::SetSquareColors(int slot, int square, Color fore, Color back) {
+void BoardForm::set_square_colors(int slot, int square, Color fore, Color back) {
   if (slot < 1 || slot > 10 || square < 1 || square > 25) return;
   Panel3D* panel = BingoCard[slot][square];
   panel->set_fore_color(fore);
   panel->set_back_color(back);
 }
 
-void BoardForm::SetPreviewSquareBackColor(int square, Color back) {
+void BoardForm::set_preview_square_back_color(int square, Color back) {
   if (square < 1 || square > 25) return;
   BingoCombinations[square]->set_back_color(back);
 }

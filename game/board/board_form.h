@@ -93,12 +93,12 @@ class BoardForm : public platform::forms::Form,
   void ReturnMain_Click();
 
   // --- AnalysisSurface, SlotSurface, PreviewSurface ---
-  void SetStatusText(int line, std::string_view text) override;
-  void SetSquareColors(int slot, int square, Color fore, Color back) override;
-  void SetPreviewSquareBackColor(int square, Color back) override;
+  void set_status_text(int line, std::string_view text) override;
+  void set_square_colors(int slot, int square, Color fore, Color back) override;
+  void set_preview_square_back_color(int square, Color back) override;
 
   // `Text2`..`Text5` by line number 2..5; null for any other line.
-  TextBox* StatusLine(int line) const;
+  TextBox* status_line(int line) const;
 
   // --- the menu bar ---
   MenuItem* File = nullptr;

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "game/board/board_caption.h"
 #include "game/board/board_form.h"
 #include "game/board/board_layout.h"
-#include "game/board/game_table.h"
 #include "platform/loop/event_loop.h"
 
 namespace callora {
@@ -44,7 +44,7 @@ void BoardForm::Form_Load() {
   ShowGeneratedNumber->set_caption("?");
 
   // The game is resolved here, once; every step of this board asks its row.
-  shared.ResolveGame();
+  shared.resolve_game();
   const GameRow& game = shared.game();
 
   board.PreviewStamp = 1;
@@ -110,11 +110,9 @@ void BoardForm::Form_Load() {
 }
 
 void BoardForm::TurnOffBingoObjects() {
-  if (const ObjectsVariantRow* variant = find_objects_variant(program().ObjectsVariant)) {
+  if (const GameRow* game = find_out_of_play_selector(program().ObjectsVariant)) {
     for (int number = 1; number <= 75; ++number) {
-      if (variant->hidden_numbers[0].holds(number) || variant->hidden_numbers[1].holds(number)) {
-        BingoNumbers[number]->set_visible(false);
-      }
+      if (game->is_out_of_play(number)) BingoNumbers[number]->set_visible(false);
     }
     return;
   }

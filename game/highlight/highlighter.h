@@ -11,8 +11,8 @@
 namespace callora {
 
 // The colours of every square of a completed winning shape: white on black.
-constexpr Color HighlightForeColor = 0x00FFFFFF;
-constexpr Color HighlightBackColor = 0x00000000;
+constexpr Color kHighlightForeColor = 0x00FFFFFF;
+constexpr Color kHighlightBackColor = 0x00000000;
 
 // Paints the completed winning shapes on the winners' display slots. `PrintToScreen` calls one
 // of these at a win, chosen by the game's row, after it has painted the ten slots. Each reads
@@ -45,12 +45,12 @@ class Highlighter {
 
   // The covered squares of the card that `slot` shows; none when that card lies outside
   // `CardCovered`, which ends the operation as a failed step would.
-  std::optional<SquareMask> CoveredOnSlot(int slot) const;
+  std::optional<SquareMask> covered_on_slot(int slot) const;
   void PaintHighlightSquares(int slot, SquareMask squares);
-  bool HighlightSlot(int slot, const Evaluation& evaluate);
-  void HighlightWinnerSlots(const Evaluation& evaluate);
-  void HighlightSixPackPair(int first_slot);
-  void HighlightNinePackSlots(int first_slot, int last_slot);
+  bool highlight_slot(int slot, const Evaluation& evaluate);
+  void highlight_winner_slots(const Evaluation& evaluate);
+  void highlight_six_pack_pair(int first_slot);
+  void highlight_nine_pack_slots(int first_slot, int last_slot);
 
   const ProgramState& program_;
   const BoardState& board_;

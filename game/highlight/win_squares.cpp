@@ -22,7 +22,7 @@ SquareMask complete_shapes(std::span<const SquareMask> candidates, SquareMask co
 
 }  // namespace
 
-SquareMask LineWinSquares(const GameRow& game, SquareMask covered) {
+SquareMask line_win_squares(const GameRow& game, SquareMask covered) {
   switch (game.win_lines) {
     case WinLines::none:
       return 0;
@@ -39,16 +39,16 @@ SquareMask LineWinSquares(const GameRow& game, SquareMask covered) {
   return complete_shapes(kLineSquares, covered);
 }
 
-SquareMask CornerStampWinSquares(const GameRow& game, SquareMask covered) {
+SquareMask corner_stamp_win_squares(const GameRow& game, SquareMask covered) {
   if (!game.win_corner_stamps) return 0;
   return complete_shapes(kCornerStamps, covered);
 }
 
-SquareMask BingoWinSquares(const GameRow& game, SquareMask covered) {
-  return LineWinSquares(game, covered) | CornerStampWinSquares(game, covered);
+SquareMask bingo_win_squares(const GameRow& game, SquareMask covered) {
+  return line_win_squares(game, covered) | corner_stamp_win_squares(game, covered);
 }
 
-SquareMask ArrowWinSquares(SquareMask covered) {
+SquareMask arrow_win_squares(SquareMask covered) {
   return complete_shapes(kArrowShapes, covered);
 }
 

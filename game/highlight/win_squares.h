@@ -9,16 +9,16 @@ namespace callora::highlight {
 
 // The complete lines of the game's `win_lines`: every line, every line and the four corners
 // when all four are covered, the rows alone, or none.
-SquareMask LineWinSquares(const GameRow& game, SquareMask covered);
+SquareMask line_win_squares(const GameRow& game, SquareMask covered);
 
 // The complete corner stamps, in the games whose row paints them; nothing in any other game.
-SquareMask CornerStampWinSquares(const GameRow& game, SquareMask covered);
+SquareMask corner_stamp_win_squares(const GameRow& game, SquareMask covered);
 
 // What `HighLightBingowin` paints on one slot: the lines and corners, then the stamps.
-SquareMask BingoWinSquares(const GameRow& game, SquareMask covered);
+SquareMask bingo_win_squares(const GameRow& game, SquareMask covered);
 
 // The squares of every complete `ArrowShape`.
-SquareMask ArrowWinSquares(SquareMask covered);
+SquareMask arrow_win_squares(SquareMask covered);
 
 // The squares of every complete `SixPackBlock`.
 SquareMask SixPackHighlightSquares(SquareMask covered);

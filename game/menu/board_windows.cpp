@@ -28,11 +28,11 @@ void BoardWindows::forget_board() {
   watch_ = nullptr;
 }
 
-void BoardWindows::UnloadBoard() {
+void BoardWindows::unload_board() {
   if (BoardForm* open = board()) open->unload();
 }
 
-void BoardWindows::ShowBoard() {
+void BoardWindows::show_board() {
   if (watch_ != nullptr) watch_->release();  // an unloaded board on its way out
   BoardForm& made = services_.loop.open<BoardForm>(services_);
   auto watch = std::make_unique<Watch>(*this);

@@ -22,10 +22,10 @@ class BoardWindows {
   void add_equipper(Equipper equipper) { equippers_.push_back(std::move(equipper)); }
 
   // Unloads the open board; nothing happens when no board is loaded.
-  void UnloadBoard();
+  void unload_board();
   // Makes a new board, loads it (its set-up runs for the current `GameKey`) and shows it;
   // returns when the set-up has finished.
-  void ShowBoard();
+  void show_board();
 
   // The board that is loaded, or null.
   BoardForm* board() const;

@@ -2,7 +2,7 @@
 
 namespace callora {
 
-std::optional<platform::forms::Color> MarqueeStep(MarqueeState& state) {
+std::optional<platform::forms::Color> marquee_step(MarqueeState& state) {
   std::optional<platform::forms::Color> new_colour;
   if (state.MarqueeLeft == kMarqueeRestartLeft) {
     state.MarqueeColorStep = static_cast<std::int16_t>(state.MarqueeColorStep + 1);

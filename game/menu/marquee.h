@@ -26,6 +26,6 @@ inline constexpr std::array<platform::forms::Color, 5> kMarqueeColors{0x0080FF, 
 
 // One marquee tick: moves `MarqueeLeft` on and, when a new pass begins, advances the colour
 // step. Returns the new text colour when it changes.
-std::optional<platform::forms::Color> MarqueeStep(MarqueeState& state);
+std::optional<platform::forms::Color> marquee_step(MarqueeState& state);
 
 }  // namespace callora

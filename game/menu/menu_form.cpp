@@ -75,7 +75,7 @@ void MenuForm::Form_Load() {
 }
 
 void MenuForm::Timer1_Timer() {
-  if (auto colour = MarqueeStep(marquee_)) Marquee->set_fore_color(*colour);
+  if (auto colour = marquee_step(marquee_)) Marquee->set_fore_color(*colour);
   Marquee->set_left(marquee_.MarqueeLeft);
 }
 
@@ -84,10 +84,10 @@ void MenuForm::GamePanel_Click(std::string_view key) {
   services_.loop.pause(kGamePanelPauseMs);
   // From here on a step that fails is passed over.
   PleaseWait.Play();
-  services_.boards.UnloadBoard();
+  services_.boards.unload_board();
   set_mouse_pointer(MousePointer::hourglass);
   services_.program.GameKey = std::string(key);
-  services_.boards.ShowBoard();
+  services_.boards.show_board();
   set_mouse_pointer(MousePointer::arrow);
 }
 
@@ -95,7 +95,7 @@ void MenuForm::Quit_Click() {
   services_.loop.quit();
 }
 
-Panel3D* MenuForm::GamePanel(std::string_view key) const {
+Panel3D* MenuForm::game_panel(std::string_view key) const {
   for (std::size_t i = 0; i < kMenuPanels.size(); ++i) {
     if (game_row(kMenuPanels[i].game).key == key) return GamePanels[i];
   }

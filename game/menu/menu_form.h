@@ -29,7 +29,7 @@ struct MenuServices {
   BoardWindows& boards;
 };
 
-// The game menu window, `Form1`: the 28 game panels under a scrolling title, and "Quit". It is
+// The game menu window, `Form1`: a panel for every game under a scrolling title, and "Quit". It is
 // loaded when the program starts and stays loaded until the program ends.
 class MenuForm : public platform::forms::Form {
  public:
@@ -47,7 +47,7 @@ class MenuForm : public platform::forms::Form {
   void Quit_Click();
 
   // The game panel of a key, or null.
-  Panel3D* GamePanel(std::string_view key) const;
+  Panel3D* game_panel(std::string_view key) const;
   const MarqueeState& marquee() const { return marquee_; }
 
   platform::forms::MenuItem* Quit = nullptr;

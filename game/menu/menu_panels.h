@@ -29,9 +29,10 @@ constexpr int kMenuPanelWidth = 2385;
 constexpr int kMenuPanelHeight = 1005;
 constexpr double kMenuWindowFontSize = 14.25;
 
-// The 28 game panels, the grid column by column, top to bottom.
+// The game panels, one for every game of the game table: the grid column by column, top to
+// bottom.
 // clang-format off
-inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
+inline constexpr std::array<MenuPanel, kGameTable.size()> kMenuPanels{{
   {"ArrowBingo", "Arrow Bingo", GameId::arrow, 90, 645, 0x000000, 0xC0FFFF, 15.75},
   {"BackwardsForward", "Backward/Forward Bingo", GameId::backward_forward, 120, 1800, 0x000000, 0x00C0C0, 11.25},
   {"BlackoutBingo", "Blackout Bingo", GameId::blackout_bingo, 120, 2865, kButtonTextColor, 0x0000FF, 15.75},
@@ -44,7 +45,7 @@ inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
   {"KiteWithTail", "Kite With a Tail Bingo", GameId::kite_with_tail, 3255, 2865, 0xFFFFFF, 0x000000, kMenuWindowFontSize},
   {"LargeCrossBingo", "Large Cross Bingo", GameId::large_cross, 3210, 3975, 0x000000, 0xFFC0FF, 15.75},
   {"LargeDiamondBingo", "Large Diamond Bingo", GameId::large_diamond, 3210, 5085, 0xFFFFFF, 0x800000, 12.75},
-  {"LargePictureFrame", "Large Picture Frame Bingo", GameId::large_picture_frame_bingo, 3255, 6180, kButtonTextColor, 0x8080FF, kMenuWindowFontSize},
+  {"LargePictureFrame", "Large Picture Frame Bingo", GameId::large_picture_frame, 3255, 6180, kButtonTextColor, 0x8080FF, kMenuWindowFontSize},
   {"LasVegasBingo", "Las Vegas Bingo", GameId::las_vegas, 3255, 7305, 0xFFFFFF, 0x808000, 15.75},
   {"LayerCakeBingo", "Layer Cake Bingo", GameId::layer_cake, 6375, 645, 0xFFFFFF, 0x808080, 15.75},
   {"LetterHBingo", "Letter \"H\" Bingo", GameId::letter_h, 6375, 1755, 0xFFFFFF, 0x404080, 15.75},
@@ -53,7 +54,7 @@ inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
   {"LetterXBingo", "Letter \"X\" Bingo", GameId::letter_x, 6390, 5085, kButtonTextColor, 0xFF80FF, 15.75},
   {"Lucky7", "Lucky 7 Bingo", GameId::lucky7, 6375, 6195, 0x000000, 0xC0FFC0, 15.75},
   {"NinePackBingo", "Nine Pack Bingo", GameId::nine_pack, 6375, 7305, 0xFFFFFF, 0x0040C0, 15.75},
-  {"OldFashionedBOBingo", "Old Fashioned B and O Bingo", GameId::old_fashioned_b_and_o, 9510, 645, kButtonTextColor, 0x00FFFF, 15},
+  {"OldFashionedBOBingo", "Old Fashioned B and O Bingo", GameId::old_fashioned_bo, 9510, 645, kButtonTextColor, 0x00FFFF, 15},
   {"RenoBingo", "Reno Bingo", GameId::reno, 9510, 1755, 0xFFFFFF, 0x000080, 15.75},
   {"SingleBingo", "Single Bingo", GameId::single_bingo, 9510, 2865, kButtonTextColor, 0xFF8080, 15.75},
   {"Hardway", "Single Hardway Bingo", GameId::single_hardway, 9510, 3975, 0xFFFFFF, 0x004080, kMenuWindowFontSize},
@@ -62,5 +63,17 @@ inline constexpr std::array<MenuPanel, 28> kMenuPanels{{
   {"TripleBingo", "Triple Bingo", GameId::triple, 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
 }};
 // clang-format on
+
+// A game added to the game table needs its panel here; the build stops until it has one.
+static_assert(
+    [] {
+      for (const GameRow& game : kGameTable) {
+        int panels = 0;
+        for (const MenuPanel& panel : kMenuPanels) panels += panel.game == game.id ? 1 : 0;
+        if (panels != 1) return false;
+      }
+      return true;
+    }(),
+    "every game of the game table has exactly one menu panel");
 
 }  // namespace callora

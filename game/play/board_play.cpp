@@ -10,10 +10,10 @@ BoardPlay::BoardPlay(BoardForm& board)
       state_(board.state()),
       analyses_(board.program(), board.state(), board),
       highlighter_(board.program(), board.state(), board) {
-  WireHandlers();
+  wire_handlers();
 }
 
-void BoardPlay::WireHandlers() {
+void BoardPlay::wire_handlers() {
   board_.NumberCards->on_click = [this] { NumberCards_Click(); };
   board_.NumberofCards->on_click = [this] { NumberofCards_Click(); };
   board_.NumberPlayers[1]->on_click = [this] { NumberPlayers_Click(1); };
@@ -38,11 +38,11 @@ void BoardPlay::WireHandlers() {
       {board_.FifteenPoint, 15},
   }};
   for (const auto& [item, points] : size_items) {
-    item->on_click = [this, points = points] { ChooseCardFontSize(points); };
+    item->on_click = [this, points = points] { choose_card_font_size(points); };
   }
 }
 
-bool BoardPlay::IsCardInTables(int card) const {
+bool BoardPlay::is_card_in_tables(int card) const {
   return program_.Cards.holds(card);
 }
 

@@ -50,7 +50,7 @@ class BoardPlay : public BoardPart {
   void Timer2_Timer();
   void Timer5_Timer();
   // A size item of the "Bingo Card Numbers" menu: sets `CardFontSize`, then applies it.
-  void ChooseCardFontSize(int points);
+  void choose_card_font_size(int points);
   void ChangeBingoCardFont();
 
   Analyses& analyses() { return analyses_; }
@@ -60,36 +60,33 @@ class BoardPlay : public BoardPart {
   const std::string& WildText() const { return wild_text_; }
 
  private:
-  void WireHandlers();
-  // Runs the marking variant of a pattern game: marks, counts the call, runs the analysis and,
-  // for three games, repaints.
-  void RunMarkingVariant(const CallMarking& marking);
-  void RunAnalysis();
-  void DealBatch();
-  void ArmNextStepAfterGeneration();
-  void ShowFirstCards();
-  void WriteSlotOwners(bool from_top_cards);
-  void ShowDrawnNumber();
+  void wire_handlers();
+  void run_analysis();
+  void deal_batch();
+  void arm_next_step_after_generation();
+  void show_first_cards();
+  void write_slot_owners(bool from_top_cards);
+  void show_drawn_number();
 
   // The two repaints share their steps; the small picture frame's writes only the inner
   // block of each slot and announces a win without totals or highlighting.
   void Repaint(bool small_picture_frame);
-  void PaintSlotSquares(int slot, int card, SquareMask painted);
+  void paint_slot_squares(int slot, int card, SquareMask painted);
   // The 16 squares around a slot's inner block, from the same card, in the uncovered colours.
-  void WriteOuterSquares(int slot, int card);
-  void CoverShownCentres(bool covered);
-  void AnnounceWin(bool small_picture_frame);
-  void ShowWinnerFrames();
-  void HighlightWinners();
-  void HandBackBoard();
+  void write_outer_squares(int slot, int card);
+  void cover_shown_centres(bool covered);
+  void announce_win(bool small_picture_frame);
+  void show_winner_frames();
+  void highlight_winners();
+  void hand_back_board();
 
-  void DrawOddEvenWild();
-  void DrawFrontOrBackWild();
-  void DrawLastDigitWild(bool two_digits);
-  void TakeOutOfPlay(const NumberSet& wild);
-  void FinishWildDraw(bool repaint);
+  void draw_odd_even_wild();
+  void draw_front_or_back_wild();
+  void draw_last_digit_wild(bool two_digits);
+  void take_out_of_play(const NumberSet& wild);
+  void finish_wild_draw(bool repaint);
 
-  bool IsCardInTables(int card) const;
+  bool is_card_in_tables(int card) const;
 
   BoardForm& board_;
   ProgramState& program_;

@@ -1,6 +1,6 @@
 // Calling a number: its panel's click marks it on every card, runs the game's analysis and
 // repaints the board.
-#include "game/play/analysis_dispatch.h"
+#include "game/analysis/analysis_table.h"
 #include "game/play/board_play.h"
 
 namespace callora {
@@ -16,17 +16,16 @@ void BoardPlay::BingoNumbers_Click(int number) {
   EnterBingoNumber();
 }
 
+// Every game marks, counts and analyses a call alike; its marking then says what follows
+// (a second repaint, the centres cleared) before the game's own repaint.
 void BoardPlay::EnterBingoNumber() {
   const GameRow& game = program_.game();
   const CallMarking& marking = call_marking_for(game.marking);
-  if (!marking.variant.empty()) {
-    RunMarkingVariant(marking);
-    if (marking.clear_centre_after_analysis) ClearCentres(program_.Cards);
-  } else {
-    MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
-    ++state_.NumbersCalledCount;
-    RunAnalysis();
-  }
+  mark_called_number(program_.Cards, state_.CalledNumber, marking);
+  ++state_.NumbersCalledCount;
+  run_analysis();
+  if (marking.repaints_after_analysis) PrintToScreen();
+  if (marking.clears_centres_after_analysis) clear_centres(program_.Cards);
   switch (game.repaint) {
     case GameRepaint::whole_card:
       PrintToScreen();
@@ -37,15 +36,8 @@ void BoardPlay::EnterBingoNumber() {
   }
 }
 
-void BoardPlay::RunMarkingVariant(const CallMarking& marking) {
-  MarkCalledNumber(program_.Cards, state_.CalledNumber, marking);
-  ++state_.NumbersCalledCount;
-  RunAnalysis();
-  if (marking.repaints_after_analysis) PrintToScreen();
-}
-
-void BoardPlay::RunAnalysis() {
-  if (const AnalysisProcedure analysis = analysis_for(program_.game().analysis)) {
+void BoardPlay::run_analysis() {
+  if (const AnalysisProcedure analysis = analysis_rules(program_.game().analysis).procedure) {
     (analyses_.*analysis)();
   }
 }

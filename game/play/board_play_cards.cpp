@@ -86,14 +86,14 @@ void BoardPlay::numberofplayers_Click() {
 void BoardPlay::Timer3_Timer() {
   board_.Timer1->set_enabled(false);
   board_.Timer2->set_enabled(false);
-  DealBatch();
+  deal_batch();
   state_.GenerateFrom = static_cast<std::int16_t>(state_.GenerateFrom + kCardsPerTick);
   state_.GenerateTo = static_cast<std::int16_t>(state_.GenerateTo + kCardsPerTick);
   board_.Text2->set_text(with_number("Generating Card #", state_.ProgressNumber));
 
   const bool complete = state_.GenerationMark == program_.Cards.in_play() + 1;
   if (complete) {
-    ArmNextStepAfterGeneration();
+    arm_next_step_after_generation();
     state_.StatusColorStep = 5;
     board_.Timer3->set_enabled(false);
     board_.Timer2->set_enabled(true);
@@ -101,31 +101,31 @@ void BoardPlay::Timer3_Timer() {
     board_.Text2->set_back_color(kWhite);
     board_.set_mouse_pointer(MousePointer::arrow);
     board_.Timer1->set_enabled(true);
-    ShowFirstCards();
+    show_first_cards();
   }
-  WriteSlotOwners(false);
+  write_slot_owners(false);
 }
 
-void BoardPlay::DealBatch() {
+void BoardPlay::deal_batch() {
   platform::random::RandomSource& random = board_.random();
-  random.reseed(DrawInteger(random, 1'000'000, 1));
+  random.reseed(draw_integer(random, 1'000'000, 1));
   const int cards_in_play = program_.Cards.in_play();
   for (int card = state_.GenerateFrom; card <= state_.GenerateTo; ++card) {
     if (card == cards_in_play + 1) {
       state_.GenerationMark = static_cast<std::int16_t>(card);
       return;
     }
-    if (!IsCardInTables(card)) return;  // the tables end here; nothing is written beyond them
+    if (!is_card_in_tables(card)) return;  // the tables end here; nothing is written beyond them
     state_.ProgressNumber = static_cast<std::int16_t>(card);
     if ((card == 1 || card % kGeneratingSoundEvery == 0) &&
         card <= cards_in_play - kGeneratingSoundTail) {
       board_.GeneratingCardsSound.Play();
     }
-    DrawCard(random, program_.Cards, card, state_.ColumnDraws);
+    draw_card(random, program_.Cards, card, state_.ColumnDraws);
   }
 }
 
-void BoardPlay::ArmNextStepAfterGeneration() {
+void BoardPlay::arm_next_step_after_generation() {
   if (program_.game().is_wild_game()) {
     board_.WildNumber->set_enabled(true);
     state_.WildNumberBlink = 1;
@@ -141,9 +141,9 @@ void BoardPlay::ArmNextStepAfterGeneration() {
   }
 }
 
-void BoardPlay::ShowFirstCards() {
+void BoardPlay::show_first_cards() {
   for (int slot = 1; slot <= 10; ++slot) {
-    if (!IsCardInTables(slot)) continue;
+    if (!is_card_in_tables(slot)) continue;
     for (int square = 1; square <= kSquares; ++square) {
       BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
       panel->set_caption(square == kCentreSquare
@@ -153,7 +153,7 @@ void BoardPlay::ShowFirstCards() {
   }
 }
 
-void BoardPlay::WriteSlotOwners(bool from_top_cards) {
+void BoardPlay::write_slot_owners(bool from_top_cards) {
   for (int slot = 1; slot <= 10; ++slot) {
     const int card = from_top_cards ? state_.TopCards[slot] : slot;
     const auto index = static_cast<std::size_t>(slot - 1);

@@ -51,21 +51,21 @@ void BoardPlay::Timer5_Timer() {
   board_.Timer5->set_enabled(true);
 
   platform::random::RandomSource& random = board_.random();
-  const int x = DrawInteger(random, 17'000, 1);
-  const int y = DrawInteger(random, 12'000, 1);
-  const int size = DrawInteger(random, 72, 1);
+  const int x = draw_integer(random, 17'000, 1);
+  const int y = draw_integer(random, 12'000, 1);
+  const int size = draw_integer(random, 72, 1);
   board_.set_current_x(x);
   board_.set_current_y(y);
   board_.set_font_size(size);
   board_.set_font_bold(!board_.font().bold);
   board_.set_font_italic(!board_.font().italic);
-  const int color_number = DrawInteger(random, 15, 1);
+  const int color_number = draw_integer(random, 15, 1);
   board_.set_fore_color(kCelebrationColors[color_number]);
   board_.print("BINGO");
   board_.ReturnMain->set_visible(true);
 }
 
-void BoardPlay::ChooseCardFontSize(int points) {
+void BoardPlay::choose_card_font_size(int points) {
   state_.CardFontSize = static_cast<std::int16_t>(points);
   ChangeBingoCardFont();
 }

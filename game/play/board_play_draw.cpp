@@ -9,12 +9,12 @@ namespace callora {
 using platform::forms::MousePointer;
 
 void BoardPlay::CompGenNo_Click() {
-  const int number = DrawComputerNumber(board_.random(), state_.UsedNumbers);
+  const int number = draw_computer_number(board_.random(), state_.UsedNumbers);
   if (number == 0) return;  // every number is called or out of play: there is nothing to draw
   board_.CompGenNo->set_enabled(false);
   board_.set_mouse_pointer(MousePointer::hourglass);
   state_.ComputerNumber = static_cast<std::int16_t>(number);
-  ShowDrawnNumber();
+  show_drawn_number();
   board_.Timer2->set_enabled(false);
   board_.Timer3->set_enabled(false);
   board_.Text2->set_back_color(kWhite);
@@ -24,7 +24,7 @@ void BoardPlay::CompGenNo_Click() {
   board_.set_mouse_pointer(MousePointer::arrow);
 }
 
-void BoardPlay::ShowDrawnNumber() {
+void BoardPlay::show_drawn_number() {
   const ColumnLetter& column =
       kDrawnNumberColumns[static_cast<std::size_t>(column_of_number(state_.ComputerNumber))];
   board_.ShowGeneratedNumber->set_fore_color(column.color);

@@ -14,8 +14,6 @@ using platform::forms::MousePointer;
 
 namespace {
 
-constexpr SquareMask kAllCardSquares = kAllSquares;
-
 constexpr int kShownSlots = 10;
 
 }  // namespace
@@ -32,7 +30,7 @@ void BoardPlay::Repaint(bool small_picture_frame) {
   const bool win = state_.WinnerCount > 0;
   if (win) board_.bingosound.Play();
 
-  WriteSlotOwners(true);
+  write_slot_owners(true);
   board_.ShowGeneratedNumber->set_caption("?");
   board_.NumbersCalled->set_caption(with_number("#'s Called:", state_.NumbersCalledCount));
   board_.Text7->set_text("Last # Called:   " + state_.CalledLetter + " " +
@@ -49,29 +47,29 @@ void BoardPlay::Repaint(bool small_picture_frame) {
   }
 
   const bool cover_centres = program_.game().covers_shown_centres_while_painting;
-  if (cover_centres) CoverShownCentres(true);
-  const SquareMask painted = small_picture_frame ? kInnerBlock : kAllCardSquares;
+  if (cover_centres) cover_shown_centres(true);
+  const SquareMask painted = small_picture_frame ? kInnerBlock : kAllSquares;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
-    PaintSlotSquares(slot, state_.TopCards[slot], painted);
+    paint_slot_squares(slot, state_.TopCards[slot], painted);
   }
   // The ring outside the inner block shows the same card as the block, never another one.
   if (small_picture_frame) {
     for (int slot = 1; slot <= kShownSlots; ++slot) {
-      WriteOuterSquares(slot, state_.TopCards[slot]);
+      write_outer_squares(slot, state_.TopCards[slot]);
     }
   }
-  if (cover_centres) CoverShownCentres(false);
+  if (cover_centres) cover_shown_centres(false);
 
   if (win) {
-    AnnounceWin(small_picture_frame);
+    announce_win(small_picture_frame);
   } else {
     board_.sound().beep();
   }
-  HandBackBoard();
+  hand_back_board();
 }
 
-void BoardPlay::PaintSlotSquares(int slot, int card, SquareMask painted) {
-  if (!IsCardInTables(card)) return;  // a card outside the tables has nothing to show
+void BoardPlay::paint_slot_squares(int slot, int card, SquareMask painted) {
+  if (!is_card_in_tables(card)) return;  // a card outside the tables has nothing to show
   const CardTables& cards = program_.Cards;
   for (int square = 1; square <= kSquares; ++square) {
     if ((painted & square_bit(square)) == 0) continue;
@@ -88,8 +86,8 @@ void BoardPlay::PaintSlotSquares(int slot, int card, SquareMask painted) {
   }
 }
 
-void BoardPlay::WriteOuterSquares(int slot, int card) {
-  if (!IsCardInTables(card)) return;
+void BoardPlay::write_outer_squares(int slot, int card) {
+  if (!is_card_in_tables(card)) return;
   for (int square = 1; square <= kSquares; ++square) {
     if ((kInnerBlock & square_bit(square)) != 0) continue;
     BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
@@ -99,20 +97,20 @@ void BoardPlay::WriteOuterSquares(int slot, int card) {
   }
 }
 
-void BoardPlay::CoverShownCentres(bool covered) {
+void BoardPlay::cover_shown_centres(bool covered) {
   for (int slot = 1; slot <= kShownSlots; ++slot) {
     const int card = state_.TopCards[slot];
-    if (IsCardInTables(card)) program_.Cards.set_covered(kCentreSquare, card, covered);
+    if (is_card_in_tables(card)) program_.Cards.set_covered(kCentreSquare, card, covered);
   }
 }
 
-void BoardPlay::AnnounceWin(bool small_picture_frame) {
+void BoardPlay::announce_win(bool small_picture_frame) {
   for (int number = 1; number <= 75; ++number) {
     state_.UsedNumbers[number] = 0;
   }
   board_.TurnOffBingoObjects();
   if (small_picture_frame) {
-    ShowWinnerFrames();
+    show_winner_frames();
     return;
   }
   board_.TotalNumbersCalledEnd->set_caption(
@@ -121,12 +119,12 @@ void BoardPlay::AnnounceWin(bool small_picture_frame) {
                                        std::to_string(state_.ComputerNumber));
   board_.TotalNumbersCalledEnd->set_visible(true);
   board_.LastNumberCalled->set_visible(true);
-  ShowWinnerFrames();
-  if (program_.game().covers_shown_centres_before_highlight) CoverShownCentres(true);
-  HighlightWinners();
+  show_winner_frames();
+  if (program_.game().covers_shown_centres_before_highlight) cover_shown_centres(true);
+  highlight_winners();
 }
 
-void BoardPlay::ShowWinnerFrames() {
+void BoardPlay::show_winner_frames() {
   // Only ten frames exist: the winners beyond them are counted but not shown.
   const int winners = state_.WinnerCount;
   for (int winner = 1; winner <= std::min(winners, kShownSlots); ++winner) {
@@ -135,7 +133,7 @@ void BoardPlay::ShowWinnerFrames() {
   board_.Timer5->set_enabled(true);
 }
 
-void BoardPlay::HighlightWinners() {
+void BoardPlay::highlight_winners() {
   const int winners = state_.WinnerCount;
   switch (program_.game().highlight) {
     case GameHighlight::arrow_win:
@@ -158,7 +156,7 @@ void BoardPlay::HighlightWinners() {
   }
 }
 
-void BoardPlay::HandBackBoard() {
+void BoardPlay::hand_back_board() {
   board_.Timer2->set_enabled(true);
   board_.CompGenNo->set_enabled(true);
   board_.set_mouse_pointer(MousePointer::arrow);

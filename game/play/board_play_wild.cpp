@@ -35,79 +35,79 @@ void BoardPlay::WildNumber_Click() {
     case WildDraw::none:
       break;
     case WildDraw::odd_even:
-      DrawOddEvenWild();
+      draw_odd_even_wild();
       break;
     case WildDraw::front_or_back:
-      DrawFrontOrBackWild();
+      draw_front_or_back_wild();
       break;
     case WildDraw::last_digit:
-      DrawLastDigitWild(false);
+      draw_last_digit_wild(false);
       break;
     case WildDraw::two_last_digits:
-      DrawLastDigitWild(true);
+      draw_last_digit_wild(true);
       break;
   }
 }
 
-void BoardPlay::DrawOddEvenWild() {
-  wild_digit_ = static_cast<std::int16_t>(DrawInteger(board_.random(), 2, 1));
+void BoardPlay::draw_odd_even_wild() {
+  wild_digit_ = static_cast<std::int16_t>(draw_integer(board_.random(), 2, 1));
   const bool even = wild_digit_ == 2;
   wild_text_ = even ? "EVEN" : "ODD";
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " Wild");
-  const NumberSet wild = OddEvenWildNumbers(even);
-  TakeOutOfPlay(wild);
+  const NumberSet wild = odd_even_wild_numbers(even);
+  take_out_of_play(wild);
   state_.NumbersCalledCount = static_cast<std::int16_t>(wild.count());
-  CoverWildNumbers(program_.Cards, wild);
-  CoverCentres(program_.Cards);
+  cover_wild_numbers(program_.Cards, wild);
+  cover_centres(program_.Cards);
   analyses_.AnalyzeBlackOutBingo();
   PrintToScreen();
-  FinishWildDraw(false);
+  finish_wild_draw(false);
 }
 
-void BoardPlay::DrawFrontOrBackWild() {
-  wild_digit_ = static_cast<std::int16_t>(DrawInteger(board_.random(), 6, 1));
+void BoardPlay::draw_front_or_back_wild() {
+  wild_digit_ = static_cast<std::int16_t>(draw_integer(board_.random(), 6, 1));
   wild_text_ = std::to_string(wild_digit_);
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
-  CoverCentres(program_.Cards);
-  const NumberSet wild = FrontOrBackWildNumbers(wild_digit_);
-  TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, wild);
+  cover_centres(program_.Cards);
+  const NumberSet wild = front_or_back_wild_numbers(wild_digit_);
+  take_out_of_play(wild);
+  cover_wild_numbers(program_.Cards, wild);
   analyses_.AnalyzeCrazyReno();
-  FinishWildDraw(true);
+  finish_wild_draw(true);
 }
 
-void BoardPlay::DrawLastDigitWild(bool two_digits) {
+void BoardPlay::draw_last_digit_wild(bool two_digits) {
   platform::random::RandomSource& random = board_.random();
   int first_digit = kNoFirstDigit;
   std::string first_text;
   if (two_digits) {
-    first_digit = digit_of_draw(DrawInteger(random, 10, 1));
+    first_digit = digit_of_draw(draw_integer(random, 10, 1));
     first_text = std::to_string(first_digit);
   }
-  int digit = digit_of_draw(DrawInteger(random, 10, 1));
-  while (digit == first_digit) digit = digit_of_draw(DrawInteger(random, 10, 1));
+  int digit = digit_of_draw(draw_integer(random, 10, 1));
+  while (digit == first_digit) digit = digit_of_draw(draw_integer(random, 10, 1));
   wild_digit_ = static_cast<std::int16_t>(digit);
   wild_text_ = std::to_string(digit);
 
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " is Wild");
   if (two_digits) board_.WildNumber->set_caption(wild_text_ + ", " + first_text + " are Wild");
-  CoverCentres(program_.Cards);
-  NumberSet wild = LastDigitWildNumbers(digit);
-  if (two_digits) wild |= LastDigitWildNumbers(first_digit);
-  TakeOutOfPlay(wild);
-  CoverWildNumbers(program_.Cards, wild);
+  cover_centres(program_.Cards);
+  NumberSet wild = last_digit_wild_numbers(digit);
+  if (two_digits) wild |= last_digit_wild_numbers(first_digit);
+  take_out_of_play(wild);
+  cover_wild_numbers(program_.Cards, wild);
   if (two_digits) {
     analyses_.AnalyzeCrazyReno();
   } else {
     analyses_.AnalyzeDoubleBingo();
   }
-  FinishWildDraw(true);
+  finish_wild_draw(true);
 }
 
-void BoardPlay::TakeOutOfPlay(const NumberSet& wild) {
+void BoardPlay::take_out_of_play(const NumberSet& wild) {
   for (int number = 1; number <= 75; ++number) {
     if (!wild.test(static_cast<std::size_t>(number))) continue;
     board_.BingoNumbers[number]->set_visible(false);
@@ -115,7 +115,7 @@ void BoardPlay::TakeOutOfPlay(const NumberSet& wild) {
   }
 }
 
-void BoardPlay::FinishWildDraw(bool repaint) {
+void BoardPlay::finish_wild_draw(bool repaint) {
   board_.ClickComputerNumberSound.Play();
   board_.loop().pause(kClickComputerNumberPauseMs);
   if (repaint) PrintToScreen();

@@ -1,71 +1,50 @@
 #include "game/play/call_marking.h"
 
-#include <initializer_list>
+#include "game/state/card_shapes.h"
 
 namespace callora {
 namespace {
 
-constexpr SquareMask squares(std::initializer_list<int> list) {
-  SquareMask mask = 0;
-  for (const int square : list) mask |= square_bit(square);
-  return mask;
-}
-
-constexpr SquareMask column_squares(int column) {
-  return 0x1Fu << (column * 5);
-}
-
-constexpr std::array<SquareMask, 5> kWholeColumns = {
-    column_squares(0), column_squares(1), column_squares(2), column_squares(3), column_squares(4)};
-
-// The ten pattern games' variants: the squares each compares per column of the called number.
-constexpr CallMarking kSmallPictureFrameMarking{
-    "EnterNumberSmallPictureFrame",
-    {0, squares({7, 8, 9}), squares({12, 14}), squares({17, 18, 19}), 0}};
-constexpr CallMarking kLucky7Marking{
-    "EnterNumberLucky7",
-    {squares({1, 5}), squares({6, 9}), squares({11}), squares({16, 17}), squares({21})}};
-constexpr CallMarking kLargeCrossMarking{
-    "EnterNumberLargeCross",
-    {squares({3}), squares({8}), squares({11, 12, 13, 14, 15}), squares({18}), squares({23})},
-    true,
-    false,
-    true};
-constexpr CallMarking kLargePictureFrameBingoMarking{
-    "EnterNumberLargePictureFrameBingo",
-    {column_squares(0), squares({6, 10}), squares({11, 15}), squares({16, 20}), column_squares(4)}};
+// The ten pattern games' markings: the squares each compares, in the shapes' own words where
+// the pattern is made of them.
+constexpr CallMarking kSmallPictureFrameMarking{.compared = kInnerBlock & ~kCentreBit};
+constexpr CallMarking kLucky7Marking{.compared = (row_squares(0) | kRisingDiagonal) & ~kCentreBit};
+constexpr CallMarking kLargeCrossMarking{.compared = column_squares(2) | row_squares(2),
+                                         .covers_centre = true,
+                                         .repaints_after_analysis = true};
+constexpr CallMarking kLargePictureFrameMarking{.compared = kAllSquares & ~kInnerBlock};
 constexpr CallMarking kLetterXMarking{
-    "EnterNumberLetterX",
-    {squares({1, 5}), squares({7, 9}), 0, squares({17, 19}), squares({21, 25})},
-    true,
-    false,
-    true};
-constexpr CallMarking kFieldGoalMarking{
-    "EnterNumberFieldGoal",
-    {squares({1, 2, 3}), squares({8}), squares({14, 15}), squares({18}), squares({21, 22, 23})}};
-constexpr CallMarking kLargeDiamondMarking{
-    "EnterNumberLargeDiamond",
-    {squares({3}), squares({7, 9}), squares({11, 15}), squares({17, 19}), squares({23})}};
-constexpr CallMarking kDoublePostageStampMarking{
-    "EnterNumberDoublePostageStamp",
-    {squares({1, 2, 4, 5}), squares({6, 7, 9, 10}), 0, squares({16, 17, 19, 20}),
-     squares({21, 22, 24, 25})},
-    false,
-    true,
-    false};
-constexpr CallMarking kLayerCakeMarking{"EnterNumberLayerCake",
-                                        {squares({1, 3, 5}), squares({6, 8, 10}), squares({11, 15}),
-                                         squares({16, 18, 20}), squares({21, 23, 25})},
-                                        true,
-                                        false,
-                                        true};
-constexpr CallMarking kKiteWithTailMarking{"EnterNumberKiteWithTail",
-                                           {squares({1, 2, 4, 5}), squares({6, 7, 9, 10}), 0,
-                                            squares({16, 17, 19, 20}), squares({21, 22, 24, 25})}};
+    .compared = (kFallingDiagonal | kRisingDiagonal) & ~kCentreBit,
+    .covers_centre = true,
+    .repaints_after_analysis = true};
+constexpr CallMarking kFieldGoalMarking{.compared =
+                                            squares_mask({1, 2, 3, 8, 14, 15, 18, 21, 22, 23})};
+constexpr CallMarking kLargeDiamondMarking{.compared = squares_mask({3, 7, 9, 11, 15, 17, 19, 23})};
+constexpr SquareMask kFourStamps =
+    kTopLeftStamp | kBottomLeftStamp | kTopRightStamp | kBottomRightStamp;
+constexpr CallMarking kDoublePostageStampMarking{.compared = kFourStamps,
+                                                 .clears_centres_after_analysis = true};
+constexpr CallMarking kLayerCakeMarking{
+    .compared = (row_squares(0) | row_squares(2) | row_squares(4)) & ~kCentreBit,
+    .covers_centre = true,
+    .repaints_after_analysis = true};
+constexpr CallMarking kKiteWithTailMarking{.compared = kFourStamps};
 
-constexpr CallMarking kGeneralMarking{"", kWholeColumns, true, false, false};
+constexpr CallMarking kGeneralMarking{.covers_centre = true};
 // The general marking of the games whose centre a call leaves alone.
-constexpr CallMarking kGeneralMarkingFreeCentreUntouched{"", kWholeColumns, false, false, false};
+constexpr CallMarking kGeneralMarkingCentreUntouched{};
+
+// What each pattern compares, square by square.
+static_assert(kSmallPictureFrameMarking.compared == squares_mask({7, 8, 9, 12, 14, 17, 18, 19}));
+static_assert(kLucky7Marking.compared == squares_mask({1, 5, 6, 9, 11, 16, 17, 21}));
+static_assert(kLargeCrossMarking.compared == squares_mask({3, 8, 11, 12, 13, 14, 15, 18, 23}));
+static_assert(kLargePictureFrameMarking.compared ==
+              squares_mask({1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}));
+static_assert(kLetterXMarking.compared == squares_mask({1, 5, 7, 9, 17, 19, 21, 25}));
+static_assert(kFourStamps ==
+              squares_mask({1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}));
+static_assert(kLayerCakeMarking.compared ==
+              squares_mask({1, 3, 5, 6, 8, 10, 11, 15, 16, 18, 20, 21, 23, 25}));
 
 }  // namespace
 
@@ -74,15 +53,15 @@ const CallMarking& call_marking_for(GameMarking marking) {
     case GameMarking::general:
       return kGeneralMarking;
     case GameMarking::general_centre_untouched:
-      return kGeneralMarkingFreeCentreUntouched;
+      return kGeneralMarkingCentreUntouched;
     case GameMarking::small_picture_frame:
       return kSmallPictureFrameMarking;
     case GameMarking::lucky7:
       return kLucky7Marking;
     case GameMarking::large_cross:
       return kLargeCrossMarking;
-    case GameMarking::large_picture_frame_bingo:
-      return kLargePictureFrameBingoMarking;
+    case GameMarking::large_picture_frame:
+      return kLargePictureFrameMarking;
     case GameMarking::letter_x:
       return kLetterXMarking;
     case GameMarking::field_goal:
@@ -99,16 +78,12 @@ const CallMarking& call_marking_for(GameMarking marking) {
   return kGeneralMarking;
 }
 
-const CallMarking& call_marking_for(std::string_view game_key) {
-  return call_marking_for(game_row(game_key).marking);
-}
-
-void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking) {
+void mark_called_number(CardTables& cards, int number, const CallMarking& marking) {
   if (number < 1 || number > 75) return;
   const int column = column_of_number(number);
-  const SquareMask looked_at = marking.squares_by_column[column];
-  const int first_square = column * 5 + 1;
-  const SquareMask centre = marking.cover_centre ? square_bit(kCentreSquare) : 0;
+  const SquareMask looked_at = marking.compared & column_squares(column);
+  const int first_square = square_at(column, 0);
+  const SquareMask centre = marking.covers_centre ? kCentreBit : 0;
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     const CardTables::CardRow& numbers = cards.numbers_of(card);
@@ -123,17 +98,17 @@ void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking)
   }
 }
 
-void ClearCentres(CardTables& cards) {
+void clear_centres(CardTables& cards) {
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
-    cards.set_covered_mask(card, cards.covered_mask(card) & ~square_bit(kCentreSquare));
+    cards.set_covered_mask(card, cards.covered_mask(card) & ~kCentreBit);
   }
 }
 
-void CoverCentres(CardTables& cards) {
+void cover_centres(CardTables& cards) {
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
-    cards.set_covered_mask(card, cards.covered_mask(card) | square_bit(kCentreSquare));
+    cards.set_covered_mask(card, cards.covered_mask(card) | kCentreBit);
   }
 }
 

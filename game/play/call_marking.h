@@ -1,36 +1,30 @@
 #pragma once
 
-#include <array>
-#include <string_view>
-
 #include "game/state/card_tables.h"
 #include "game/state/game_table.h"
 #include "game/state/squares.h"
 
 namespace callora {
 
-// How a called number is marked on the cards of one game. The general marking compares the
-// five squares of the number's column; the ten pattern games compare only their pattern's
-// squares of that column, so no other square is ever covered by a call.
+// How a call marks the cards of one game, and what follows its analysis. The general marking
+// compares every square of the called number's column; the ten pattern games compare only their
+// pattern's squares of that column, so no other square is ever covered by a call.
 struct CallMarking {
-  std::string_view variant;  // the marking procedure's name, "" for the general marking
-  std::array<SquareMask, 5> squares_by_column;  // squares compared, for B, I, N, G, O numbers
-  bool cover_centre = false;                    // the call covers square 13 of every card
-  bool clear_centre_after_analysis = false;     // square 13 of every card is cleared afterwards
-  bool repaints_after_analysis = false;         // the variant repaints once itself
+  SquareMask compared = kAllSquares;     // the squares a called number may cover
+  bool covers_centre = false;            // the call covers square 13 of every card
+  bool repaints_after_analysis = false;  // `PrintToScreen` once more, before the game's repaint
+  bool clears_centres_after_analysis = false;  // square 13 of every card is cleared afterwards
 };
 
 // The marking the game table names.
 const CallMarking& call_marking_for(GameMarking marking);
-// The marking of the game `game_key`; any key without a variant gets the general marking.
-const CallMarking& call_marking_for(std::string_view game_key);
 
-// Covers, on the cards in play, every square that `marking` compares for `number`'s column and
+// Covers, on the cards in play, every square that `marking` compares in `number`'s column and
 // that holds `number`; then covers the centres when the marking says so.
-void MarkCalledNumber(CardTables& cards, int number, const CallMarking& marking);
+void mark_called_number(CardTables& cards, int number, const CallMarking& marking);
 
 // Uncovers or covers square 13 on the cards in play.
-void ClearCentres(CardTables& cards);
-void CoverCentres(CardTables& cards);
+void clear_centres(CardTables& cards);
+void cover_centres(CardTables& cards);
 
 }  // namespace callora

@@ -20,18 +20,18 @@ inline bool is_used(const OneBased<std::int16_t, 75>& used_numbers, int number) 
 // After `attempts` attempts without a free number it takes one of the free numbers, each as
 // likely as the others. Returns 0, drawing nothing, when no number is free.
 template <class Random>
-int DrawComputerNumber(Random& random, const OneBased<std::int16_t, 75>& used_numbers,
-                       int attempts = kComputerDrawAttempts) {
+int draw_computer_number(Random& random, const OneBased<std::int16_t, 75>& used_numbers,
+                         int attempts = kComputerDrawAttempts) {
   int free_count = 0;
   for (int number = 1; number <= 75; ++number) free_count += is_used(used_numbers, number) ? 0 : 1;
   if (free_count == 0) return 0;
 
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    random.reseed(DrawInteger(random, 5'000'000, 101));
-    const int number = DrawInteger(random, 75, 1);
+    random.reseed(draw_integer(random, 5'000'000, 101));
+    const int number = draw_integer(random, 75, 1);
     if (!is_used(used_numbers, number)) return number;
   }
-  int pick = DrawInteger(random, free_count, 0);
+  int pick = draw_integer(random, free_count, 0);
   for (int number = 1; number <= 75; ++number) {
     if (is_used(used_numbers, number)) continue;
     if (pick == 0) return number;

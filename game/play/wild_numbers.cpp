@@ -2,13 +2,13 @@
 
 namespace callora {
 
-NumberSet OddEvenWildNumbers(bool even) {
+NumberSet odd_even_wild_numbers(bool even) {
   NumberSet wild;
   for (int number = even ? 2 : 1; number <= 75; number += 2) wild.set(number);
   return wild;
 }
 
-NumberSet FrontOrBackWildNumbers(int digit) {
+NumberSet front_or_back_wild_numbers(int digit) {
   NumberSet wild;
   if (digit < 1 || digit > 9) return wild;
   for (int number = 1; number <= 75; ++number) {
@@ -17,7 +17,7 @@ NumberSet FrontOrBackWildNumbers(int digit) {
   return wild;
 }
 
-NumberSet LastDigitWildNumbers(int digit) {
+NumberSet last_digit_wild_numbers(int digit) {
   NumberSet wild;
   if (digit < 0 || digit > 9) return wild;
   for (int number = 1; number <= 75; ++number) {
@@ -26,7 +26,7 @@ NumberSet LastDigitWildNumbers(int digit) {
   return wild;
 }
 
-void CoverWildNumbers(CardTables& cards, const NumberSet& wild) {
+void cover_wild_numbers(CardTables& cards, const NumberSet& wild) {
   const int last_card = cards.in_play();
   for (int card = 1; card <= last_card; ++card) {
     const CardTables::CardRow& numbers = cards.numbers_of(card);

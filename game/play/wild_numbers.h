@@ -10,13 +10,13 @@ namespace callora {
 using NumberSet = std::bitset<76>;
 
 // "ODD" gives 1, 3, ..., 75 (38 numbers); "EVEN" gives 2, 4, ..., 74 (37 numbers).
-NumberSet OddEvenWildNumbers(bool even);
+NumberSet odd_even_wild_numbers(bool even);
 // Every number 1 to 75 whose last digit or tens digit is `digit` (1 to 6).
-NumberSet FrontOrBackWildNumbers(int digit);
+NumberSet front_or_back_wild_numbers(int digit);
 // Every number 1 to 75 whose last digit is `digit` (0 to 9); other values give no number.
-NumberSet LastDigitWildNumbers(int digit);
+NumberSet last_digit_wild_numbers(int digit);
 
 // Covers, on the cards in play, every square whose number is in `wild`.
-void CoverWildNumbers(CardTables& cards, const NumberSet& wild);
+void cover_wild_numbers(CardTables& cards, const NumberSet& wild);
 
 }  // namespace callora

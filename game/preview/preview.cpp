@@ -17,7 +17,7 @@ std::int16_t as_counter(int value) {
 Preview::Preview(const ProgramState& program, BoardState& board, PreviewSurface& squares)
     : program_(program), board_(board), squares_(squares) {}
 
-Preview::Procedure Preview::PreviewFor(GamePreview preview) {
+Preview::Procedure Preview::preview_for(GamePreview preview) {
   switch (preview) {
     case GamePreview::none:
       return nullptr;
@@ -64,6 +64,7 @@ Preview::Procedure Preview::PreviewFor(GamePreview preview) {
     case GamePreview::six_pack:
       return &Preview::SixPackCombination;
     case GamePreview::double_bingo:
+    case GamePreview::reno:
       return &Preview::DoubleBingoCombination;
     case GamePreview::las_vegas:
       return &Preview::LasVegasCombination;
@@ -73,104 +74,101 @@ Preview::Procedure Preview::PreviewFor(GamePreview preview) {
   return nullptr;
 }
 
-Preview::Procedure Preview::PreviewForGame(std::string_view game_key) {
-  return PreviewFor(game_row(game_key).preview);
-}
-
 void Preview::Timer1_Timer() {
-  if (const Procedure procedure = PreviewFor(program_.game().preview)) (this->*procedure)();
+  if (const Procedure procedure = preview_for(program_.game().preview)) (this->*procedure)();
 }
 
 void Preview::PaintPreview(SquareMask shape) {
   for (int square = 1; square <= kSquares; ++square) {
-    squares_.SetPreviewSquareBackColor(square, PreviewOffColor);
+    squares_.set_preview_square_back_color(square, kPreviewOffColor);
   }
   for (int square = 1; square <= kSquares; ++square) {
     if ((shape & square_bit(square)) != 0) {
-      squares_.SetPreviewSquareBackColor(square, PreviewOnColor);
+      squares_.set_preview_square_back_color(square, kPreviewOnColor);
     }
   }
 }
 
-void Preview::BlinkingTick(const BlinkingPreview& preview) {
+void Preview::blinking_tick(const BlinkingPreview& preview) {
   PaintPreview(preview::BlinkingPreviewShape(preview, board_.PatternStep));
   board_.PatternStep = as_counter(preview::BlinkingPreviewNext(preview, board_.PatternStep));
 }
 
-void Preview::SteppingTick(SteppingPreview preview) {
+void Preview::stepping_tick(SteppingPreview preview) {
   PaintPreview(preview::SteppingPreviewShape(preview, board_.PatternStep));
   board_.PatternStep = as_counter(preview::SteppingPreviewNext(preview, board_.PatternStep));
 }
 
 void Preview::OldFashionedBOCombination() {
-  BlinkingTick(preview::kOldFashionedBOPreview);
+  blinking_tick(preview::kOldFashionedBOPreview);
 }
 void Preview::LargeCrossCombination() {
-  BlinkingTick(preview::kLargeCrossPreview);
+  blinking_tick(preview::kLargeCrossPreview);
 }
 void Preview::BlackoutBingoCombination() {
-  BlinkingTick(preview::kBlackoutPreview);
+  blinking_tick(preview::kBlackoutPreview);
 }
 void Preview::SmallPictureFrameCombination() {
-  BlinkingTick(preview::kSmallPictureFramePreview);
+  blinking_tick(preview::kSmallPictureFramePreview);
 }
 void Preview::LargePictureFrameCombination() {
-  BlinkingTick(preview::kLargePictureFramePreview);
+  blinking_tick(preview::kLargePictureFramePreview);
 }
 void Preview::LetterXCombination() {
-  BlinkingTick(preview::kLetterXPreview);
+  blinking_tick(preview::kLetterXPreview);
 }
 void Preview::FieldGoalCombination() {
-  BlinkingTick(preview::kFieldGoalPreview);
+  blinking_tick(preview::kFieldGoalPreview);
 }
 void Preview::LargeDiamondCombination() {
-  BlinkingTick(preview::kLargeDiamondPreview);
+  blinking_tick(preview::kLargeDiamondPreview);
 }
 void Preview::Lucky7Combination() {
-  BlinkingTick(preview::kLucky7Preview);
+  blinking_tick(preview::kLucky7Preview);
 }
 void Preview::LayerCakeCombination() {
-  BlinkingTick(preview::kLayerCakePreview);
+  blinking_tick(preview::kLayerCakePreview);
 }
 
 void Preview::SingleBingoCombination() {
-  SteppingTick(preview::kSingleBingoShapes);
+  stepping_tick(preview::kSingleBingoShapes);
 }
 void Preview::SingleHardwayCombination() {
-  SteppingTick(preview::kSingleHardwayShapes);
+  stepping_tick(preview::kSingleHardwayShapes);
 }
 void Preview::LetterHCombination() {
-  SteppingTick(preview::kLetterHShapes);
+  stepping_tick(preview::kLetterHShapes);
 }
 void Preview::LetterLCombination() {
-  SteppingTick(preview::kLetterLShapes);
+  stepping_tick(preview::kLetterLShapes);
 }
 void Preview::LetterTCombination() {
-  SteppingTick(preview::kLetterTShapes);
+  stepping_tick(preview::kLetterTShapes);
 }
 void Preview::ArrowCombination() {
-  SteppingTick(preview::kArrowShapes);
+  stepping_tick(preview::kArrowShapes);
 }
 void Preview::KiteWithTailCombination() {
-  SteppingTick(preview::kKiteWithTailShapes);
+  stepping_tick(preview::kKiteWithTailShapes);
 }
 void Preview::DoublePostageStampCombination() {
-  SteppingTick(preview::kDoublePostageStampShapes);
+  stepping_tick(preview::kDoublePostageStampShapes);
 }
 void Preview::DoubleHorizontalCombination() {
-  SteppingTick(preview::kDoubleHorizontalShapes);
+  stepping_tick(preview::kDoubleHorizontalShapes);
 }
 void Preview::NinePackCombination() {
-  SteppingTick(preview::kNinePackShapes);
+  stepping_tick(preview::kNinePackShapes);
 }
 void Preview::SixPackCombination() {
-  SteppingTick(preview::kSixPackShapes);
+  stepping_tick(preview::kSixPackShapes);
 }
 
 void Preview::DoubleBingoCombination() {
   PaintPreview(preview::DoubleBingoPreviewShape(board_.PatternStep));
-  board_.PatternStep = as_counter(
-      preview::DoubleBingoPreviewNext(board_.PatternStep, program_.game().two_lines_only));
+  const bool two_lines_only = program_.game().preview == GamePreview::reno;
+  board_.PatternStep =
+      as_counter(preview::DoubleBingoPreviewNext(board_.PatternStep, two_lines_only));
 }
 
 void Preview::LasVegasCombination() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "game/preview/preview_steps.h"
 #include "game/state/board_state.h"
 #include "game/state/board_surfaces.h"
@@ -11,9 +9,9 @@ namespace callora {
 
 // The preview squares' colours: a square of the shape shown, every other square, and the
 // colour the squares have when a board opens, before the first tick.
-constexpr Color PreviewOnColor = 0x00FF0000;
-constexpr Color PreviewOffColor = 0x00FFC0C0;
-constexpr Color PreviewIdleColor = 0x00FFFFC0;
+constexpr Color kPreviewOnColor = 0x00FF0000;
+constexpr Color kPreviewOffColor = 0x00FFC0C0;
+constexpr Color kPreviewIdleColor = 0x00FFFFC0;
 
 // The 5 x 5 preview of the chosen game's winning shapes. The board's preview timer `Timer1`
 // (1,014 ms) calls `Timer1_Timer`, which runs the game's preview procedure: it paints one step
@@ -27,9 +25,7 @@ class Preview {
 
   using Procedure = void (Preview::*)();
   // The preview procedure the game table names; none for none.
-  static Procedure PreviewFor(GamePreview preview);
-  // The preview procedure of a game key; none for a key that is no game's.
-  static Procedure PreviewForGame(std::string_view game_key);
+  static Procedure preview_for(GamePreview preview);
 
   // Blinking previews.
   void OldFashionedBOCombination();
@@ -62,10 +58,10 @@ class Preview {
   void CrazyRenoCombination();
 
  private:
-  // Every square `PreviewOffColor`, then the shape's squares `PreviewOnColor`.
+  // Every square `kPreviewOffColor`, then the shape's squares `kPreviewOnColor`.
   void PaintPreview(SquareMask shape);
-  void BlinkingTick(const preview::BlinkingPreview& preview);
-  void SteppingTick(preview::SteppingPreview preview);
+  void blinking_tick(const preview::BlinkingPreview& preview);
+  void stepping_tick(preview::SteppingPreview preview);
 
   const ProgramState& program_;
   BoardState& board_;

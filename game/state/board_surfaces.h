@@ -17,7 +17,7 @@ class AnalysisSurface {
  public:
   virtual ~AnalysisSurface() = default;
   // `Text2` to `Text5`: line is 2, 3, 4 or 5.
-  virtual void SetStatusText(int line, std::string_view text) = 0;
+  virtual void set_status_text(int line, std::string_view text) = 0;
   virtual void TurnOnFree() = 0;
   virtual void TurnOffFree() = 0;
 };
@@ -26,14 +26,14 @@ class AnalysisSurface {
 class SlotSurface {
  public:
   virtual ~SlotSurface() = default;
-  virtual void SetSquareColors(int slot, int square, Color fore, Color back) = 0;
+  virtual void set_square_colors(int slot, int square, Color fore, Color back) = 0;
 };
 
 // The 25 squares `BingoCombinations`(1..25) of the pattern preview.
 class PreviewSurface {
  public:
   virtual ~PreviewSurface() = default;
-  virtual void SetPreviewSquareBackColor(int square, Color back) = 0;
+  virtual void set_preview_square_back_color(int square, Color back) = 0;
 };
 
 }  // namespace callora

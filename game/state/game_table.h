@@ -10,11 +10,17 @@ namespace callora {
 // The game table: one row per game, saying everything one game does differently from the
 // others. `GameKey` is resolved to its row once, when a board is set up (an exact,
 // case-sensitive match of the key); every step of the game then asks the row. The enums below
-// name what the row chooses; the layers above map them to their procedures, so a new game is a
-// new row and nothing else.
+// name what the row chooses; each layer above maps them to its procedures in one place
+// (`analysis_rules`, `call_marking_for`, `Preview::preview_for`).
+//
+// A new game made of existing shapes is its `GameId` case, its row here and its panel in the
+// menu's grid (game/menu/menu_panels.h; the build stops until every game has exactly one). A
+// game with a new shape also adds, for each part that is new, an enum value here and its entry
+// in the layer that maps it: an analysis (its settings in game/analysis/analysis_table.cpp and
+// its procedure in `Analyses`), a preview, a marking, a highlighting.
 
-// The 28 games, in key order: the code that names one game (the menu's panels) names it here,
-// so a game that is not in the table cannot be named.
+// The games, in key order: the code that names one game (the menu's panels, the tests'
+// expectations) names it here, so a game that is not in the table cannot be named.
 enum class GameId : std::uint8_t {
   arrow,
   backward_forward,
@@ -27,7 +33,7 @@ enum class GameId : std::uint8_t {
   kite_with_tail,
   large_cross,
   large_diamond,
-  large_picture_frame_bingo,
+  large_picture_frame,
   las_vegas,
   layer_cake,
   letter_h,
@@ -37,7 +43,7 @@ enum class GameId : std::uint8_t {
   lucky7,
   nine_pack,
   odd_even_blackout_bingo,
-  old_fashioned_b_and_o,
+  old_fashioned_bo,
   reno,
   single_bingo,
   single_hardway,
@@ -49,7 +55,9 @@ enum class GameId : std::uint8_t {
 // How the set-up colours the centre square of the ten displayed cards.
 enum class CentreColouring { covered, uncovered };
 
-// The analysis a call runs: one procedure of `Analyses` each (`AnalyzeSingleBingo`, ...).
+// The analysis a call runs, with all its settings (the analysis layer's table): one procedure of
+// `Analyses` each (`AnalyzeSingleBingo`, ...), and a value of its own for a game that runs a
+// shared procedure with other settings (Reno, Triple, the small picture frame).
 enum class GameAnalysis : std::uint8_t {
   none,
   single_bingo,
@@ -58,6 +66,7 @@ enum class GameAnalysis : std::uint8_t {
   blackout_bingo,
   old_fashioned_bo,
   double_bingo,
+  reno,
   double_horizontal,
   six_pack,
   nine_pack,
@@ -66,12 +75,14 @@ enum class GameAnalysis : std::uint8_t {
   letter_h,
   arrow,
   crazy_reno,
+  triple,
   lucky7,
   large_cross,
-  large_picture_frame_bingo,
+  large_picture_frame,
   letter_x,
   field_goal,
   large_diamond,
+  small_picture_frame,
   double_postage_stamp,
   layer_cake,
   kite_with_tail,
@@ -103,6 +114,7 @@ enum class GamePreview : std::uint8_t {
   nine_pack,
   six_pack,
   double_bingo,
+  reno,  // the double-line preview without the combinations with the four corners
   las_vegas,
   crazy_reno,
 };
@@ -115,7 +127,7 @@ enum class GameMarking : std::uint8_t {
   small_picture_frame,
   lucky7,
   large_cross,
-  large_picture_frame_bingo,
+  large_picture_frame,
   letter_x,
   field_goal,
   large_diamond,
@@ -173,17 +185,10 @@ struct GameRow {
   bool win_corner_stamps = false;  // `HighLightBingowin` also paints complete corner stamps
 
   // Special cases.
-  // The double-line analysis and preview leave out the combinations with the four corners.
-  bool two_lines_only = false;
-  // The analysis counts the small picture frame's ring instead of the large diamond.
-  bool small_frame_shape = false;
   // The repaint covers the shown cards' centres while it paints them (the marking never does).
   bool covers_shown_centres_while_painting = false;
   // The win announcement covers the shown cards' centres again before the highlighting.
   bool covers_shown_centres_before_highlight = false;
-  // The cards-away status scan looks down from this level: 21, three below the highest level
-  // 24, unless the game's own status blocks write the three levels above a lower one.
-  int cards_away_top_level = 21;
 
   constexpr bool is_out_of_play(int number) const {
     return out_of_play[0].holds(number) || out_of_play[1].holds(number);
@@ -201,7 +206,7 @@ inline constexpr GameRow kNoGame{};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // clang-format off
-inline constexpr std::array<GameRow, 28> kGameTable{{
+inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::arrow, .key = "Arrow", .title = "ARROW BINGO", .blanks = 74,
    .rules = "Make an Arrow on a Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::arrow, .preview = GamePreview::arrow,
@@ -210,7 +215,7 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .blanks = 68,
    .rules = "#'s Containing 1 Wild Number, Front or Back, are Free. Make 3 Lines to Win.",
    .largest_count = 1000,
-   .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno,
+   .analysis = GameAnalysis::triple, .preview = GamePreview::crazy_reno,
    .wild = WildDraw::front_or_back},
   {.id = GameId::blackout_bingo, .key = "BlackoutBingo", .title = "BLACKOUT BINGO", .blanks = 72,
    .rules = "Blackout all Squares on Card to Win", .largest_count = 25000,
@@ -219,16 +224,16 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .rules = "Numbers Ending in 2 Wild Numbers are Free. Make 3 Lines of Bingo to Win.",
    .largest_count = 1000,
    .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno,
-   .wild = WildDraw::two_last_digits, .cards_away_top_level = 9},
+   .wild = WildDraw::two_last_digits},
   {.id = GameId::double_bingo, .key = "DoubleBingo", .title = "DOUBLE BINGO", .blanks = 73,
    .rules = "Make 2 Bingo Lines, Any Direction, or 1 Bingo Line and 4 Corners to Win.",
    .largest_count = 3000,
    .analysis = GameAnalysis::double_bingo, .preview = GamePreview::double_bingo,
-   .win_lines = WinLines::any_line_or_four_corners, .cards_away_top_level = 3},
+   .win_lines = WinLines::any_line_or_four_corners},
   {.id = GameId::double_horizontal, .key = "DoubleHorizontal", .title = "DOUBLE HORIZONTAL BINGO",
    .blanks = 67, .rules = "Make 2 Horizontal Bingo Lines to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::double_horizontal, .preview = GamePreview::double_horizontal,
-   .win_lines = WinLines::rows_only, .cards_away_top_level = 6},
+   .win_lines = WinLines::rows_only},
   {.id = GameId::double_postage_stamp, .key = "DoublePostageStamp",
    .title = "DOUBLE POSTAGE STAMP BINGO", .blanks = 66,
    .rules = "Make 2 Postage Stamps (a Block of 4 in a Corner) to Win.",
@@ -236,19 +241,18 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::double_postage_stamp, .preview = GamePreview::double_postage_stamp,
    .marking = GameMarking::double_postage_stamp,
-   .win_lines = WinLines::none, .win_corner_stamps = true, .cards_away_top_level = 5},
+   .win_lines = WinLines::none, .win_corner_stamps = true},
   {.id = GameId::field_goal, .key = "FieldGoal", .title = "FIELD GOAL BINGO", .blanks = 72,
    .rules = "Make a Field Goal on the Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::field_goal, .preview = GamePreview::field_goal,
    .marking = GameMarking::field_goal,
-   .covers_shown_centres_while_painting = true, .cards_away_top_level = 7},
+   .covers_shown_centres_while_painting = true},
   {.id = GameId::kite_with_tail, .key = "KiteWithTail", .title = "KITE WITH A TAIL BINGO",
    .blanks = 69, .rules = "Make a Postage Stamp With a Diagonal Bingo Attached to Win.",
    .out_of_play_selector = "Kite", .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::kite_with_tail, .preview = GamePreview::kite_with_tail,
    .marking = GameMarking::kite_with_tail, .win_corner_stamps = true,
-   .covers_shown_centres_while_painting = true, .covers_shown_centres_before_highlight = true,
-   .cards_away_top_level = 3},
+   .covers_shown_centres_while_painting = true, .covers_shown_centres_before_highlight = true},
   {.id = GameId::large_cross, .key = "LargeCross", .title = "LARGE CROSS BINGO", .blanks = 70,
    .rules = "Make a Large Cross on the Card to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::large_cross, .preview = GamePreview::large_cross,
@@ -257,19 +261,19 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .blanks = 71, .rules = "Make a Large Diamond on the Card to Win.",
    .centre = CentreColouring::uncovered, .largest_count = 25000,
    .analysis = GameAnalysis::large_diamond, .preview = GamePreview::large_diamond,
-   .marking = GameMarking::large_diamond, .cards_away_top_level = 5},
-  {.id = GameId::large_picture_frame_bingo, .key = "LargePictureFrameBingo",
+   .marking = GameMarking::large_diamond},
+  {.id = GameId::large_picture_frame, .key = "LargePictureFrameBingo",
    .title = "LARGE PICTURE FRAME BINGO", .blanks = 68,
    .rules = "Make Outside Perimeter of Card to Win.",
    .centre = CentreColouring::uncovered, .largest_count = 25000,
-   .analysis = GameAnalysis::large_picture_frame_bingo,
+   .analysis = GameAnalysis::large_picture_frame,
    .preview = GamePreview::large_picture_frame,
-   .marking = GameMarking::large_picture_frame_bingo, .cards_away_top_level = 13},
+   .marking = GameMarking::large_picture_frame},
   {.id = GameId::las_vegas, .key = "LasVegas", .title = "LAS VEGAS BINGO", .blanks = 71,
    .rules = "Make One Line Any Direction and One Postage Stamp in any Corner to Win.",
    .largest_count = 3000,
    .analysis = GameAnalysis::las_vegas, .preview = GamePreview::las_vegas,
-   .win_corner_stamps = true, .cards_away_top_level = 3},
+   .win_corner_stamps = true},
   {.id = GameId::layer_cake, .key = "LayerCake", .title = "LAYER CAKE BINGO", .blanks = 71,
    .rules = "Make the 1st, 3rd and 5th Horizontal Rows to Win.", .largest_count = 25000,
    .analysis = GameAnalysis::layer_cake, .preview = GamePreview::layer_cake,
@@ -303,7 +307,7 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .largest_count = 25000,
    .analysis = GameAnalysis::blackout_bingo, .preview = GamePreview::blackout_bingo,
    .wild = WildDraw::odd_even},
-  {.id = GameId::old_fashioned_b_and_o, .key = "OldFashionedB&O",
+  {.id = GameId::old_fashioned_bo, .key = "OldFashionedB&O",
    .title = "OLD FASHIONED B & O BINGO", .blanks = 67,
    .rules = "Fill the B Column and the O Column to win.",
    .centre = CentreColouring::uncovered, .out_of_play_selector = "OldFashioned",
@@ -313,8 +317,7 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
   {.id = GameId::reno, .key = "Reno", .title = "RENO BINGO", .blanks = 74,
    .rules = "Numbers Ending in 1 Wild Number are Free. Make 2 Lines of Bingo to Win.",
    .largest_count = 3000, .first_pattern_step = 13,
-   .analysis = GameAnalysis::double_bingo, .preview = GamePreview::double_bingo,
-   .wild = WildDraw::last_digit, .two_lines_only = true},
+   .analysis = GameAnalysis::reno, .preview = GamePreview::reno, .wild = WildDraw::last_digit},
   {.id = GameId::single_bingo, .key = "SingleBingo", .title = "SINGLE BINGO", .blanks = 73,
    .rules = "Make One Line of Bingo Any Direction to Win.  Corners Not Good.",
    .largest_count = 3000,
@@ -334,14 +337,14 @@ inline constexpr std::array<GameRow, 28> kGameTable{{
    .rules = "Fill the 8 spaces Around the Free Space to Win.",
    .out_of_play_selector = "SmallPictureFrame", .out_of_play = {{{1, 15}, {61, 75}}},
    .largest_count = 25000,
-   .analysis = GameAnalysis::large_diamond, .preview = GamePreview::small_picture_frame,
+   .analysis = GameAnalysis::small_picture_frame, .preview = GamePreview::small_picture_frame,
    .marking = GameMarking::small_picture_frame, .repaint = GameRepaint::small_picture_frame,
-   .small_frame_shape = true, .covers_shown_centres_while_painting = true},
+   .covers_shown_centres_while_painting = true},
   {.id = GameId::triple, .key = "Triple", .title = "TRIPLE BINGO", .blanks = 73,
    .rules = "Make 3 Lines of Bingo, any direction, to Win.  4 Corners Not Good as Bingo.",
    .largest_count = 1000,
-   .analysis = GameAnalysis::crazy_reno, .preview = GamePreview::crazy_reno},
-}};
+   .analysis = GameAnalysis::triple, .preview = GamePreview::crazy_reno},
+});
 // clang-format on
 #pragma GCC diagnostic pop
 
@@ -365,5 +368,9 @@ const GameRow* find_game(std::string_view key);
 
 // The row of `key`, or `kNoGame` when no game has that key.
 const GameRow& game_row(std::string_view key);
+
+// The row whose numbers out of play `TurnOffBingoObjects` hides for `selector`, or null when no
+// game has that selector (the empty text is none).
+const GameRow* find_out_of_play_selector(std::string_view selector);
 
 }  // namespace callora

@@ -33,7 +33,7 @@ struct BoardFixture {
 
   BoardForm& open(const std::string& key) {
     program.GameKey = key;
-    boards.ShowBoard();
+    boards.show_board();
     return *boards.board();
   }
 

@@ -94,7 +94,7 @@ struct BasicPlayFixture {
 
   BoardForm& open(const std::string& key) {
     program.GameKey = key;
-    boards.ShowBoard();
+    boards.show_board();
     return *boards.board();
   }
   BoardForm& board() { return *boards.board(); }

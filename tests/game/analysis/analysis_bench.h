@@ -20,7 +20,7 @@ class RecordingSurface : public AnalysisSurface {
   std::vector<std::string> free_cues;
   int writes = 0;
 
-  void SetStatusText(int line, std::string_view value) override {
+  void set_status_text(int line, std::string_view value) override {
     text.at(static_cast<std::size_t>(line)) = std::string(value);
     ++writes;
   }
@@ -41,7 +41,7 @@ struct AnalysisBench {
 
   AnalysisBench(std::string game_key, int cards) {
     program.GameKey = std::move(game_key);
-    program.ResolveGame();
+    program.resolve_game();
     program.Cards.choose_count(cards);
     board.WinnerCount = -1;
     for (int level = 1; level <= 24; ++level) {

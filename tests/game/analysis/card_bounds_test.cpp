@@ -11,7 +11,7 @@ namespace {
 // The card tables keep the count in play within themselves: a count asked beyond them stops at
 // their end, and every analysis evaluates the cards that exist.
 TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
-  for (const GameAnalysis& game : EveryGameAnalysis()) {
+  for (const AnalysedGame& game : EveryGameAnalysis()) {
     ASSERT_NE(game.analyze, nullptr) << game.game_key;
     AnalysisBench bench(std::string(game.game_key), 100);
     const int capacity = bench.program.Cards.card_capacity();
@@ -28,7 +28,7 @@ TEST(CardBounds, NoAnalysisReadsOrWritesPastTheCardTables) {
 }
 
 TEST(CardBounds, NegativeCardCountEvaluatesNothing) {
-  for (const GameAnalysis& game : EveryGameAnalysis()) {
+  for (const AnalysedGame& game : EveryGameAnalysis()) {
     ASSERT_NE(game.analyze, nullptr) << game.game_key;
     AnalysisBench bench(std::string(game.game_key), 100);
     bench.program.Cards.set_in_play(-5);

@@ -16,12 +16,12 @@ namespace {
 // thin cards early in a game up to nearly full ones, so every level, winners (more than ten
 // of them too) and every status block are reached. Results carry from one round to the next as
 // they do from call to call, so the levels and lines an analysis leaves alone are checked too.
-class CrossCheck : public ::testing::TestWithParam<GameAnalysis> {};
+class CrossCheck : public ::testing::TestWithParam<AnalysedGame> {};
 
 constexpr int kRounds = 30;
 
 TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
-  const GameAnalysis game = GetParam();
+  const AnalysedGame game = GetParam();
   const std::string key(game.game_key);
   ASSERT_NE(game.analyze, nullptr) << "the dispatch has no analysis for " << key;
   std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(key)&0xFFFFFFu));
@@ -99,7 +99,7 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
           << "card " << card;
     }
     const int kept = static_cast<int>(reference.combination_count.size());
-    if (bench.analyses.CombinationRows() == kept) {
+    if (bench.analyses.combination_rows() == kept) {
       for (int k = 1; k <= kept; ++k) {
         for (int card = 1; card <= cards; ++card) {
           ASSERT_EQ(bench.analyses.CombinationCount(k, card),
@@ -126,8 +126,8 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
 
 // The cards count as the game keeps them: a count that the table does not keep is 0.
 TEST(CrossCheckReference, KnowsEveryGame) {
-  const std::vector<GameAnalysis> games = EveryGameAnalysis();
-  for (const GameAnalysis& game : games) {
+  const std::vector<AnalysedGame> games = EveryGameAnalysis();
+  for (const AnalysedGame& game : games) {
     ReferenceState state;
     state.cards_in_play = 100;
     state.covered.assign(101, {});
@@ -135,7 +135,7 @@ TEST(CrossCheckReference, KnowsEveryGame) {
   }
 }
 
-std::string GameName(const ::testing::TestParamInfo<GameAnalysis>& info) {
+std::string GameName(const ::testing::TestParamInfo<AnalysedGame>& info) {
   return GameTestName(info.param.game_key);
 }
 

@@ -170,7 +170,7 @@ TEST(FixedShapeAnalysis, Lucky7CoversEveryCentreInPlayAndColoursTheShownOnes) {
   for (int card = 1; card <= 100; ++card) EXPECT_EQ(bench.program.Cards.covered(13, card), 1);
   EXPECT_EQ(bench.program.Cards.covered(13, 101), 0);
   EXPECT_EQ(bench.surface.free_cues, std::vector<std::string>{"on"});
-  EXPECT_EQ(bench.analyses.CombinationRows(), 1);
+  EXPECT_EQ(bench.analyses.combination_rows(), 1);
   EXPECT_EQ(bench.analyses.CombinationCount(1, 1), 1);
 }
 

@@ -5,26 +5,27 @@
 #include <vector>
 
 #include "game/analysis/analyses.h"
-#include "game/board/game_table.h"
-#include "game/play/analysis_dispatch.h"
+#include "game/analysis/analysis_table.h"
+#include "game/state/game_table.h"
 
 namespace callora::testing {
 
 // A game with the analysis the program runs for it after a call.
-struct GameAnalysis {
+struct AnalysedGame {
   std::string_view game_key;
   AnalysisProcedure analyze;
 };
 
-inline void PrintTo(const GameAnalysis& game, std::ostream* out) {
+inline void PrintTo(const AnalysedGame& game, std::ostream* out) {
   *out << game.game_key;
 }
 
-// Every game of the game table with the analysis the program's dispatch gives it, so the tests
+// Every game of the game table with the analysis procedure its row names, so the tests
 // that run these hold the dispatch to each game's own results.
-inline std::vector<GameAnalysis> EveryGameAnalysis() {
-  std::vector<GameAnalysis> games;
-  for (const GameRow& game : kGameTable) games.push_back({game.key, analysis_for(game.key)});
+inline std::vector<AnalysedGame> EveryGameAnalysis() {
+  std::vector<AnalysedGame> games;
+  for (const GameRow& game : kGameTable)
+    games.push_back({game.key, analysis_rules(game.analysis).procedure});
   return games;
 }
 

@@ -236,7 +236,7 @@ TEST(DoubleBingoFill, RenoLeavesTheCornerCombinationsEmpty) {
     AnalysisBench bench(key, 100);
     bench.cover(1, {1, 5, 7, 19, 21, 25, 13});
     bench.analyses.AnalyzeDoubleBingo();
-    ASSERT_EQ(bench.analyses.CombinationRows(), 70);
+    ASSERT_EQ(bench.analyses.combination_rows(), 70);
     const bool reno = key == "Reno";
     EXPECT_EQ(bench.analyses.CombinationCount(1, 1), reno ? 0 : 6) << key;   // D1 + corners
     EXPECT_EQ(bench.analyses.CombinationCount(21, 1), reno ? 0 : 4) << key;  // N + corners
@@ -251,7 +251,7 @@ TEST(LasVegasTables, GroupsKeepTheirBestAndTheSquaresStillNeeded) {
   AnalysisBench bench("LasVegas", 100);
   bench.cover(1, {1, 2, 3, 4, 5, 13});
   bench.analyses.AnalyzeLasVegas();
-  ASSERT_EQ(bench.analyses.CombinationRows(), 48);
+  ASSERT_EQ(bench.analyses.combination_rows(), 48);
   EXPECT_EQ(bench.analyses.CombinationCount(1, 1), 5);   // top left with B
   EXPECT_EQ(bench.analyses.CombinationCount(27, 1), 4);  // top left with D2: 1, 2, 5, 13
   EXPECT_EQ(bench.analyses.GroupBest(1, 1), 5);

@@ -194,7 +194,7 @@ TEST(PlacementAnalysis, KiteKeepsItsFourPlacementCounts) {
   AnalysisBench bench("KiteWithTail", 100);
   bench.cover(1, {1, 7, 19, 25});
   bench.analyses.AnalyzeKiteWithTail();
-  ASSERT_EQ(bench.analyses.CombinationRows(), 4);
+  ASSERT_EQ(bench.analyses.combination_rows(), 4);
   EXPECT_EQ(bench.analyses.CombinationCount(1, 1), 4);  // top-left stamp + 19, 25
   EXPECT_EQ(bench.analyses.CombinationCount(2, 1), 4);  // bottom-right stamp + 1, 7
   EXPECT_EQ(bench.analyses.CombinationCount(3, 1), 0);

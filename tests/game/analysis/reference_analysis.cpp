@@ -58,11 +58,11 @@ int Count(const std::array<int, 26>& card, const Squares& squares) {
   return count;
 }
 
-std::string LevelLine(const ReferenceState& state, int level, const std::string& label) {
+std::string status_level_line(const ReferenceState& state, int level, const std::string& label) {
   return " " + std::to_string(state.cards_away[static_cast<std::size_t>(level)]) + " " + label;
 }
-std::string LevelLine(const ReferenceState& state, int level) {
-  return LevelLine(state, level, "Cards " + std::to_string(level) + " Away");
+std::string status_level_line(const ReferenceState& state, int level) {
+  return status_level_line(state, level, "Cards " + std::to_string(level) + " Away");
 }
 
 void SizeTables(ReferenceState& state, int combinations, int start, int groups) {
@@ -93,7 +93,7 @@ void WriteTextCardsAway(const std::string& key, ReferenceState& state) {
   for (int level = top; level >= 1; --level) {
     if (state.cards_away[static_cast<std::size_t>(level)] > 0) {
       for (int i = 0; i < 4; ++i)
-        state.text[static_cast<std::size_t>(2 + i)] = LevelLine(state, level + i);
+        state.text[static_cast<std::size_t>(2 + i)] = status_level_line(state, level + i);
     }
   }
 }
@@ -177,7 +177,7 @@ void RunShape(const std::string& key, const ShapeGame& game, ReferenceState& sta
     if (game.word_lines) {
       if (raised >= 1 && raised <= 4) {
         state.text[static_cast<std::size_t>(raised + 1)] =
-            LevelLine(state, raised, std::string("Cards ") + kWords[raised] + " Away");
+            status_level_line(state, raised, std::string("Cards ") + kWords[raised] + " Away");
       }
       for (int k = 1; k <= 4; ++k) {
         if (state.cards_away[static_cast<std::size_t>(k)] == 0)
@@ -193,20 +193,20 @@ void RunShape(const std::string& key, const ShapeGame& game, ReferenceState& sta
       state.text[2] = " ";
       state.text[3] = " ";
       state.text[4] = " ";
-      state.text[5] = LevelLine(state, f);
+      state.text[5] = status_level_line(state, f);
     }
     if (state.cards_away[static_cast<std::size_t>(f - 1)] > 0) {
       state.text[2] = " ";
       state.text[3] = " ";
-      state.text[4] =
-          game.b_label.empty() ? LevelLine(state, f - 1) : LevelLine(state, f - 1, game.b_label);
-      state.text[5] = LevelLine(state, f);
+      state.text[4] = game.b_label.empty() ? status_level_line(state, f - 1)
+                                           : status_level_line(state, f - 1, game.b_label);
+      state.text[5] = status_level_line(state, f);
     }
     if (state.cards_away[static_cast<std::size_t>(f - 2)] > 0) {
       state.text[2] = " ";
-      state.text[3] = LevelLine(state, f - 2);
-      state.text[4] = LevelLine(state, f - 1);
-      state.text[5] = LevelLine(state, f);
+      state.text[3] = status_level_line(state, f - 2);
+      state.text[4] = status_level_line(state, f - 1);
+      state.text[5] = status_level_line(state, f);
     }
     WriteTextCardsAway(key, state);
   }
@@ -421,14 +421,14 @@ void RunDoubleBingo(const std::string& key, ReferenceState& state) {
   }
   if (state.cards_away[5] > 0) {
     state.text[2] = " ";
-    state.text[4] = LevelLine(state, 5);
-    state.text[5] = LevelLine(state, 6);
+    state.text[4] = status_level_line(state, 5);
+    state.text[5] = status_level_line(state, 6);
   }
   if (state.cards_away[4] > 0) {
     state.text[2] = "";
-    state.text[3] = LevelLine(state, 4);
-    state.text[4] = LevelLine(state, 5);
-    state.text[5] = LevelLine(state, 6);
+    state.text[3] = status_level_line(state, 4);
+    state.text[4] = status_level_line(state, 5);
+    state.text[5] = status_level_line(state, 6);
   }
   WriteTextCardsAway(key, state);
   Rank(state, 0, 10);
@@ -476,19 +476,19 @@ void RunLasVegas(ReferenceState& state) {
     state.text[2] = " ";
     state.text[3] = " ";
     state.text[4] = "";
-    state.text[5] = LevelLine(state, 6);
+    state.text[5] = status_level_line(state, 6);
   }
   if (state.cards_away[5] > 0) {
     state.text[2] = " ";
     state.text[3] = "";
-    state.text[4] = LevelLine(state, 5);
-    state.text[5] = LevelLine(state, 6);
+    state.text[4] = status_level_line(state, 5);
+    state.text[5] = status_level_line(state, 6);
   }
   if (state.cards_away[4] > 0) {
     state.text[2] = "";
-    state.text[3] = LevelLine(state, 4);
-    state.text[4] = LevelLine(state, 5);
-    state.text[5] = LevelLine(state, 6);
+    state.text[3] = status_level_line(state, 4);
+    state.text[4] = status_level_line(state, 5);
+    state.text[5] = status_level_line(state, 6);
   }
   WriteTextCardsAway("LasVegas", state);
   Rank(state, 0, 8);
@@ -590,14 +590,14 @@ void RunCrazyReno(const std::string& key, ReferenceState& state) {
   if (state.cards_away[11] > 0) {
     state.text[2] = " ";
     state.text[3] = "";
-    state.text[4] = LevelLine(state, 11);
-    state.text[5] = LevelLine(state, 12);
+    state.text[4] = status_level_line(state, 11);
+    state.text[5] = status_level_line(state, 12);
   }
   if (state.cards_away[10] > 0) {
     state.text[2] = "";
-    state.text[3] = LevelLine(state, 10);
-    state.text[4] = LevelLine(state, 11);
-    state.text[5] = LevelLine(state, 12);
+    state.text[3] = status_level_line(state, 10);
+    state.text[4] = status_level_line(state, 11);
+    state.text[5] = status_level_line(state, 12);
   }
   WriteTextCardsAway(key, state);
   Rank(state, 0, 12);

@@ -82,7 +82,7 @@ TEST(SingleLineAnalysis, KeepsEveryLineCountOfEveryCard) {
   AnalysisBench bench("SingleBingo", 100);
   bench.cover(1, {1, 2, 3, 13, 25});
   bench.analyses.AnalyzeSingleBingo();
-  ASSERT_EQ(bench.analyses.CombinationRows(), 12);
+  ASSERT_EQ(bench.analyses.combination_rows(), 12);
   // B, I, N, G, O, R1..R5, D1, D2.
   const std::vector<int> expected = {3, 0, 1, 0, 1, 1, 1, 2, 0, 1, 3, 1};
   for (int line = 1; line <= 12; ++line) {

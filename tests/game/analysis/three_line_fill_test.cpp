@@ -15,7 +15,7 @@ class ThreeLineCounts : public ::testing::Test {
   void Analyze(std::initializer_list<int> squares) {
     bench.cover(1, squares);
     bench.analyses.AnalyzeCrazyReno();
-    ASSERT_EQ(bench.analyses.CombinationRows(), 220);
+    ASSERT_EQ(bench.analyses.combination_rows(), 220);
   }
   int count(int combination) const { return bench.analyses.CombinationCount(combination, 1); }
 };
@@ -108,7 +108,7 @@ TEST(ThreeLineFill, LeavesATableOfAnotherSizeAlone) {
   bench.analyses.AnalyzeSingleBingo();
   bench.analyses.AnalyzeCrazyReno1();
   bench.analyses.AnalyzeDoubleBingo2();
-  EXPECT_EQ(bench.analyses.CombinationRows(), 12);
+  EXPECT_EQ(bench.analyses.combination_rows(), 12);
   EXPECT_EQ(bench.analyses.CombinationCount(1, 1), 5);
   EXPECT_EQ(bench.analyses.CombinationCount(2, 1), 0);
 }

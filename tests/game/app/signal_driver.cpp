@@ -35,9 +35,9 @@ bool leaks_found() {
 int main(int argc, char** argv) {
   const std::string where = argc > 1 ? argv[1] : "menu";
   const callora::CalloraEnd end =
-      callora::RunCallora(argc, argv, [&where](callora::CalloraProgram& program) {
+      callora::run_callora(argc, argv, [&where](callora::CalloraProgram& program) {
         if (where != "menu") {
-          platform::forms::Panel3D* game = program.menu().GamePanel(where);
+          platform::forms::Panel3D* game = program.menu().game_panel(where);
           if (game == nullptr) {
             std::fputs("no such game\n", stderr);
             std::exit(2);

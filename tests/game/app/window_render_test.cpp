@@ -79,7 +79,7 @@ TEST_P(WindowRenderTest, TheMenuShowsItsGamePanelsInTheirColours) {
 
 TEST_P(WindowRenderTest, ABoardShowsItsPanelsInTheirColours) {
   auto& loop = program.loop();
-  loop.post_click(*program.menu().GamePanel("SmallPictureFrame"));
+  loop.post_click(*program.menu().game_panel("SmallPictureFrame"));
   loop.run_until_idle();
   callora::BoardForm* board = program.boards().board();
   ASSERT_NE(board, nullptr);

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   program.loop().run_for(3000);
   bool written = platform::qt::render_to_png(program.menu(), folder + "/menu.png", width, height);
 
-  platform::forms::Panel3D* panel = program.menu().GamePanel(key);
+  platform::forms::Panel3D* panel = program.menu().game_panel(key);
   if (panel == nullptr) {
     std::fprintf(stderr, "no game panel for key %s\n", key.c_str());
     return 2;

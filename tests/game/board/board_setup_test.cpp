@@ -210,15 +210,19 @@ TEST(TurnOffBingoObjects, ASelectorHidesOnlyItsNumberPanels) {
     const char* selector;
     int first;
     int last;
+    int second_first = 0;
+    int second_last = -1;
   };
-  for (const Case& selector : {Case{"OldFashioned", 16, 60}, Case{"LetterX", 31, 45},
-                               Case{"Kite", 31, 45}, Case{"DoublePostageStamp", 31, 45}}) {
+  for (const Case& selector :
+       {Case{"OldFashioned", 16, 60}, Case{"LetterX", 31, 45}, Case{"Kite", 31, 45},
+        Case{"DoublePostageStamp", 31, 45}, Case{"SmallPictureFrame", 1, 15, 61, 75}}) {
     BoardFixture fixture;
     BoardForm& board = fixture.open("SingleBingo");
     fixture.program.ObjectsVariant = selector.selector;
     board.TurnOffBingoObjects();
     for (int number = 1; number <= 75; ++number) {
-      const bool hidden = number >= selector.first && number <= selector.last;
+      const bool hidden = (number >= selector.first && number <= selector.last) ||
+                          (number >= selector.second_first && number <= selector.second_last);
       EXPECT_EQ(board.BingoNumbers[number]->visible(), !hidden)
           << selector.selector << " " << number;
     }
@@ -255,18 +259,18 @@ TEST(BoardSurfaces, StatusLinesSquaresAndPreviewReachTheirControls) {
   BoardFixture fixture;
   BoardForm& board = fixture.open("Triple");
   AnalysisSurface& analysis = board;
-  analysis.SetStatusText(3, "# Cards 2 Away 7");
-  analysis.SetStatusText(6, "nowhere");
+  analysis.set_status_text(3, "# Cards 2 Away 7");
+  analysis.set_status_text(6, "nowhere");
   EXPECT_EQ(board.Text3->text(), "# Cards 2 Away 7");
   EXPECT_EQ(board.Text2->text(), "Click on # Cards ");
 
   SlotSurface& slots = board;
-  slots.SetSquareColors(10, 25, 0xFFFFFF, 0x000000);
+  slots.set_square_colors(10, 25, 0xFFFFFF, 0x000000);
   EXPECT_EQ(board.BingoCard[10][25]->fore_color(), 0xFFFFFFu);
   EXPECT_EQ(board.BingoCard[10][25]->back_color(), 0x000000u);
 
   PreviewSurface& preview = board;
-  preview.SetPreviewSquareBackColor(1, 0xFF0000);
+  preview.set_preview_square_back_color(1, 0xFF0000);
   EXPECT_EQ(board.BingoCombinations[1]->back_color(), 0xFF0000u);
 }
 

@@ -45,7 +45,7 @@ class HighlighterTest : public ::testing::Test {
 
 TEST_F(HighlighterTest, PaintsWhiteOnBlackOnly) {
   program_.GameKey = "SingleBingo";
-  program_.ResolveGame();
+  program_.resolve_game();
   board_.WinnerCount = 1;
   Cover(1, squares_from_to(1, 5) | squares({7, 9}));
   highlighter_.HighLightBingowin();
@@ -60,7 +60,7 @@ TEST_F(HighlighterTest, PaintsWhiteOnBlackOnly) {
 
 TEST_F(HighlighterTest, BingowinPaintsEachWinnerSlotFromItsOwnCard) {
   program_.GameKey = "DoubleBingo";
-  program_.ResolveGame();
+  program_.resolve_game();
   board_.WinnerCount = 3;
   Cover(1, squares_from_to(1, 5));
   Cover(2, squares({1, 5, 21, 25}) | squares({5, 10, 15, 20, 25}));
@@ -75,7 +75,7 @@ TEST_F(HighlighterTest, BingowinPaintsEachWinnerSlotFromItsOwnCard) {
 
 TEST_F(HighlighterTest, PostageStampWinnerGetsStampsNotLines) {
   program_.GameKey = "DoublePostageStamp";
-  program_.ResolveGame();
+  program_.resolve_game();
   board_.WinnerCount = 1;
   Cover(1, squares_from_to(1, 25));
   highlighter_.HighLightBingowin();
@@ -85,7 +85,7 @@ TEST_F(HighlighterTest, PostageStampWinnerGetsStampsNotLines) {
 
 TEST_F(HighlighterTest, ReadsCoveredSquaresAsTheyStandAtTheCall) {
   program_.GameKey = "KiteWithTail";
-  program_.ResolveGame();
+  program_.resolve_game();
   board_.WinnerCount = 1;
   Cover(1, squares({1, 2, 6, 7, 19, 25}));
   highlighter_.HighLightBingowin();
@@ -110,7 +110,7 @@ class WinnerLoopTest : public HighlighterTest,
 
 TEST_P(WinnerLoopTest, HandlesSlotsOneToWinnerCountAndNeverBeyondTen) {
   program_.GameKey = "SingleBingo";
-  program_.ResolveGame();
+  program_.resolve_game();
   CoverEverySlot(GetParam().complete_shape);
   const std::vector<std::pair<int, unsigned>> expectations = {
       {0, 0u}, {1, slots_up_to(1)}, {3, slots_up_to(3)}, {10, kSlots1To10}, {12, kSlots1To10}};
@@ -126,7 +126,7 @@ TEST_P(WinnerLoopTest, HandlesSlotsOneToWinnerCountAndNeverBeyondTen) {
 TEST_P(WinnerLoopTest, SecondCallPaintsTheSameSquares) {
   board_.WinnerCount = 2;
   program_.GameKey = "SingleBingo";
-  program_.ResolveGame();
+  program_.resolve_game();
   CoverEverySlot(GetParam().complete_shape);
   GetParam().highlight(highlighter_);
   const auto first = surface_.writes().size();
@@ -233,7 +233,7 @@ TEST_F(HighlighterTest, NinePackSecondHalfStopsAfterTheLastWinner) {
 // the slots already painted stay painted.
 TEST_F(HighlighterTest, CardOutsideTheTablesEndsTheOperation) {
   program_.GameKey = "SingleBingo";
-  program_.ResolveGame();
+  program_.resolve_game();
   board_.WinnerCount = 4;
   CoverEverySlot(squares_from_to(1, 25));
   board_.TopCards[3] = 0;

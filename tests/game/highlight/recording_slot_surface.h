@@ -18,7 +18,7 @@ class RecordingSlotSurface : public SlotSurface {
     Color back;
   };
 
-  void SetSquareColors(int slot, int square, Color fore, Color back) override {
+  void set_square_colors(int slot, int square, Color fore, Color back) override {
     writes_.push_back({slot, square, fore, back});
   }
 

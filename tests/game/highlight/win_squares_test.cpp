@@ -31,7 +31,7 @@ class BingoWinSquaresTest : public ::testing::TestWithParam<BingoWinCase> {};
 
 TEST_P(BingoWinSquaresTest, PaintsExactlyTheCompleteShapesTheGameShows) {
   const BingoWinCase& win = GetParam();
-  EXPECT_EQ(BingoWinSquares(game_row(win.game_key), win.covered), win.painted);
+  EXPECT_EQ(bingo_win_squares(game_row(win.game_key), win.covered), win.painted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineAndStampStepsTest, StampStepAddsOnlyStampsAndLineStepOnlyLines) {
   const SquareMask covered = squares({1, 2, 6, 7, 21, 22, 23, 24, 25});
-  EXPECT_EQ(LineWinSquares(game_row("LasVegas"), covered), squares_from_to(21, 25));
-  EXPECT_EQ(CornerStampWinSquares(game_row("LasVegas"), covered), squares({1, 2, 6, 7}));
-  EXPECT_EQ(CornerStampWinSquares(game_row("DoubleHorizontal"), covered), 0u);
+  EXPECT_EQ(line_win_squares(game_row("LasVegas"), covered), squares_from_to(21, 25));
+  EXPECT_EQ(corner_stamp_win_squares(game_row("LasVegas"), covered), squares({1, 2, 6, 7}));
+  EXPECT_EQ(corner_stamp_win_squares(game_row("DoubleHorizontal"), covered), 0u);
 }
 
 struct ShapeCase {
@@ -110,7 +110,7 @@ constexpr SquareMask kArrow4 = squares({1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16});
 class ArrowWinSquaresTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ArrowWinSquaresTest, PaintsEveryCompleteArrow) {
-  EXPECT_EQ(ArrowWinSquares(GetParam().covered), GetParam().painted);
+  EXPECT_EQ(arrow_win_squares(GetParam().covered), GetParam().painted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,16 +223,16 @@ TEST(LineTablesTest, EachLineAndStampAloneIsPaintedExactly) {
       squares({2, 7, 12, 17, 22}),   squares({3, 8, 13, 18, 23}),   squares({4, 9, 14, 19, 24}),
       squares({5, 10, 15, 20, 25}),  squares({1, 7, 13, 19, 25}),   squares({5, 9, 13, 17, 21})};
   for (std::size_t line = 0; line < lines.size(); ++line) {
-    EXPECT_EQ(BingoWinSquares(game_row("SingleBingo"), lines[line]), lines[line])
+    EXPECT_EQ(bingo_win_squares(game_row("SingleBingo"), lines[line]), lines[line])
         << "line " << line + 1;
-    EXPECT_EQ(BingoWinSquares(game_row("SingleBingo"), lines[line] & (lines[line] - 1)), 0u)
+    EXPECT_EQ(bingo_win_squares(game_row("SingleBingo"), lines[line] & (lines[line] - 1)), 0u)
         << "line " << line + 1;
   }
   const std::vector<SquareMask> stamps = {squares({1, 2, 6, 7}), squares({4, 5, 9, 10}),
                                           squares({16, 17, 21, 22}), squares({19, 20, 24, 25})};
   for (const std::string key : {"DoublePostageStamp", "LasVegas", "KiteWithTail"}) {
     for (std::size_t stamp = 0; stamp < stamps.size(); ++stamp) {
-      EXPECT_EQ(BingoWinSquares(game_row(key), stamps[stamp]), stamps[stamp])
+      EXPECT_EQ(bingo_win_squares(game_row(key), stamps[stamp]), stamps[stamp])
           << key << " stamp " << stamp;
     }
   }

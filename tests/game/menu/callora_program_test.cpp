@@ -29,7 +29,7 @@ TEST(CalloraProgram, EveryBoardGetsThePreviewOnItsTimer1) {
   ProgramFixture fixture;
   fixture.program.Start();
   auto& loop = fixture.program.loop();
-  loop.post_click(*fixture.program.menu().GamePanel("Reno"));
+  loop.post_click(*fixture.program.menu().game_panel("Reno"));
   loop.run_until_idle();
   BoardForm* board = fixture.program.boards().board();
   ASSERT_NE(board, nullptr);
@@ -51,7 +51,7 @@ TEST(CalloraProgram, EveryBoardGetsThePreviewOnItsTimer1) {
   EXPECT_NE(fixture.program.board_state().PatternStep, 13);
 
   // The next game's board has its own preview; the old one is gone with its board.
-  loop.post_click(*fixture.program.menu().GamePanel("Arrow"));
+  loop.post_click(*fixture.program.menu().game_panel("Arrow"));
   loop.run_until_idle();
   EXPECT_EQ(fixture.program.board_state().PatternStep, 0);
   loop.run_for(1014);

@@ -12,7 +12,7 @@ using platform::forms::Color;
 // Runs ticks until the next colour change and returns how many ticks that took.
 int ticks_until_colour_change(MarqueeState& state, Color& colour) {
   for (int tick = 1; tick <= 10000; ++tick) {
-    if (auto changed = MarqueeStep(state)) {
+    if (auto changed = marquee_step(state)) {
       colour = *changed;
       return tick;
     }
@@ -23,29 +23,29 @@ int ticks_until_colour_change(MarqueeState& state, Color& colour) {
 TEST(Marquee, FirstPassKeepsTheDesignColourAndWrapsOnTick543) {
   MarqueeState state;
   for (int tick = 1; tick <= 542; ++tick) {
-    ASSERT_FALSE(MarqueeStep(state).has_value()) << "tick " << tick;
+    ASSERT_FALSE(marquee_step(state).has_value()) << "tick " << tick;
     ASSERT_EQ(state.MarqueeLeft, 12300 - 35 * tick);
   }
   EXPECT_EQ(state.MarqueeLeft, -6670);
-  EXPECT_FALSE(MarqueeStep(state).has_value());
+  EXPECT_FALSE(marquee_step(state).has_value());
   EXPECT_EQ(state.MarqueeLeft, 12000);  // -6705 wrapped
   EXPECT_EQ(state.MarqueeColorStep, 0);
 }
 
 TEST(Marquee, LaterPassesChangeColourAsTheyLeave12000AndWrapOnTheir535thTick) {
   MarqueeState state;
-  for (int tick = 0; tick < 543; ++tick) MarqueeStep(state);
+  for (int tick = 0; tick < 543; ++tick) marquee_step(state);
   ASSERT_EQ(state.MarqueeLeft, 12000);
 
   // The tick that starts at 12000 changes the colour and moves on to 11965.
-  const auto colour = MarqueeStep(state);
+  const auto colour = marquee_step(state);
   ASSERT_TRUE(colour.has_value());
   EXPECT_EQ(*colour, 0x0000FFu);  // red
   EXPECT_EQ(state.MarqueeLeft, 11965);
 
-  for (int tick = 2; tick <= 534; ++tick) ASSERT_FALSE(MarqueeStep(state).has_value());
+  for (int tick = 2; tick <= 534; ++tick) ASSERT_FALSE(marquee_step(state).has_value());
   EXPECT_EQ(state.MarqueeLeft, -6690);
-  MarqueeStep(state);  // the 535th tick reaches -6725 and wraps
+  marquee_step(state);  // the 535th tick reaches -6725 and wraps
   EXPECT_EQ(state.MarqueeLeft, 12000);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/random/scripted_random.h"
 #include "platform/sound/recording_sound_player.h"
 #include "tests/support/board_fixture.h"
+#include "tests/support/game_test_name.h"
 
 namespace callora {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
       {"Triple", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
   };
   for (const Case& game : cases) {
-    const auto* panel = menu.GamePanel(game.key);
+    const auto* panel = menu.game_panel(game.key);
     ASSERT_NE(panel, nullptr) << game.key;
     EXPECT_EQ(panel->caption(), game.caption);
     EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
@@ -88,14 +89,14 @@ TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
   }
   int panels = 0;
   for (const auto* panel : menu.GamePanels) panels += panel != nullptr && panel->visible() ? 1 : 0;
-  EXPECT_EQ(panels, 28);
+  EXPECT_EQ(panels, static_cast<int>(kGameTable.size()));
 }
 
 // Every game panel of the grid as the menu shows it, with the board title its click must open.
 struct PanelCase {
+  GameId game;
   const char* name;
   const char* caption;
-  const char* key;
   int left, top;
   Color fore, back;
   double size;
@@ -106,67 +107,70 @@ constexpr Color kButtonText = platform::forms::kButtonTextColor;
 
 // clang-format off
 const PanelCase kPanelCases[] = {
-  {"ArrowBingo", "Arrow Bingo", "Arrow", 90, 645, 0x000000, 0xC0FFFF, 15.75, "ARROW BINGO"},
-  {"BackwardsForward", "Backward/Forward Bingo", "BackwardForward", 120, 1800, 0x000000, 0x00C0C0, 11.25, "BACKWARD/FORWARD BINGO"},
-  {"BlackoutBingo", "Blackout Bingo", "BlackoutBingo", 120, 2865, kButtonText, 0x0000FF, 15.75, "BLACKOUT BINGO"},
-  {"OddEvenBalckoutBingo", "Odd/Even Blackout Bingo", "OddEvenBlackoutBingo", 120, 3975, kButtonText, 0x80C0FF, 12.75, "ODD/EVEN BLACKOUT BINGO"},
-  {"CrazyReno", "Crazy Reno Bingo", "CrazyReno", 120, 5085, 0xFFFFFF, 0x808080, 15.75, "CRAZY RENO BINGO"},
-  {"DoubleBingo", "Double Bingo", "DoubleBingo", 120, 6195, 0xFFFFFF, 0xFF0000, 15.75, "DOUBLE BINGO"},
-  {"DoubleHorizontal", "Double Horizontal Bingo", "DoubleHorizontal", 120, 7305, 0x000000, 0xFFFFFF, 12, "DOUBLE HORIZONTAL BINGO"},
-  {"DoublePostageStamp", "Double Postage Stamp Bingo", "DoublePostageStamp", 3255, 645, 0x000000, 0xC0C0FF, 12.75, "DOUBLE POSTAGE STAMP BINGO"},
-  {"FieldGoal", "Field Goal Bingo", "FieldGoal", 3240, 1740, 0xFFFFFF, 0xC000C0, 15.75, "FIELD GOAL BINGO"},
-  {"KiteWithTail", "Kite With a Tail Bingo", "KiteWithTail", 3255, 2865, 0xFFFFFF, 0x000000, 14.25, "KITE WITH A TAIL BINGO"},
-  {"LargeCrossBingo", "Large Cross Bingo", "LargeCross", 3210, 3975, 0x000000, 0xFFC0FF, 15.75, "LARGE CROSS BINGO"},
-  {"LargeDiamondBingo", "Large Diamond Bingo", "LargeDiamond", 3210, 5085, 0xFFFFFF, 0x800000, 12.75, "LARGE DIAMOND BINGO"},
-  {"LargePictureFrame", "Large Picture Frame Bingo", "LargePictureFrameBingo", 3255, 6180, kButtonText, 0x8080FF, 14.25, "LARGE PICTURE FRAME BINGO"},
-  {"LasVegasBingo", "Las Vegas Bingo", "LasVegas", 3255, 7305, 0xFFFFFF, 0x808000, 15.75, "LAS VEGAS BINGO"},
-  {"LayerCakeBingo", "Layer Cake Bingo", "LayerCake", 6375, 645, 0xFFFFFF, 0x808080, 15.75, "LAYER CAKE BINGO"},
-  {"LetterHBingo", "Letter \"H\" Bingo", "LetterH", 6375, 1755, 0xFFFFFF, 0x404080, 15.75, "LETTER H BINGO"},
-  {"LetterL", "Letter \"L\" Bingo", "LetterL", 6375, 2850, 0x000000, 0xC0C0C0, 15.75, "LETTER L BINGO"},
-  {"LetterT", "Letter \"T\" Bingo", "LetterT", 6375, 3975, 0xFFFFFF, 0x004000, 15.75, "LETTER T BINGO"},
-  {"LetterXBingo", "Letter \"X\" Bingo", "LetterX", 6390, 5085, kButtonText, 0xFF80FF, 15.75, "LETTER X BINGO"},
-  {"Lucky7", "Lucky 7 Bingo", "Lucky7", 6375, 6195, 0x000000, 0xC0FFC0, 15.75, "LUCKY 7 BINGO"},
-  {"NinePackBingo", "Nine Pack Bingo", "NinePack", 6375, 7305, 0xFFFFFF, 0x0040C0, 15.75, "NINEPACK BINGO"},
-  {"OldFashionedBOBingo", "Old Fashioned B and O Bingo", "OldFashionedB&O", 9510, 645, kButtonText, 0x00FFFF, 15, "OLD FASHIONED B & O BINGO"},
-  {"RenoBingo", "Reno Bingo", "Reno", 9510, 1755, 0xFFFFFF, 0x000080, 15.75, "RENO BINGO"},
-  {"SingleBingo", "Single Bingo", "SingleBingo", 9510, 2865, kButtonText, 0xFF8080, 15.75, "SINGLE BINGO"},
-  {"Hardway", "Single Hardway Bingo", "SingleHardway", 9510, 3975, 0xFFFFFF, 0x004080, 14.25, "SINGLE HARDWAY BINGO"},
-  {"SixPack", "Six Pack Bingo", "SixPack", 9510, 5085, 0xFFFFFF, 0x800080, 15.75, "SIXPACK BINGO"},
-  {"SmallPictureFrame", "Small Picture Frame Bingo", "SmallPictureFrame", 9510, 6150, kButtonText, 0xFFFF80, 15.75, "SMALL PICTURE FRAME BINGO"},
-  {"TripleBingo", "Triple Bingo", "Triple", 9510, 7305, 0xFFFFFF, 0x800000, 15.75, "TRIPLE BINGO"},
+  {GameId::arrow, "ArrowBingo", "Arrow Bingo", 90, 645, 0x000000, 0xC0FFFF, 15.75, "ARROW BINGO"},
+  {GameId::backward_forward, "BackwardsForward", "Backward/Forward Bingo", 120, 1800, 0x000000, 0x00C0C0, 11.25, "BACKWARD/FORWARD BINGO"},
+  {GameId::blackout_bingo, "BlackoutBingo", "Blackout Bingo", 120, 2865, kButtonText, 0x0000FF, 15.75, "BLACKOUT BINGO"},
+  {GameId::odd_even_blackout_bingo, "OddEvenBalckoutBingo", "Odd/Even Blackout Bingo", 120, 3975, kButtonText, 0x80C0FF, 12.75, "ODD/EVEN BLACKOUT BINGO"},
+  {GameId::crazy_reno, "CrazyReno", "Crazy Reno Bingo", 120, 5085, 0xFFFFFF, 0x808080, 15.75, "CRAZY RENO BINGO"},
+  {GameId::double_bingo, "DoubleBingo", "Double Bingo", 120, 6195, 0xFFFFFF, 0xFF0000, 15.75, "DOUBLE BINGO"},
+  {GameId::double_horizontal, "DoubleHorizontal", "Double Horizontal Bingo", 120, 7305, 0x000000, 0xFFFFFF, 12, "DOUBLE HORIZONTAL BINGO"},
+  {GameId::double_postage_stamp, "DoublePostageStamp", "Double Postage Stamp Bingo", 3255, 645, 0x000000, 0xC0C0FF, 12.75, "DOUBLE POSTAGE STAMP BINGO"},
+  {GameId::field_goal, "FieldGoal", "Field Goal Bingo", 3240, 1740, 0xFFFFFF, 0xC000C0, 15.75, "FIELD GOAL BINGO"},
+  {GameId::kite_with_tail, "KiteWithTail", "Kite With a Tail Bingo", 3255, 2865, 0xFFFFFF, 0x000000, 14.25, "KITE WITH A TAIL BINGO"},
+  {GameId::large_cross, "LargeCrossBingo", "Large Cross Bingo", 3210, 3975, 0x000000, 0xFFC0FF, 15.75, "LARGE CROSS BINGO"},
+  {GameId::large_diamond, "LargeDiamondBingo", "Large Diamond Bingo", 3210, 5085, 0xFFFFFF, 0x800000, 12.75, "LARGE DIAMOND BINGO"},
+  {GameId::large_picture_frame, "LargePictureFrame", "Large Picture Frame Bingo", 3255, 6180, kButtonText, 0x8080FF, 14.25, "LARGE PICTURE FRAME BINGO"},
+  {GameId::las_vegas, "LasVegasBingo", "Las Vegas Bingo", 3255, 7305, 0xFFFFFF, 0x808000, 15.75, "LAS VEGAS BINGO"},
+  {GameId::layer_cake, "LayerCakeBingo", "Layer Cake Bingo", 6375, 645, 0xFFFFFF, 0x808080, 15.75, "LAYER CAKE BINGO"},
+  {GameId::letter_h, "LetterHBingo", "Letter \"H\" Bingo", 6375, 1755, 0xFFFFFF, 0x404080, 15.75, "LETTER H BINGO"},
+  {GameId::letter_l, "LetterL", "Letter \"L\" Bingo", 6375, 2850, 0x000000, 0xC0C0C0, 15.75, "LETTER L BINGO"},
+  {GameId::letter_t, "LetterT", "Letter \"T\" Bingo", 6375, 3975, 0xFFFFFF, 0x004000, 15.75, "LETTER T BINGO"},
+  {GameId::letter_x, "LetterXBingo", "Letter \"X\" Bingo", 6390, 5085, kButtonText, 0xFF80FF, 15.75, "LETTER X BINGO"},
+  {GameId::lucky7, "Lucky7", "Lucky 7 Bingo", 6375, 6195, 0x000000, 0xC0FFC0, 15.75, "LUCKY 7 BINGO"},
+  {GameId::nine_pack, "NinePackBingo", "Nine Pack Bingo", 6375, 7305, 0xFFFFFF, 0x0040C0, 15.75, "NINEPACK BINGO"},
+  {GameId::old_fashioned_bo, "OldFashionedBOBingo", "Old Fashioned B and O Bingo", 9510, 645, kButtonText, 0x00FFFF, 15, "OLD FASHIONED B & O BINGO"},
+  {GameId::reno, "RenoBingo", "Reno Bingo", 9510, 1755, 0xFFFFFF, 0x000080, 15.75, "RENO BINGO"},
+  {GameId::single_bingo, "SingleBingo", "Single Bingo", 9510, 2865, kButtonText, 0xFF8080, 15.75, "SINGLE BINGO"},
+  {GameId::single_hardway, "Hardway", "Single Hardway Bingo", 9510, 3975, 0xFFFFFF, 0x004080, 14.25, "SINGLE HARDWAY BINGO"},
+  {GameId::six_pack, "SixPack", "Six Pack Bingo", 9510, 5085, 0xFFFFFF, 0x800080, 15.75, "SIXPACK BINGO"},
+  {GameId::small_picture_frame, "SmallPictureFrame", "Small Picture Frame Bingo", 9510, 6150, kButtonText, 0xFFFF80, 15.75, "SMALL PICTURE FRAME BINGO"},
+  {GameId::triple, "TripleBingo", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75, "TRIPLE BINGO"},
 };
 // clang-format on
 
-class EveryGamePanel : public MenuTest, public ::testing::WithParamInterface<PanelCase> {};
+class EveryGamePanel : public MenuTest, public ::testing::WithParamInterface<GameId> {};
 
 TEST_P(EveryGamePanel, StandsAsDesignedAndOpensTheBoardOfItsOwnGame) {
-  const PanelCase& game = GetParam();
-  auto* panel = dynamic_cast<Panel3D*>(menu.find(game.name));
-  ASSERT_NE(panel, nullptr) << game.name;
-  EXPECT_EQ(panel, menu.GamePanel(game.key));
-  EXPECT_EQ(panel->caption(), game.caption);
-  EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
-  EXPECT_EQ(panel->fore_color(), game.fore);
-  EXPECT_EQ(panel->back_color(), game.back);
-  EXPECT_EQ(panel->font(), (platform::forms::Font{"Arial", game.size, true, false}));
+  const std::string_view key = game_row(GetParam()).key;
+  const PanelCase* game = callora::testing::CaseOf(GetParam(), kPanelCases);
+  ASSERT_NE(game, nullptr) << "no panel written down for " << key;
+  auto* panel = dynamic_cast<Panel3D*>(menu.find(game->name));
+  ASSERT_NE(panel, nullptr) << game->name;
+  EXPECT_EQ(panel, menu.game_panel(key));
+  EXPECT_EQ(panel->caption(), game->caption);
+  EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game->left, game->top, 2385, 1005}));
+  EXPECT_EQ(panel->fore_color(), game->fore);
+  EXPECT_EQ(panel->back_color(), game->back);
+  EXPECT_EQ(panel->font(), (platform::forms::Font{"Arial", game->size, true, false}));
   EXPECT_TRUE(panel->visible());
   EXPECT_TRUE(panel->enabled());
 
   loop.post_click(*panel);
   loop.run_until_idle();
-  EXPECT_EQ(program.GameKey, game.key);
+  EXPECT_EQ(program.GameKey, key);
   ASSERT_NE(boards.board(), nullptr);
   const std::string caption = boards.board()->caption();
-  const std::string title = game.board_title;
+  const std::string title = game->board_title;
   ASSERT_GT(caption.size(), title.size());
   EXPECT_EQ(caption.substr(caption.size() - title.size()), title);
   EXPECT_FALSE(boards.board()->Text1->text().empty());
   EXPECT_FALSE(boards.board()->NumberofCards->items().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(TheGrid, EveryGamePanel, ::testing::ValuesIn(kPanelCases),
-                         [](const ::testing::TestParamInfo<PanelCase>& info) {
-                           return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(TheGrid, EveryGamePanel,
+                         ::testing::ValuesIn(callora::testing::EveryGame()),
+                         [](const ::testing::TestParamInfo<GameId>& info) {
+                           return callora::testing::GameTestName(info.param);
                          });
 
 TEST_F(MenuTest, MarqueeTicksEvery15MsAndMovesThePanel) {
@@ -184,7 +188,7 @@ TEST_F(MenuTest, MarqueeTicksEvery15MsAndMovesThePanel) {
 
 TEST_F(MenuTest, GamePanelPausesPlaysPleaseWaitAndOpensTheBoardForItsGame) {
   sound.clear();
-  loop.post_click(*menu.GamePanel("LasVegas"));
+  loop.post_click(*menu.game_panel("LasVegas"));
   loop.run_until_idle();
 
   ASSERT_GE(loop.pauses().size(), 2u);
@@ -229,7 +233,7 @@ class PointerLog : public platform::loop::FormObserver {
 
 TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp) {
   PointerLog log(loop);
-  loop.post_click(*menu.GamePanel("Lucky7"));
+  loop.post_click(*menu.game_panel("Lucky7"));
   loop.run_until_idle();
 
   std::vector<PointerLog::Change> menu_changes;
@@ -245,7 +249,7 @@ TEST_F(MenuTest, TheMenuShowsTheHourglassFromBeforeItsPauseUntilTheBoardIsSetUp)
 }
 
 TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
-  loop.post_click(*menu.GamePanel("Reno"));
+  loop.post_click(*menu.game_panel("Reno"));
   loop.run_until_idle();
   BoardForm* first = boards.board();
   ASSERT_NE(first, nullptr);
@@ -253,7 +257,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
   first->attach(std::make_unique<DestroyedFlag>(first_destroyed));
   first->Text2->set_text("mid-game");
 
-  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.post_click(*menu.game_panel("LetterX"));
   loop.run_until_idle();
   EXPECT_TRUE(first_destroyed);
   ASSERT_NE(boards.board(), nullptr);
@@ -262,7 +266,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
   EXPECT_EQ(loop.forms().size(), 2u);  // the menu and one board
 
   boards.board()->Text2->set_text("mid-game");
-  loop.post_click(*menu.GamePanel("LetterX"));
+  loop.post_click(*menu.game_panel("LetterX"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   EXPECT_EQ(boards.board()->Text2->text(), "Click on # Cards ");
@@ -272,7 +276,7 @@ TEST_F(MenuTest, AnotherGameClosesTheOpenBoardFirstAndTheSameGameStartsAfresh) {
 TEST_F(MenuTest, ClosingTheBoardKeepsTheGameKeyAndTheMarqueeColourStep) {
   loop.run_for(15 * 544);
   ASSERT_EQ(menu.marquee().MarqueeColorStep, 1);
-  loop.post_click(*menu.GamePanel("FieldGoal"));
+  loop.post_click(*menu.game_panel("FieldGoal"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   loop.post_menu_choice(*boards.board()->End_Form);
@@ -284,22 +288,22 @@ TEST_F(MenuTest, ClosingTheBoardKeepsTheGameKeyAndTheMarqueeColourStep) {
 
 TEST_F(MenuTest, ClicksDuringTheGamePanelsPauseWaitAndAreHandledAfterwards) {
   int clicks_seen = 0;
-  menu.GamePanel("Arrow")->on_click = [&] {
+  menu.game_panel("Arrow")->on_click = [&] {
     ++clicks_seen;
     if (clicks_seen == 1) {
-      loop.post_click(*menu.GamePanel("Lucky7"));  // arrives while the handler pauses
+      loop.post_click(*menu.game_panel("Lucky7"));  // arrives while the handler pauses
       menu.GamePanel_Click("Arrow");
       EXPECT_EQ(program.GameKey, "Arrow");
     }
   };
-  loop.post_click(*menu.GamePanel("Arrow"));
+  loop.post_click(*menu.game_panel("Arrow"));
   loop.run_until_idle();
   EXPECT_EQ(clicks_seen, 1);
   EXPECT_EQ(program.GameKey, "Lucky7");
 }
 
 TEST_F(MenuTest, QuitEndsTheProgramWithABoardOpen) {
-  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.post_click(*menu.game_panel("NinePack"));
   loop.run_until_idle();
   ASSERT_NE(boards.board(), nullptr);
   loop.post_menu_choice(*menu.Quit);
@@ -317,8 +321,8 @@ class QuitTest : public MenuTest {
     time_before = loop.now_ms();
     sound.clear();
     loop.post_menu_choice(*menu.Quit);
-    loop.post_click(*menu.GamePanel("Lucky7"));
-    loop.post_click(*menu.GamePanel("Arrow"));
+    loop.post_click(*menu.game_panel("Lucky7"));
+    loop.post_click(*menu.game_panel("Arrow"));
     loop.run_until_idle();
   }
   void ExpectNothingButTheEnd() {
@@ -341,7 +345,7 @@ TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitOpenNoBoard) {
 }
 
 TEST_F(QuitTest, GamePanelClicksQueuedBehindQuitLeaveTheOpenBoardAsItWas) {
-  loop.post_click(*menu.GamePanel("NinePack"));
+  loop.post_click(*menu.game_panel("NinePack"));
   loop.run_until_idle();
   BoardForm* const open_board = boards.board();
   ASSERT_NE(open_board, nullptr);

@@ -113,7 +113,7 @@ TEST_P(RenderTest, BoardControlsShowTheirBackColoursWhereTheModelPlacesThem) {
   const WindowSize size = GetParam();
   program.Start();
   program.program().GameKey = "OldFashionedB&O";
-  program.boards().ShowBoard();
+  program.boards().show_board();
   BoardForm* board = program.boards().board();
   ASSERT_NE(board, nullptr);
   const QImage image = platform::qt::render_form(*board, size.width, size.height);
@@ -142,7 +142,7 @@ TEST_P(RenderTest, ACaptionWiderThanItsPanelStillReachesThePanelsEdges) {
   const WindowSize size = GetParam();
   program.Start();
   program.program().GameKey = "SingleBingo";
-  program.boards().ShowBoard();
+  program.boards().show_board();
   BoardForm* board = program.boards().board();
   ASSERT_NE(board, nullptr);
   const QImage image = platform::qt::render_form(*board, size.width, size.height);

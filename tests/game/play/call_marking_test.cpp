@@ -3,11 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/game_test_name.h"
 
 namespace callora {
 namespace {
+
+// The marking of a game, resolved through the game table as the board resolves it.
+const CallMarking& marking_of(std::string_view game_key) {
+  return call_marking_for(game_row(game_key).marking);
+}
 
 // Three cards whose square s holds, for every column, the column's numbers in a fixed order:
 // card c's square s holds 15 * column + ((row + c - 1) mod 5) + 1, so each number lies on
@@ -28,7 +37,7 @@ CardTables ThreeShiftedCards() {
 void MarkWithCardsInPlay(CardTables& cards, int cards_in_play, int number,
                          const CallMarking& marking) {
   cards.set_in_play(cards_in_play);
-  MarkCalledNumber(cards, number, marking);
+  mark_called_number(cards, number, marking);
 }
 
 // The squares of `card` that hold `number`.
@@ -41,7 +50,7 @@ int SquareOf(const CardTables& cards, int card, int number) {
 
 TEST(GeneralMarking, CoversTheNumberOnEveryCardAndTheCentre) {
   CardTables cards = ThreeShiftedCards();
-  MarkWithCardsInPlay(cards, 3, 18, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 3, 18, marking_of("SingleBingo"));
   for (int card = 1; card <= 3; ++card) {
     EXPECT_EQ(cards.covered_mask(card),
               square_bit(SquareOf(cards, card, 18)) | square_bit(kCentreSquare))
@@ -51,7 +60,7 @@ TEST(GeneralMarking, CoversTheNumberOnEveryCardAndTheCentre) {
 
 TEST(GeneralMarking, NumberOnNoCardOnlyCoversTheCentre) {
   CardTables cards = ThreeShiftedCards();
-  MarkWithCardsInPlay(cards, 3, 75, call_marking_for("BlackoutBingo"));
+  MarkWithCardsInPlay(cards, 3, 75, marking_of("BlackoutBingo"));
   for (int card = 1; card <= 3; ++card) {
     EXPECT_EQ(cards.covered_mask(card), square_bit(kCentreSquare));
   }
@@ -59,14 +68,14 @@ TEST(GeneralMarking, NumberOnNoCardOnlyCoversTheCentre) {
 
 TEST(GeneralMarking, CardsBeyondCardsInPlayAreUntouched) {
   CardTables cards = ThreeShiftedCards();
-  MarkWithCardsInPlay(cards, 2, 1, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 2, 1, marking_of("SingleBingo"));
   EXPECT_NE(cards.covered_mask(2), 0u);
   EXPECT_EQ(cards.covered_mask(3), 0u);
 }
 
 TEST(GeneralMarking, SingleHardwayCoversTheCentreOnlyWhenItsNumberIsCalled) {
   CardTables cards = ThreeShiftedCards();
-  const CallMarking& marking = call_marking_for("SingleHardway");
+  const CallMarking& marking = marking_of("SingleHardway");
   MarkWithCardsInPlay(cards, 3, 2, marking);
   EXPECT_EQ(cards.covered(kCentreSquare, 1), 0);
   // Card 1's centre holds 33 (column N, row 3).
@@ -77,7 +86,7 @@ TEST(GeneralMarking, SingleHardwayCoversTheCentreOnlyWhenItsNumberIsCalled) {
 
 TEST(GeneralMarking, OldFashionedLeavesTheCentreAlone) {
   CardTables cards = ThreeShiftedCards();
-  MarkWithCardsInPlay(cards, 3, 61, call_marking_for("OldFashionedB&O"));
+  MarkWithCardsInPlay(cards, 3, 61, marking_of("OldFashionedB&O"));
   EXPECT_EQ(cards.covered(kCentreSquare, 1), 0);
   EXPECT_EQ(cards.covered(21, 1), 1);
 }
@@ -85,7 +94,7 @@ TEST(GeneralMarking, OldFashionedLeavesTheCentreAlone) {
 TEST(GeneralMarking, OutOfRangeNumbersMarkNothing) {
   CardTables cards = ThreeShiftedCards();
   for (const int number : {0, 76, -3}) {
-    MarkWithCardsInPlay(cards, 3, number, call_marking_for("SingleBingo"));
+    MarkWithCardsInPlay(cards, 3, number, marking_of("SingleBingo"));
   }
   EXPECT_EQ(cards.covered_mask(1), 0u);
 }
@@ -93,7 +102,7 @@ TEST(GeneralMarking, OutOfRangeNumbersMarkNothing) {
 TEST(GeneralMarking, TheFirstAndTheLastNumberAreMarked) {
   CardTables cards = ThreeShiftedCards();
   cards.set_number(25, 2, 75);  // the last square of card 2's column O
-  const CallMarking& marking = call_marking_for("OldFashionedB&O");  // leaves the centre alone
+  const CallMarking& marking = marking_of("OldFashionedB&O");  // leaves the centre alone
   MarkWithCardsInPlay(cards, 3, 1, marking);
   MarkWithCardsInPlay(cards, 3, 75, marking);
   for (int card = 1; card <= 3; ++card) {
@@ -105,34 +114,67 @@ TEST(GeneralMarking, TheFirstAndTheLastNumberAreMarked) {
 
 TEST(GeneralMarking, CardsInPlayBeyondTheTablesStopAtTheirEnd) {
   CardTables cards = ThreeShiftedCards();
-  MarkWithCardsInPlay(cards, 30000, 1, call_marking_for("SingleBingo"));
+  MarkWithCardsInPlay(cards, 30000, 1, marking_of("SingleBingo"));
   EXPECT_EQ(cards.covered(kCentreSquare, cards.card_capacity()), 1);
 }
 
-// One case per pattern game: the squares it may cover, and its centre rule.
+// One case per pattern game: the squares it may cover, and what follows its analysis.
 struct PatternCase {
-  std::string game_key;
+  GameId game;
   std::vector<int> pattern_squares;
   bool covers_centre;
-  bool clears_centre;
-  bool repaints_itself;
+  bool clears_centres;
+  bool repaints_after_analysis;
 };
 
-class PatternMarking : public testing::TestWithParam<PatternCase> {};
+// clang-format off
+const PatternCase kPatternCases[] = {
+  {GameId::small_picture_frame, {7, 8, 9, 12, 14, 17, 18, 19}, false, false, false},
+  {GameId::lucky7, {1, 5, 6, 9, 11, 16, 17, 21}, false, false, false},
+  {GameId::large_cross, {3, 8, 11, 12, 13, 14, 15, 18, 23}, true, false, true},
+  {GameId::large_picture_frame, {1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}, false, false, false},
+  {GameId::letter_x, {1, 5, 7, 9, 17, 19, 21, 25}, true, false, true},
+  {GameId::field_goal, {1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, false, false, false},
+  {GameId::large_diamond, {3, 7, 9, 11, 15, 17, 19, 23}, false, false, false},
+  {GameId::double_postage_stamp, {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}, false, true, false},
+  {GameId::layer_cake, {1, 3, 5, 6, 8, 10, 11, 15, 16, 18, 20, 21, 23, 25}, true, false, true},
+  {GameId::kite_with_tail, {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}, false, false, false},
+};
+// clang-format on
+
+// The games of the table whose call compares only their pattern's squares.
+std::vector<GameId> PatternGames() {
+  std::vector<GameId> games;
+  for (const GameRow& game : kGameTable) {
+    if (game.marking != GameMarking::general &&
+        game.marking != GameMarking::general_centre_untouched)
+      games.push_back(game.id);
+  }
+  return games;
+}
+
+class PatternMarking : public ::testing::TestWithParam<GameId> {
+ protected:
+  const PatternCase& expected() const {
+    const PatternCase* found = callora::testing::CaseOf(GetParam(), kPatternCases);
+    if (found == nullptr) throw std::logic_error("no pattern written down for this game");
+    return *found;
+  }
+  const CallMarking& marking() const { return call_marking_for(game_row(GetParam()).marking); }
+};
 
 TEST_P(PatternMarking, CoversOnlyPatternSquaresOfTheCalledColumn) {
-  const PatternCase& game = GetParam();
-  const CallMarking& marking = call_marking_for(game.game_key);
-  EXPECT_EQ(marking.cover_centre, game.covers_centre);
-  EXPECT_EQ(marking.clear_centre_after_analysis, game.clears_centre);
-  EXPECT_EQ(marking.repaints_after_analysis, game.repaints_itself);
-  EXPECT_EQ(marking.variant, "EnterNumber" + game.game_key);
+  const PatternCase& game = expected();
+  const CallMarking& marking = this->marking();
+  EXPECT_EQ(marking.covers_centre, game.covers_centre);
+  EXPECT_EQ(marking.clears_centres_after_analysis, game.clears_centres);
+  EXPECT_EQ(marking.repaints_after_analysis, game.repaints_after_analysis);
 
   SquareMask pattern = 0;
   for (const int square : game.pattern_squares) pattern |= square_bit(square);
 
   // Every number lies on every card, each on a different row: calling them all covers exactly
-  // the pattern squares, plus the centre where the variant covers it.
+  // the pattern squares, plus the centre where the marking covers it.
   CardTables cards = ThreeShiftedCards();
   for (int number = 1; number <= 75; ++number) MarkWithCardsInPlay(cards, 3, number, marking);
   const SquareMask centre = game.covers_centre ? square_bit(kCentreSquare) : 0;
@@ -142,8 +184,8 @@ TEST_P(PatternMarking, CoversOnlyPatternSquaresOfTheCalledColumn) {
 }
 
 TEST_P(PatternMarking, ANumberOffThePatternStaysUncovered) {
-  const PatternCase& game = GetParam();
-  const CallMarking& marking = call_marking_for(game.game_key);
+  const PatternCase& game = expected();
+  const CallMarking& marking = this->marking();
   CardTables cards = ThreeShiftedCards();
   for (int square = 1; square <= kSquares; ++square) {
     const bool in_pattern = std::find(game.pattern_squares.begin(), game.pattern_squares.end(),
@@ -155,43 +197,20 @@ TEST_P(PatternMarking, ANumberOffThePatternStaysUncovered) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TenGames, PatternMarking,
-    testing::Values(
-        PatternCase{"SmallPictureFrame", {7, 8, 9, 12, 14, 17, 18, 19}, false, false, false},
-        PatternCase{"Lucky7", {1, 5, 6, 9, 11, 16, 17, 21}, false, false, false},
-        PatternCase{"LargeCross", {3, 8, 11, 12, 13, 14, 15, 18, 23}, true, false, true},
-        PatternCase{"LargePictureFrameBingo",
-                    {1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25},
-                    false,
-                    false,
-                    false},
-        PatternCase{"LetterX", {1, 5, 7, 9, 17, 19, 21, 25}, true, false, true},
-        PatternCase{"FieldGoal", {1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, false, false, false},
-        PatternCase{"LargeDiamond", {3, 7, 9, 11, 15, 17, 19, 23}, false, false, false},
-        PatternCase{"DoublePostageStamp",
-                    {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25},
-                    false,
-                    true,
-                    false},
-        PatternCase{
-            "LayerCake", {1, 3, 5, 6, 8, 10, 11, 15, 16, 18, 20, 21, 23, 25}, true, false, true},
-        PatternCase{"KiteWithTail",
-                    {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25},
-                    false,
-                    false,
-                    false}),
-    [](const testing::TestParamInfo<PatternCase>& info) { return info.param.game_key; });
+INSTANTIATE_TEST_SUITE_P(TenGames, PatternMarking, ::testing::ValuesIn(PatternGames()),
+                         [](const ::testing::TestParamInfo<GameId>& info) {
+                           return callora::testing::GameTestName(info.param);
+                         });
 
 TEST(CentreHelpers, ClearAndCoverOnlyTheCentreOfCardsInPlay) {
   CardTables cards = ThreeShiftedCards();
   cards.set_covered_mask(1, kAllSquares);
   cards.set_covered_mask(3, kAllSquares);
   cards.set_in_play(2);
-  ClearCentres(cards);
+  clear_centres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares & ~square_bit(kCentreSquare));
   EXPECT_EQ(cards.covered_mask(3), kAllSquares);
-  CoverCentres(cards);
+  cover_centres(cards);
   EXPECT_EQ(cards.covered_mask(1), kAllSquares);
   EXPECT_EQ(cards.covered_mask(2), square_bit(kCentreSquare));
 }

@@ -28,7 +28,7 @@ TEST_F(DrawCardColumnTest, PlacesDrawnNumbersTopToBottom) {
   ScriptedRandom random({value_giving(50, 15, 46), value_giving(46, 15, 46),
                          value_giving(60, 15, 46), value_giving(47, 15, 46),
                          value_giving(59, 15, 46)});
-  DrawCardColumn(random, cards, 1, 4, draws);
+  draw_card_column(random, cards, 1, 4, draws);
   EXPECT_EQ(cards.number(16, 1), 50);
   EXPECT_EQ(cards.number(17, 1), 46);
   EXPECT_EQ(cards.number(18, 1), 60);
@@ -43,7 +43,7 @@ TEST_F(DrawCardColumnTest, ARepeatStartsTheWholeColumnAgain) {
   ScriptedRandom random({value_giving(3, 15, 1), value_giving(7, 15, 1), value_giving(3, 15, 1),
                          value_giving(9, 15, 1), value_giving(3, 15, 1), value_giving(7, 15, 1),
                          value_giving(1, 15, 1), value_giving(2, 15, 1)});
-  DrawCardColumn(random, cards, 1, 1, draws);
+  draw_card_column(random, cards, 1, 1, draws);
   EXPECT_EQ(random.draws(), 8u);
   const std::array<int, 5> expected = {9, 3, 7, 1, 2};
   for (int square = 1; square <= 5; ++square) {
@@ -54,7 +54,7 @@ TEST_F(DrawCardColumnTest, ARepeatStartsTheWholeColumnAgain) {
 TEST_F(DrawCardColumnTest, ExtremeValuesStayInTheColumnRange) {
   // r = 0 gives the first number of the range, r just below 1 the last.
   ScriptedRandom random({0.0, 0.999999999, 0.5, 0.2, 0.7});
-  DrawCardColumn(random, cards, 1, 5, draws);
+  draw_card_column(random, cards, 1, 5, draws);
   EXPECT_EQ(cards.number(21, 1), 61);
   EXPECT_EQ(cards.number(22, 1), 75);
 }
@@ -64,7 +64,7 @@ TEST(DrawCard, EveryColumnHoldsFiveDifferentNumbersOfItsRange) {
   CardTables cards;
   cards.resize(500 + 100);
   OneBased<std::int16_t, 5> draws;
-  for (int card = 1; card <= 500; ++card) DrawCard(random, cards, card, draws);
+  for (int card = 1; card <= 500; ++card) draw_card(random, cards, card, draws);
   for (int card = 1; card <= 500; ++card) {
     for (int column = 0; column < 5; ++column) {
       std::set<int> numbers;

@@ -24,7 +24,7 @@ TEST(DrawComputerNumber, ReseedsBeforeEveryAttemptAndSkipsUsedNumbers) {
   // Attempt 1: reseed value 0.0 -> 101, number 10 (used); attempt 2: reseed 0.5 -> 2,500,101,
   // number 11.
   ScriptedRandom random({0.0, value_giving(10, 75, 1), 0.5, value_giving(11, 75, 1)});
-  EXPECT_EQ(DrawComputerNumber(random, used), 11);
+  EXPECT_EQ(draw_computer_number(random, used), 11);
   EXPECT_EQ(random.reseeds(), (std::vector<double>{101, 2'500'101}));
 }
 
@@ -32,12 +32,12 @@ TEST(DrawComputerNumber, AnEntryHoldingAnotherValueCountsAsFree) {
   OneBased<std::int16_t, 75> used;
   used[20] = 7;  // only n in entry n marks number n used
   ScriptedRandom random({0.1, value_giving(20, 75, 1)});
-  EXPECT_EQ(DrawComputerNumber(random, used), 20);
+  EXPECT_EQ(draw_computer_number(random, used), 20);
 }
 
 TEST(DrawComputerNumber, NoFreeNumberDrawsNothing) {
   ScriptedRandom random({0.3});
-  EXPECT_EQ(DrawComputerNumber(random, AllUsedBut({})), 0);
+  EXPECT_EQ(draw_computer_number(random, AllUsedBut({})), 0);
   EXPECT_EQ(random.draws(), 0u);
 }
 
@@ -45,7 +45,7 @@ TEST(DrawComputerNumber, TheLastFreeNumberIsFound) {
   // Every attempt draws 1, which is used; after the bound the pick among the free numbers
   // gives the only one left.
   ScriptedRandom random({0.0});
-  EXPECT_EQ(DrawComputerNumber(random, AllUsedBut({42}), 1000), 42);
+  EXPECT_EQ(draw_computer_number(random, AllUsedBut({42}), 1000), 42);
   EXPECT_EQ(random.reseeds().size(), 1000u);
 }
 
@@ -55,7 +55,7 @@ TEST(DrawComputerNumber, AfterTheBoundEachFreeNumberIsPickedByItsShare) {
   for (const auto& [value, expected] :
        std::vector<std::pair<double, int>>{{0.0, 5}, {0.34, 40}, {0.67, 70}, {0.9999, 70}}) {
     ScriptedRandom random({0.0, 0.0, 0.0, 0.0, value});
-    EXPECT_EQ(DrawComputerNumber(random, used, 2), expected) << value;
+    EXPECT_EQ(draw_computer_number(random, used, 2), expected) << value;
   }
 }
 

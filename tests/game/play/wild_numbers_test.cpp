@@ -16,8 +16,8 @@ std::vector<int> Members(const NumberSet& set) {
 }
 
 TEST(OddEvenWildNumbers, EvenGives37AndOddGives38) {
-  const NumberSet even = OddEvenWildNumbers(true);
-  const NumberSet odd = OddEvenWildNumbers(false);
+  const NumberSet even = odd_even_wild_numbers(true);
+  const NumberSet odd = odd_even_wild_numbers(false);
   EXPECT_EQ(even.count(), 37u);
   EXPECT_EQ(odd.count(), 38u);
   EXPECT_TRUE(even.test(2) && even.test(74) && !even.test(75) && !even.test(0));
@@ -33,7 +33,7 @@ struct DigitCase {
 class FrontOrBack : public testing::TestWithParam<DigitCase> {};
 
 TEST_P(FrontOrBack, GivesTheNumbersHoldingTheDigitInFrontOrBack) {
-  EXPECT_EQ(Members(FrontOrBackWildNumbers(GetParam().digit)), GetParam().numbers);
+  EXPECT_EQ(Members(front_or_back_wild_numbers(GetParam().digit)), GetParam().numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 class LastDigit : public testing::TestWithParam<DigitCase> {};
 
 TEST_P(LastDigit, GivesTheNumbersEndingInTheDigit) {
-  EXPECT_EQ(Members(LastDigitWildNumbers(GetParam().digit)), GetParam().numbers);
+  EXPECT_EQ(Members(last_digit_wild_numbers(GetParam().digit)), GetParam().numbers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, LastDigit,
@@ -80,7 +80,7 @@ TEST(CoverWildNumbers, CoversExactlyTheSquaresHoldingAWildNumber) {
     }
   }
   cards.set_in_play(2);
-  CoverWildNumbers(cards, FrontOrBackWildNumbers(3));
+  cover_wild_numbers(cards, front_or_back_wild_numbers(3));
   for (int card = 1; card <= 3; ++card) {
     for (int square = 1; square <= kSquares; ++square) {
       const int number = cards.number(square, card);

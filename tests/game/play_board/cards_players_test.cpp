@@ -225,7 +225,7 @@ TEST(Dealing, ANewBoardSizesTheTablesAfresh) {
   fixture.deal("SingleBingo", 1, 0);
   fixture.draw_and_call();
   fixture.program.Cards.set_covered_mask(150, kAllSquares);
-  fixture.boards.UnloadBoard();
+  fixture.boards.unload_board();
   fixture.loop.run_until_idle();
 
   BoardForm& board = fixture.open("LetterT");

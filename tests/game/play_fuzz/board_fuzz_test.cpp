@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/app/callora_program.h"
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "platform/loop/manual_clock.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"
@@ -28,7 +28,7 @@ class BoardFuzz : public ::testing::TestWithParam<std::string> {
   BoardForm* board() { return program.boards().board(); }
 
   void OpenGame() {
-    program.loop().post_click(*program.menu().GamePanel(GetParam()));
+    program.loop().post_click(*program.menu().game_panel(GetParam()));
     program.loop().run_until_idle();
   }
 

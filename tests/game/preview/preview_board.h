@@ -13,7 +13,7 @@ class PreviewBoard {
  public:
   explicit PreviewBoard(const std::string& game_key) {
     program_.GameKey = game_key;
-    program_.ResolveGame();
+    program_.resolve_game();
     board_.PatternStep = game_key == "Reno" ? 13 : 0;
     board_.PreviewStamp = 1;
   }

@@ -49,10 +49,10 @@ TEST_F(PreviewPauseTest, FirstTickComesOneIntervalAfterTheBoardOpens) {
   loop_.run_for(kPreviewIntervalMs - 1);
   EXPECT_EQ(board_.ticks(), 0);
   EXPECT_TRUE(board_.surface().writes().empty());
-  EXPECT_EQ(board_.surface().squares_in(PreviewIdleColor), kAllSquares);
+  EXPECT_EQ(board_.surface().squares_in(kPreviewIdleColor), kAllSquares);
   loop_.run_for(1);
   EXPECT_EQ(board_.ticks(), 1);
-  EXPECT_EQ(board_.surface().squares_in(PreviewOffColor), kAllSquares);
+  EXPECT_EQ(board_.surface().squares_in(kPreviewOffColor), kAllSquares);
   loop_.run_for(kPreviewIntervalMs);
   EXPECT_EQ(board_.surface().lit(), squares({1, 2, 3, 4, 5}));
 }

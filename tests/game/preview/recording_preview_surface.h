@@ -17,17 +17,17 @@ class RecordingPreviewSurface : public PreviewSurface {
     Color back;
   };
 
-  RecordingPreviewSurface() { colors_.fill(PreviewIdleColor); }
+  RecordingPreviewSurface() { colors_.fill(kPreviewIdleColor); }
 
-  void SetPreviewSquareBackColor(int square, Color back) override {
+  void set_preview_square_back_color(int square, Color back) override {
     colors_[static_cast<std::size_t>(square)] = back;
     writes_.push_back({square, back});
   }
 
   Color color(int square) const { return colors_[static_cast<std::size_t>(square)]; }
 
-  // The squares that show `PreviewOnColor`.
-  SquareMask lit() const { return squares_in(PreviewOnColor); }
+  // The squares that show `kPreviewOnColor`.
+  SquareMask lit() const { return squares_in(kPreviewOnColor); }
   SquareMask squares_in(Color color) const {
     SquareMask squares = 0;
     for (int square = 1; square <= kSquares; ++square) {

@@ -27,13 +27,13 @@ class EquippedBoardTest : public ::testing::Test {
  protected:
   EquippedBoardTest() {
     register_embedded_clips(sound_);
-    boards_.add_equipper(EquipBoard);
+    boards_.add_equipper(equip_board);
   }
 
   // Opens the board for `key` and counts the preview timer's ticks from then on.
   BoardForm& Open(const std::string& key) {
     program_.GameKey = key;
-    boards_.ShowBoard();
+    boards_.show_board();
     BoardForm& board = *boards_.board();
     auto preview_tick = board.Timer1->on_tick;
     board.Timer1->on_tick = [this, preview_tick] {

@@ -9,14 +9,14 @@
 
 namespace callora::testing {
 
-// The board's preview squares that show `PreviewOnColor`; every square must show it or
-// `PreviewOffColor`.
+// The board's preview squares that show `kPreviewOnColor`; every square must show it or
+// `kPreviewOffColor`.
 inline SquareMask LitPreviewSquares(const BoardForm& board) {
   SquareMask lit = 0;
   for (int square = 1; square <= kSquares; ++square) {
     const Color back = board.BingoCombinations[square]->back_color();
-    EXPECT_TRUE(back == PreviewOnColor || back == PreviewOffColor) << "square " << square;
-    if (back == PreviewOnColor) lit |= square_bit(square);
+    EXPECT_TRUE(back == kPreviewOnColor || back == kPreviewOffColor) << "square " << square;
+    if (back == kPreviewOnColor) lit |= square_bit(square);
   }
   return lit;
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/app/callora_program.h"
-#include "game/board/game_table.h"
+#include "game/state/game_table.h"
 #include "platform/loop/clock.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/list_geometry.h"
@@ -77,7 +77,7 @@ class WindowFuzz : public ::testing::TestWithParam<std::string> {
     backend->pump();
     clock.during_pause = [this] { queue_burst(); };
     // The game's panel on the menu, clicked as the operator does.
-    post_mouse(*backend->window_of(program.menu()), *program.menu().GamePanel(GetParam()),
+    post_mouse(*backend->window_of(program.menu()), *program.menu().game_panel(GetParam()),
                Action::kClick);
     settle();
   }

@@ -1,13 +1,6 @@
-#include "game/board/game_table.h"
+#include "game/board/board_caption.h"
 
 namespace callora {
-
-const ObjectsVariantRow* find_objects_variant(std::string_view selector) {
-  for (const ObjectsVariantRow& row : kObjectsVariants) {
-    if (row.selector == selector) return &row;
-  }
-  return nullptr;
-}
 
 std::string board_caption(const GameRow& game) {
   std::string caption(kProductTitle);
