@@ -1,8 +1,9 @@
 // The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
-// tree, through the merged classes view, and by another user who may only read the machine
-// store), a set that commits, a key created and deleted, one step of walking a key of 400 values
-// of 64 KiB, and a size-only query of a 1 MiB value. The store is built once per run in a
-// temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a
+// tree, through the merged classes view, and by another user who reads the machine store's
+// copy), a set that commits (and so writes the copy others read), a key created and deleted, one
+// step of walking a key of 400 values of 64 KiB, and a size-only query of a 1 MiB value; and a
+// committed set in machine stores of 1 MiB and 10 MiB of values. The store is built once per run in
+// a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a
 // checksum of what it read, so a speed change that changes behaviour shows at once. Each runs ten
 // times and reports mean, median and spread.
 
@@ -18,8 +19,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,10 @@ class BenchStore {
     directory_ = mkdtemp(pattern);
     setenv("REGISTRY_DIR", directory_.c_str(), 1);
     ReopenProcessRegistry();
-    Registry registry(StoreLocations::in_directory(directory_));
+    // Filled without a copy for each of its 100,000 commits: the first opening below writes it.
+    StoreLocations bulk = StoreLocations::in_directory(directory_);
+    bulk.publish_each_commit = false;
+    Registry registry(bulk);
     for (int group = 0; group < kGroups; ++group) {
       for (int key = 0; key < kKeysPerGroup; ++key) {
         const std::string value = "value of " + key_path(group, key);
@@ -276,6 +282,52 @@ void BM_SetValueCommit(benchmark::State& state) {
   state.counters["checksum"] = double(stored == counter ? 1 : 0);
 }
 BENCHMARK(BM_SetValueCommit)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A committed set in a machine store holding the argument's MiB of values (in 64 KiB values),
+// the copy that other users read written whole each time.
+void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
+  char pattern[] = "/tmp/registry-bench-XXXXXX";
+  const std::string directory = mkdtemp(pattern);
+  {
+    Registry registry(StoreLocations::in_directory(directory));
+    const std::size_t values = std::size_t(state.range(0)) * 1024 * 1024 / kLargeValueBytes;
+    LONG built = registry.create_key(Root::local_machine, "Software\\Fill");
+    for (std::size_t i = 0; i < values && built == ERROR_SUCCESS; ++i) {
+      built = registry.set_value(Root::local_machine, "Software\\Fill", "Value" + std::to_string(i),
+                                 REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
+    }
+    if (built != ERROR_SUCCESS) {
+      state.SkipWithError("could not fill the store");
+      std::filesystem::remove_all(directory);
+      return;
+    }
+  }
+  Registry registry(StoreLocations::in_directory(directory));
+  std::uint32_t counter = 0;
+  for (auto _ : state) {
+    ++counter;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(&counter);
+    if (registry.set_value(Root::local_machine, "Software\\Fill", "Counter", REG_DWORD,
+                           std::span<const BYTE>(bytes, sizeof counter))) {
+      state.SkipWithError("set failed");
+      break;
+    }
+  }
+  Value stored;
+  const bool kept = registry.query_value(Root::local_machine, "Software\\Fill", "Counter",
+                                         stored) == ERROR_SUCCESS &&
+                    stored.data.size() == sizeof counter &&
+                    std::memcmp(stored.data.data(), &counter, 4) == 0;
+  state.counters["checksum"] = kept ? 1 : 0;
+  state.counters["copy_bytes"] = double(std::filesystem::file_size(directory + "/machine.sqlite"));
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_MachineSetCommitInStoreOfMiB)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_CreateDeleteKey(benchmark::State& state) {
   bench_store();

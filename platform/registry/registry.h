@@ -3,22 +3,23 @@
 // the platform-shaped calls in registry_api.h (which sit on top of this class). No call throws.
 //
 // Where the stores live (StoreLocations::from_environment):
-// - REGISTRY_DIR set: both files in that directory, machine.sqlite and user.sqlite.
+// - REGISTRY_DIR set: both in that directory, machine.sqlite and user.sqlite.
 // - else the machine store is /var/lib/callora-registry/machine.sqlite and the user store
 //   $XDG_DATA_HOME/callora-registry/user.sqlite ($XDG_DATA_HOME defaults to ~/.local/share).
-//   A process that cannot write the machine directory (not root, not its owner) sees the machine
-//   store read-only; when it cannot read it either, it sees an empty read-only machine store, so
-//   HKEY_LOCAL_MACHINE reads find nothing and its writes give ERROR_ACCESS_DENIED, while
-//   HKEY_CLASSES_ROOT writes go to the user's store.
-// Files are created on first use: the machine store readable by every user (0644 in a 0755
-// directory, its write-ahead log and index alike) and writable by its owner alone, the user store
-// private (0600 in a 0700 directory; in a directory it shares with the machine store, 0600 in
-// 0755). Another user reads the machine store through SQLite's read-only access to a database
-// in write-ahead-log mode, without writing the directory, the log or its index, and sees each
-// write of the owner once committed. A store file or directory that another user can write is
-// refused (every call on it gives ERROR_ACCESS_DENIED): the registry names libraries that get
-// loaded. A corrupt or unreadable store gives ERROR_REGISTRY_IO_FAILED and is never re-created
-// over the existing file.
+// The machine store's owner (root, or whoever owns the directory) keeps the store itself in
+// private/machine.sqlite beside that name (0600 in a 0700 directory, log and index alike), where
+// no other user can open, and so lock, anything of it. After each of its commits it writes a
+// copy of the whole store to machine.sqlite (0644 in 0755): a new file, synced and renamed over
+// the old one. Every other user reads that copy as an unchanging file, without locks, log or
+// index, and moves to the next copy once one replaces it; its writes to the machine store give
+// ERROR_ACCESS_DENIED, and its HKEY_CLASSES_ROOT writes go to its own store. When it cannot
+// read the copy at all it sees an empty read-only machine store. A store an earlier build left
+// at machine.sqlite (with its log) becomes the private store at the owner's first opening, and
+// the copy then takes its place. The user store is private (0600 in a 0700 directory; in a
+// directory it shares with the machine store, 0600 in 0755). A store file or directory that
+// another user can write is refused (every call on it gives ERROR_ACCESS_DENIED): the registry
+// names libraries that get loaded. A corrupt or unreadable store gives ERROR_REGISTRY_IO_FAILED
+// and is never re-created over the existing file.
 //
 // Names: key paths split on '\'; components 1 to 255 bytes, at most 512 levels; "." and ".."
 // are ordinary names. Key and value names match ignoring ASCII case and keep their first spelling.
@@ -62,6 +63,9 @@ struct StoreLocations {
   // The SQLite VFS both files are opened through; empty for SQLite's default. Tests name a VFS of
   // their own here to inject I/O faults.
   std::string vfs = {};
+  // Whether the machine store's owner writes the copy others read after every commit. Off only
+  // to fill a store in bulk: the owner's next opening with it on writes the copy.
+  bool publish_each_commit = true;
 
   // Both files in one directory (what REGISTRY_DIR does).
   static StoreLocations in_directory(const std::string& directory);

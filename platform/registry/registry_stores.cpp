@@ -55,9 +55,9 @@ std::string_view directory_of(std::string_view file) {
   return slash == std::string_view::npos ? std::string_view(".") : file.substr(0, slash);
 }
 
-// The machine's store is readable by every user, the user's store by its owner alone. Sharing the
+// The machine's copy is readable by every user, the user's store by its owner alone. Sharing the
 // machine's directory, the user's store makes it as the machine's store would: whichever store
-// comes first, the directory lets others reach the machine's file, and the user's file itself
+// comes first, the directory lets others reach the machine's copy, and the user's file itself
 // stays private.
 StoreModes user_store_modes(const StoreLocations& locations) {
   if (directory_of(locations.user_file) != directory_of(locations.machine_file)) {
@@ -114,7 +114,8 @@ KeyRef RegistryStores::merged_key(const Placement& placement) {
 RegistryStores::RegistryStores(const StoreLocations& locations)
     : machine_(locations.machine_file,
                std::vector<std::string>(std::begin(kMachineRootNames), std::end(kMachineRootNames)),
-               locations.busy_timeout, locations.vfs, kSharedStoreModes),
+               locations.busy_timeout, locations.vfs, kSharedStoreModes, StoreSharing::published,
+               locations.publish_each_commit),
       user_(locations.user_file, {kUserRootName}, locations.busy_timeout, locations.vfs,
             user_store_modes(locations)) {}
 

@@ -2,7 +2,24 @@
 
 namespace platform::registry {
 
+bool is_transient(int result) {
+  switch (result) {
+    case SQLITE_BUSY_RECOVERY:
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_READONLY_CANTLOCK:
+    case SQLITE_READONLY_ROLLBACK:
+    case SQLITE_READONLY_CANTINIT:
+    case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 LONG error_of_sqlite(int result) {
+  // A read-only connection's passing states share SQLITE_READONLY's primary code, but nothing
+  // was refused: the store cannot be read just now.
+  if (is_transient(result)) return ERROR_REGISTRY_IO_FAILED;
   switch (result & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:

@@ -13,9 +13,14 @@
 namespace platform::registry {
 
 // ERROR_SUCCESS for SQLITE_OK/ROW/DONE; out of memory, refused writes and everything else
-// (corruption, I/O, a file that is no database, a store busy beyond the timeout) as the
-// registry reports them.
+// (corruption, I/O, a file that is no database, a store busy beyond the timeout, a passing state
+// such as a log being recovered) as the registry reports them.
 LONG error_of_sqlite(int result);
+
+// Whether an extended result code names a state that passes by itself: another connection
+// recovering the log or rolling back, an index a read-only connection cannot use yet. Such a
+// state is waited out and never reported as a refusal.
+bool is_transient(int result);
 
 class Statement {
  public:

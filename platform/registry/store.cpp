@@ -1,6 +1,11 @@
 #include "platform/registry/store.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <thread>
 #include <utility>
 
 #include "platform/registry/sqlite_statement.h"
@@ -39,86 +44,6 @@ constexpr const char* kValueOrderIndex =
     "CREATE INDEX IF NOT EXISTS key_values_order ON key_values (key)";
 
 }  // namespace
-
-struct Store::Statements {
-  Statement begin_read, begin_write, commit, rollback;
-  Statement find_child, insert_child, key_exists, parent_of, first_child;
-  Statement get_value, get_value_size, put_value, delete_value;
-  Statement delete_values_of_key, delete_key_row;
-  Statement delete_subtree_values, delete_subtree_keys;
-  Statement list_children, list_values, list_value_names, count_children, count_values;
-  Statement child_at, value_at, value_size_at;
-};
-
-Store::Store(std::string file, std::vector<std::string> roots,
-             std::chrono::milliseconds busy_timeout, std::string vfs, StoreModes modes)
-    : file_(std::move(file)),
-      root_names_(std::move(roots)),
-      busy_timeout_(busy_timeout),
-      vfs_(std::move(vfs)),
-      modes_(modes) {}
-
-Store::~Store() {
-  close();
-}
-
-void Store::close() {
-  statements_.reset();
-  sqlite3_close_v2(database_);
-  database_ = nullptr;
-  root_ids_.clear();
-}
-
-LONG Store::open() {
-  if (refusal_ != ERROR_SUCCESS) return refusal_;
-  if (statements_) return ERROR_SUCCESS;
-  const LONG result = open_now();
-  if (result != ERROR_SUCCESS) close();
-  return result;
-}
-
-bool Store::writable() {
-  return open() == ERROR_SUCCESS && writable_;
-}
-
-LONG Store::open_now() {
-  std::string file;
-  switch (prepare_store_file(file_, modes_, file)) {
-    case StoreFileState::refused:
-      refusal_ = ERROR_ACCESS_DENIED;
-      return refusal_;
-    case StoreFileState::failed:
-      return ERROR_REGISTRY_IO_FAILED;
-    case StoreFileState::absent:
-      writable_ = false;
-      if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
-      if (LONG r = initialise_schema(true)) return r;
-      return prepare_statements();
-    case StoreFileState::read_only:
-      writable_ = false;
-      if (LONG r = open_database(SQLITE_OPEN_READONLY, file.c_str())) return r;
-      break;
-    case StoreFileState::writable:
-      writable_ = true;
-      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file.c_str())) return r;
-      break;
-  }
-  if (LONG r = initialise_schema(writable_)) return r;
-  return prepare_statements();
-}
-
-LONG Store::open_database(int flags, const char* name) {
-  const bool in_memory = (flags & SQLITE_OPEN_MEMORY) != 0;
-  const int opened =
-      sqlite3_open_v2(name, &database_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                      vfs_.empty() || in_memory ? nullptr : vfs_.c_str());
-  if (opened != SQLITE_OK) return error_of_sqlite(opened);
-  sqlite3_extended_result_codes(database_, 1);
-  sqlite3_busy_timeout(database_, int(busy_timeout_.count()));
-  sqlite3_db_config(database_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  return ERROR_SUCCESS;
-}
 
 namespace {
 
@@ -163,6 +88,284 @@ LONG create_schema(sqlite3* database) {
 }
 
 }  // namespace
+
+struct Store::Statements {
+  Statement begin_read, begin_write, commit, rollback;
+  Statement find_child, insert_child, key_exists, parent_of, first_child;
+  Statement get_value, get_value_size, put_value, delete_value;
+  Statement delete_values_of_key, delete_key_row;
+  Statement delete_subtree_values, delete_subtree_keys;
+  Statement list_children, list_values, list_value_names, count_children, count_values;
+  Statement child_at, value_at, value_size_at;
+};
+
+Store::Store(std::string file, std::vector<std::string> roots,
+             std::chrono::milliseconds busy_timeout, std::string vfs, StoreModes modes,
+             StoreSharing sharing, bool publish_commits)
+    : file_(std::move(file)),
+      root_names_(std::move(roots)),
+      busy_timeout_(busy_timeout),
+      vfs_(std::move(vfs)),
+      modes_(modes),
+      sharing_(sharing),
+      publish_commits_(publish_commits) {}
+
+Store::~Store() {
+  close();
+}
+
+void Store::close() {
+  statements_.reset();
+  sqlite3_close_v2(database_);
+  database_ = nullptr;
+  root_ids_.clear();
+  publishes_ = false;
+  publish_due_ = false;
+  follows_copy_ = false;
+}
+
+LONG Store::open() {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
+  if (statements_) {
+    // A reader keeps the copy it opened until the owner has put another in its place: one look
+    // at the name per call, and a fresh connection to the new copy when it leads elsewhere.
+    if (!follows_copy_ || identity_of(file_) == copy_identity_) {
+      if (publish_due_) publish();
+      return ERROR_SUCCESS;
+    }
+    close();
+  }
+  const LONG result = open_now();
+  if (result != ERROR_SUCCESS) close();
+  return result;
+}
+
+bool Store::writable() {
+  return open() == ERROR_SUCCESS && writable_;
+}
+
+LONG Store::open_now() {
+  if (sharing_ == StoreSharing::published) return open_machine_store();
+  return open_file(file_, modes_);
+}
+
+// Nothing this process may read: an empty store that refuses writes.
+LONG Store::open_empty() {
+  writable_ = false;
+  if (LONG r = open_database(SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, ":memory:")) return r;
+  if (LONG r = initialise_schema(true)) return r;
+  return prepare_statements();
+}
+
+LONG Store::open_file(const std::string& named_file, StoreModes modes) {
+  std::string file;
+  switch (prepare_store_file(named_file, modes, file)) {
+    case StoreFileState::refused:
+      refusal_ = ERROR_ACCESS_DENIED;
+      return refusal_;
+    case StoreFileState::failed:
+      return ERROR_REGISTRY_IO_FAILED;
+    case StoreFileState::absent:
+      return open_empty();
+    case StoreFileState::read_only:
+      writable_ = false;
+      if (LONG r = open_database(SQLITE_OPEN_READONLY, file.c_str())) return r;
+      break;
+    case StoreFileState::writable:
+      writable_ = true;
+      if (LONG r = open_database(SQLITE_OPEN_READWRITE, file.c_str())) return r;
+      break;
+  }
+  if (LONG r = initialise_schema(writable_)) return r;
+  return prepare_statements();
+}
+
+LONG Store::open_machine_store() {
+  std::string private_file, shared_file;
+  switch (prepare_machine_store(file_, private_file, shared_file)) {
+    case StoreFileState::refused:
+      refusal_ = ERROR_ACCESS_DENIED;
+      return refusal_;
+    case StoreFileState::failed:
+      return ERROR_REGISTRY_IO_FAILED;
+    case StoreFileState::absent:
+      follows_copy_ = true;
+      copy_identity_ = identity_of(file_);
+      return open_empty();
+    case StoreFileState::read_only:
+      return open_shared_copy(shared_file);
+    case StoreFileState::writable:
+      break;
+  }
+  return open_private_store(private_file, shared_file);
+}
+
+namespace {
+
+// A path as a SQLite URI's path: the characters that would end it or start an escape, escaped.
+std::string uri_path(const std::string& file) {
+  std::string escaped;
+  for (const char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      escaped += '%';
+      escaped += kHex[(c >> 4) & 0xF];
+      escaped += kHex[c & 0xF];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+}  // namespace
+
+LONG Store::open_shared_copy(const std::string& shared_file) {
+  // The name is looked at before the file is opened: should the owner replace it in between,
+  // the next call sees another file and opens again, rather than keeping an old copy for good.
+  follows_copy_ = true;
+  copy_identity_ = identity_of(file_);
+  writable_ = false;
+  std::string file;
+  switch (prepare_store_file(shared_file, kSharedStoreModes, file)) {
+    case StoreFileState::refused:
+      refusal_ = ERROR_ACCESS_DENIED;
+      return refusal_;
+    case StoreFileState::failed:
+      return ERROR_REGISTRY_IO_FAILED;
+    case StoreFileState::absent:
+      return open_empty();
+    case StoreFileState::read_only:
+    case StoreFileState::writable:
+      break;
+  }
+  switch (copy_form(file)) {
+    case CopyForm::foreign:
+      return ERROR_REGISTRY_IO_FAILED;
+    case CopyForm::live_log:
+      // An earlier build's store that its owner has not opened since: its log holds changes that
+      // only SQLite's shared reading shows, until the owner's first opening replaces it.
+      if (LONG r = open_database(SQLITE_OPEN_READONLY, file.c_str())) return r;
+      break;
+    case CopyForm::missing:
+    case CopyForm::whole: {
+      // No lock, no log, no index: nothing of the owner's can wait on this reader.
+      const std::string uri = "file:" + uri_path(file) + "?immutable=1";
+      if (LONG r = open_database(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri.c_str())) return r;
+      break;
+    }
+  }
+  if (LONG r = initialise_schema(false)) return r;
+  return prepare_statements();
+}
+
+LONG Store::open_private_store(const std::string& private_file, const std::string& shared_file) {
+  private_directory_ = private_file.substr(0, private_file.find_last_of('/'));
+  shared_file_ = shared_file;
+  {
+    DirectoryLock lock(private_directory_, busy_timeout_);
+    if (!lock.holds()) return ERROR_REGISTRY_IO_FAILED;
+    struct stat status {};
+    if (lstat(private_file.c_str(), &status) != 0) {
+      if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
+      if (LONG r = seed_private_store(private_file, shared_file)) return r;
+    }
+  }
+  if (LONG r = open_file(private_file, kPrivateStoreModes)) return r;
+  publishes_ = writable_;
+  if (!publishes_) return ERROR_SUCCESS;
+  // The copy is written on every opening: a crash between a commit and its copy, or a store
+  // filled without copies, leaves the copy behind until then.
+  publish();
+  if (!publish_due_) {
+    // The copy has replaced an earlier build's store: its log and index, already taken into the
+    // private store, would only mislead a reader of an earlier build.
+    for (const char* suffix : {"-wal", "-shm"}) unlink((shared_file + suffix).c_str());
+  }
+  return ERROR_SUCCESS;
+}
+
+// Starts the private store from what stands at the shared name: an earlier build's store (with
+// its log) or a copy (whose private store was lost). The files are read as they are, without a
+// lock that another user could hold against us, into new files of our own in the private
+// directory; SQLite applies the log there as after a crash, and only a store of ours takes the
+// private name. Nothing at the shared name changes here. Runs under the directory's lock.
+LONG Store::seed_private_store(const std::string& private_file, const std::string& shared_file) {
+  const CopyForm form = copy_form(shared_file);
+  if (form == CopyForm::missing) return ERROR_SUCCESS;  // a new store
+  if (form == CopyForm::foreign) return ERROR_REGISTRY_IO_FAILED;
+  const std::string seed = private_file + ".seed";
+  const auto remove_seed = [&] {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) unlink((seed + suffix).c_str());
+  };
+  remove_seed();
+  if (!copy_file_bytes(shared_file, seed) ||
+      (form == CopyForm::live_log && !copy_file_bytes(shared_file + "-wal", seed + "-wal"))) {
+    remove_seed();
+    return ERROR_REGISTRY_IO_FAILED;
+  }
+  sqlite3* database = nullptr;
+  int opened = sqlite3_open_v2(seed.c_str(), &database,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                               vfs_.empty() ? nullptr : vfs_.c_str());
+  LONG result = error_of_sqlite(opened);
+  Contents contents = Contents::foreign;
+  if (result == ERROR_SUCCESS) {
+    sqlite3_extended_result_codes(database, 1);
+    result = inspect_contents(database, contents);
+  }
+  if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
+  // The log's changes go into the file, so that the file alone is the store.
+  if (result == ERROR_SUCCESS && form == CopyForm::live_log) {
+    result = execute(database, "PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  if (sqlite3_close(database) != SQLITE_OK && result == ERROR_SUCCESS) {
+    result = ERROR_REGISTRY_IO_FAILED;
+  }
+  if (result == ERROR_SUCCESS &&
+      (!sync_path(seed) || rename(seed.c_str(), private_file.c_str()) != 0 ||
+       !sync_path(private_directory_))) {
+    result = ERROR_REGISTRY_IO_FAILED;
+  }
+  remove_seed();
+  return result;
+}
+
+void Store::publish() {
+  publish_due_ = true;
+  // One publisher at a time, each copying what is committed once it holds the lock: a later
+  // copy never takes the name before an earlier one.
+  DirectoryLock lock(private_directory_, busy_timeout_);
+  if (!lock.holds()) return;
+  sqlite3_int64 size = 0;
+  unsigned char* image = nullptr;
+  {
+    StatementUse begin(statements_->begin_read);
+    if (begin.step() != SQLITE_DONE) return;
+  }
+  // Within the read transaction the image is one committed state, log and all.
+  image = sqlite3_serialize(database_, "main", &size, 0);
+  {
+    StatementUse commit(statements_->commit);
+    commit.step();
+  }
+  if (image == nullptr) return;
+  if (publish_image(image, std::size_t(size), shared_file_)) publish_due_ = false;
+  sqlite3_free(image);
+}
+
+LONG Store::open_database(int flags, const char* name) {
+  const bool in_memory = (flags & SQLITE_OPEN_MEMORY) != 0;
+  const int opened =
+      sqlite3_open_v2(name, &database_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                      vfs_.empty() || in_memory ? nullptr : vfs_.c_str());
+  if (opened != SQLITE_OK) return error_of_sqlite(opened);
+  sqlite3_extended_result_codes(database_, 1);
+  sqlite3_busy_timeout(database_, int(busy_timeout_.count()));
+  sqlite3_db_config(database_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return ERROR_SUCCESS;
+}
 
 LONG Store::initialise_schema(bool may_write) {
   // Look before changing anything: a file that is not ours is left exactly as it is.
@@ -289,24 +492,49 @@ LONG Store::prepare_statements() {
   return ERROR_SUCCESS;
 }
 
+// One try of a transaction; `code` receives SQLite's own code when it fails.
 template <typename Body>
-LONG Store::in_transaction(bool write, Body&& body) {
-  if (write && !writable_) return ERROR_ACCESS_DENIED;
+LONG Store::attempt_transaction(bool write, Body& body, int& code) {
   {
     StatementUse begin(write ? statements_->begin_write : statements_->begin_read);
-    if (LONG r = error_of_sqlite(begin.step())) return r;
+    const int begun = begin.step();
+    if (LONG r = error_of_sqlite(begun)) {
+      code = begun;
+      return r;
+    }
   }
   LONG result = body();
+  if (result == ERROR_REGISTRY_IO_FAILED) code = sqlite3_extended_errcode(database_);
   if (result == ERROR_SUCCESS) {
     StatementUse commit(statements_->commit);
-    result = error_of_sqlite(commit.step());
+    const int committed = commit.step();
+    result = error_of_sqlite(committed);
     if (result == ERROR_SUCCESS) return result;
+    code = committed;
   }
   if (!sqlite3_get_autocommit(database_)) {
     StatementUse rollback(statements_->rollback);
     rollback.step();
   }
   return result;
+}
+
+template <typename Body>
+LONG Store::in_transaction(bool write, Body&& body) {
+  if (write && !writable_) return ERROR_ACCESS_DENIED;
+  // A state that passes by itself (a log whose index is being rebuilt after a writer died) is
+  // waited out for as long as a busy store would be, then reported as an I/O failure.
+  const auto deadline = std::chrono::steady_clock::now() + busy_timeout_;
+  for (;;) {
+    int code = SQLITE_OK;
+    const LONG result = attempt_transaction(write, body, code);
+    if (result == ERROR_SUCCESS) {
+      if (write && publishes_ && publish_commits_) publish();
+      return result;
+    }
+    if (!is_transient(code) || std::chrono::steady_clock::now() >= deadline) return result;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 LONG Store::root(std::string_view root_name, KeyId& key) {

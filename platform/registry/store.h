@@ -7,6 +7,11 @@
 // cannot (ERROR_ACCESS_DENIED for unsafe permissions, ERROR_REGISTRY_IO_FAILED for a file that
 // is not a store of ours or is damaged). A store the process may not write answers every write
 // with ERROR_ACCESS_DENIED.
+//
+// The machine's store is shared (StoreSharing::published): its owner works on a private store and
+// publishes a copy after each commit; every other user reads the copy (published_copy.h). A store
+// made by an earlier build at the shared name seeds the private store on the owner's first
+// opening, log and all, and is then replaced by the copy.
 #pragma once
 
 #include <sqlite3.h>
@@ -20,12 +25,18 @@
 #include <vector>
 
 #include "platform/registry/key_name.h"
+#include "platform/registry/published_copy.h"
 #include "platform/registry/registry_value.h"
 #include "platform/registry/store_file.h"
 
 namespace platform::registry {
 
 using KeyId = std::int64_t;
+
+enum class StoreSharing {
+  none,       // one file, read and written by whoever may
+  published,  // the owner's private store and the copy that others read, `file` naming the copy
+};
 
 struct KeyCounts {
   DWORD sub_keys = 0;
@@ -40,9 +51,12 @@ class Store {
   // `roots` names the top-level keys this store holds (they always exist); a call waits up to
   // `busy_timeout` for another process's write. `vfs` names the SQLite VFS the file is opened
   // through (empty: SQLite's default), so a test can put faults under the store. `modes` are
-  // those a new file and its new directories get (private unless said otherwise).
+  // those a new file and its new directories get (private unless said otherwise). A published
+  // store's owner writes the copy after each commit unless `publish_commits` is false (filling a
+  // store in bulk); then only its opening does.
   Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout,
-        std::string vfs = {}, StoreModes modes = kPrivateStoreModes);
+        std::string vfs = {}, StoreModes modes = kPrivateStoreModes,
+        StoreSharing sharing = StoreSharing::none, bool publish_commits = true);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -89,6 +103,15 @@ class Store {
   struct Statements;
 
   LONG open_now();
+  LONG open_file(const std::string& named_file, StoreModes modes);
+  LONG open_empty();
+  LONG open_machine_store();
+  LONG open_shared_copy(const std::string& shared_file);
+  LONG open_private_store(const std::string& private_file, const std::string& shared_file);
+  LONG seed_private_store(const std::string& private_file, const std::string& shared_file);
+  // Writes the copy of what is committed now; on failure it stays due and is tried again at the
+  // next call.
+  void publish();
   LONG open_database(int flags, const char* name);
   LONG initialise_schema(bool may_write);
   LONG switch_to_write_ahead_log();
@@ -97,6 +120,8 @@ class Store {
 
   template <typename Body>
   LONG in_transaction(bool write, Body&& body);
+  template <typename Body>
+  LONG attempt_transaction(bool write, Body& body, int& code);
 
   LONG resolve(KeyId base, const KeyPath& path, KeyId& key);
   LONG find_child(KeyId parent, std::string_view name, KeyId& child);
@@ -112,10 +137,20 @@ class Store {
   std::chrono::milliseconds busy_timeout_;
   std::string vfs_;
   StoreModes modes_;
+  StoreSharing sharing_;
+  bool publish_commits_;
   sqlite3* database_ = nullptr;
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;
   LONG refusal_ = ERROR_SUCCESS;  // a final answer for every call (refused permissions)
+  // The owner of a published store: where its copy goes, and whether one is due.
+  bool publishes_ = false;
+  bool publish_due_ = false;
+  std::string private_directory_;
+  std::string shared_file_;
+  // A reader of a published store: the file its name led to when this connection opened.
+  bool follows_copy_ = false;
+  FileIdentity copy_identity_;
 };
 
 }  // namespace platform::registry

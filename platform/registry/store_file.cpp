@@ -111,7 +111,55 @@ StoreFileState state_of_directory(const std::string& directory, mode_t mode, boo
   return may_create ? StoreFileState::writable : StoreFileState::read_only;
 }
 
+// The private directory is the owner's alone: nobody else may even pass through it, so nobody else
+// can open (and lock) the store, its log or its index, whatever their modes.
+StoreFileState state_of_private_directory(const std::string& directory, bool may_create) {
+  struct stat status {};
+  if (lstat(directory.c_str(), &status) != 0) {
+    if (errno != ENOENT)
+      return errno == EACCES ? StoreFileState::read_only : StoreFileState::failed;
+    if (!may_create) return StoreFileState::read_only;
+    if (mkdir(directory.c_str(), kPrivateStoreModes.directory) != 0 && errno != EEXIST) {
+      return errno == EACCES || errno == EROFS ? StoreFileState::read_only : StoreFileState::failed;
+    }
+    if (lstat(directory.c_str(), &status) != 0) return StoreFileState::failed;
+  }
+  if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;  // a link is never followed
+  if (!safe(status)) return StoreFileState::refused;
+  if (access(directory.c_str(), W_OK | X_OK) != 0) return StoreFileState::read_only;
+  if ((status.st_mode & kPermissionBits) != kPrivateStoreModes.directory &&
+      status.st_uid == geteuid() && chmod(directory.c_str(), kPrivateStoreModes.directory) != 0) {
+    return StoreFileState::failed;
+  }
+  return StoreFileState::writable;
+}
+
 }  // namespace
+
+std::string private_store_file(const std::string& named_shared) {
+  return parent_directory(named_shared) + "/" + kPrivateDirectoryName + "/" +
+         base_name(named_shared);
+}
+
+StoreFileState prepare_machine_store(const std::string& named_shared, std::string& private_file,
+                                     std::string& shared_file) {
+  bool directory_writable = false;
+  std::string directory;
+  const StoreFileState directory_state = state_of_directory(
+      parent_directory(named_shared), kSharedStoreModes.directory, directory_writable, directory);
+  if (directory_state == StoreFileState::absent || directory_state == StoreFileState::refused ||
+      directory_state == StoreFileState::failed) {
+    return directory_state;
+  }
+  const std::string prefix = directory == "/" ? "" : directory;
+  shared_file = prefix + "/" + base_name(named_shared);
+  const std::string private_directory = prefix + "/" + kPrivateDirectoryName;
+  const StoreFileState state = state_of_private_directory(private_directory, directory_writable);
+  if (state == StoreFileState::writable) {
+    private_file = private_directory + "/" + base_name(named_shared);
+  }
+  return state;
+}
 
 StoreFileState prepare_store_file(const std::string& named_file, StoreModes modes,
                                   std::string& file) {

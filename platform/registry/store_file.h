@@ -1,9 +1,12 @@
 // Where a store file may be opened and how: the checks made before SQLite sees the file.
 // A store names libraries that get loaded, so a file or directory that another user can write is
-// refused. A new file and its missing directories get the modes of the store's kind: the
-// machine's store is readable by every user (0644 in 0755), a user's store is private (0600 in
-// 0700). The write-ahead log and its index are as readable as the file: SQLite creates them with
-// the file's mode, and the owner brings ones left over from another mode in line on opening.
+// refused. A new file and its missing directories get the modes of the store's kind. A user's
+// store is private (0600 in 0700). The machine's store is two files: its owner's private store
+// (0600 in a 0700 directory `private` beside the shared file), which nobody else can open and so
+// nobody else can lock, and the copy of it that every other user reads (0644 in 0755; see
+// published_copy.h). The write-ahead log and its index are as readable as their file: SQLite
+// creates them with the file's mode, and the owner brings ones left over from another mode in
+// line on opening.
 #pragma once
 
 #include <sys/types.h>
@@ -35,5 +38,19 @@ inline constexpr StoreModes kSharedStoreModes{0755, 0644};
 // must not be a link.
 StoreFileState prepare_store_file(const std::string& named_file, StoreModes modes,
                                   std::string& file);
+
+// The directory that holds the owner's private machine store, beside the shared copy.
+inline constexpr const char* kPrivateDirectoryName = "private";
+
+// The private store's path for the shared copy `named_shared` (".../private/" and its name).
+std::string private_store_file(const std::string& named_shared);
+
+// Which side of the machine store this process is on. `writable`: it may enter (and when missing
+// has made) the private directory, so it owns the store; `private_file` is the real path of the
+// private store (which may not exist yet). `read_only`: it reads the shared copy. `absent`: the
+// shared directory cannot be reached (an empty read-only store). `refused` and `failed` as above.
+// `shared_file` receives the shared copy's real path whenever the directory could be reached.
+StoreFileState prepare_machine_store(const std::string& named_shared, std::string& private_file,
+                                     std::string& shared_file);
 
 }  // namespace platform::registry

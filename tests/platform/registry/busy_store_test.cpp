@@ -29,9 +29,10 @@ class BusyStoreTest : public TempRegistry {
     TempRegistry::TearDown();
   }
 
-  // Another connection, as another process would have, takes the write lock and keeps it.
+  // Another connection, as another process of the store's owner would have, takes the write lock
+  // and keeps it.
   void hold_write_lock() {
-    ASSERT_EQ(sqlite3_open(machine_file().c_str(), &holder_), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(private_machine_file().c_str(), &holder_), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   }
   void release_write_lock() {
@@ -67,6 +68,10 @@ struct SqliteErrorCase {
   LONG registry_error;
 };
 
+void PrintTo(const SqliteErrorCase& case_, std::ostream* out) {
+  *out << sqlite3_errstr(case_.sqlite_result) << " (" << case_.sqlite_result << ")";
+}
+
 class SqliteErrorTest : public ::testing::TestWithParam<SqliteErrorCase> {};
 
 TEST_P(SqliteErrorTest, MapsToTheRegistrysCode) {
@@ -80,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SqliteErrorCase{SQLITE_NOMEM, ERROR_OUTOFMEMORY},
                       SqliteErrorCase{SQLITE_READONLY, ERROR_ACCESS_DENIED},
                       SqliteErrorCase{SQLITE_READONLY_DBMOVED, ERROR_ACCESS_DENIED},
+                      // Passing states of a read-only connection, not refusals.
+                      SqliteErrorCase{SQLITE_READONLY_RECOVERY, ERROR_REGISTRY_IO_FAILED},
+                      SqliteErrorCase{SQLITE_READONLY_CANTINIT, ERROR_REGISTRY_IO_FAILED},
+                      SqliteErrorCase{SQLITE_READONLY_CANTLOCK, ERROR_REGISTRY_IO_FAILED},
                       SqliteErrorCase{SQLITE_TOOBIG, ERROR_INVALID_PARAMETER},
                       SqliteErrorCase{SQLITE_BUSY, ERROR_REGISTRY_IO_FAILED},
                       SqliteErrorCase{SQLITE_CORRUPT, ERROR_REGISTRY_IO_FAILED},

@@ -77,11 +77,16 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
     EXPECT_EQ(mode_of(directory() + "/new"), 0755u);
     EXPECT_EQ(mode_of(nested), 0755u);
-    for (const char* file : {"/machine.sqlite", "/machine.sqlite-wal", "/machine.sqlite-shm"}) {
-      EXPECT_EQ(mode_of(nested + file), 0644u) << file;
-    }
-    for (const char* file : {"/user.sqlite", "/user.sqlite-wal", "/user.sqlite-shm"}) {
+    EXPECT_EQ(mode_of(nested + "/machine.sqlite"), 0644u);
+    EXPECT_EQ(mode_of(nested + "/private"), 0700u);
+    for (const char* file :
+         {"/user.sqlite", "/user.sqlite-wal", "/user.sqlite-shm", "/private/machine.sqlite",
+          "/private/machine.sqlite-wal", "/private/machine.sqlite-shm"}) {
       EXPECT_EQ(mode_of(nested + file), 0600u) << file;
+    }
+    // The copy others read has no log or index: nothing beside it that a reader could lock.
+    for (const char* file : {"/machine.sqlite-wal", "/machine.sqlite-shm"}) {
+      EXPECT_FALSE(std::filesystem::exists(nested + file)) << file;
     }
   }
   {
@@ -94,6 +99,8 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
     EXPECT_EQ(mode_of(directory() + "/system"), 0755u);
     EXPECT_EQ(mode_of(machine), 0755u);
     EXPECT_EQ(mode_of(machine + "/machine.sqlite"), 0644u);
+    EXPECT_EQ(mode_of(machine + "/private"), 0700u);
+    EXPECT_EQ(mode_of(machine + "/private/machine.sqlite"), 0600u);
     EXPECT_EQ(mode_of(directory() + "/home"), 0700u);
     EXPECT_EQ(mode_of(user), 0700u);
     EXPECT_EQ(mode_of(user + "/user.sqlite"), 0600u);
@@ -104,18 +111,19 @@ TEST_F(StoreFileTest, TheLogAndItsIndexTakeTheFilesModeWhenItsOwnerOpensIt) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
   ReopenProcessRegistry();
-  // A machine store made private before, opened up by hand; a user store whose log shows more
-  // than the store itself does.
-  ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
+  // Logs and indexes that show more than their stores do (left by an earlier build's modes),
+  // and a private directory opened up by hand.
+  ASSERT_EQ(chmod((directory() + "/private").c_str(), 0755), 0);
   for (const char* suffix : {"-wal", "-shm"}) {
-    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0600), 0);
+    ASSERT_EQ(chmod((private_machine_file() + suffix).c_str(), 0644), 0);
     ASSERT_EQ(chmod((user_file() + suffix).c_str(), 0644), 0);
   }
   std::string text;
   ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
   ASSERT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
+  EXPECT_EQ(mode_of(directory() + "/private"), 0700u);
   for (const char* suffix : {"-wal", "-shm"}) {
-    EXPECT_EQ(mode_of(machine_file() + suffix), 0644u) << suffix;
+    EXPECT_EQ(mode_of(private_machine_file() + suffix), 0600u) << suffix;
     EXPECT_EQ(mode_of(user_file() + suffix), 0600u) << suffix;
   }
 }
@@ -144,11 +152,11 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
 
   // The store file itself is still never a link.
   ReopenProcessRegistry();
-  std::filesystem::rename(real + "/machine.sqlite", real + "/elsewhere.sqlite");
+  std::filesystem::rename(real + "/private/machine.sqlite", real + "/private/elsewhere.sqlite");
   for (const char* suffix : {"-wal", "-shm"}) {
-    std::filesystem::remove(real + "/machine.sqlite" + suffix);
+    std::filesystem::remove(real + "/private/machine.sqlite" + suffix);
   }
-  ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/machine.sqlite").c_str()), 0);
+  ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/private/machine.sqlite").c_str()), 0);
   setenv("REGISTRY_DIR", (directory() + "/link").c_str(), 1);
   ReopenProcessRegistry();
   std::string text;
@@ -161,7 +169,7 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
   ReopenProcessRegistry();
-  ASSERT_EQ(chmod(machine_file().c_str(), 0620), 0);
+  ASSERT_EQ(chmod(private_machine_file().c_str(), 0620), 0);
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "x"), ERROR_ACCESS_DENIED);
@@ -170,7 +178,7 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   EXPECT_EQ(text, "u");
 
   ReopenProcessRegistry();
-  ASSERT_EQ(chmod(machine_file().c_str(), 0600), 0);
+  ASSERT_EQ(chmod(private_machine_file().c_str(), 0600), 0);
   ASSERT_EQ(chmod(directory().c_str(), 0702), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_ACCESS_DENIED);
@@ -181,7 +189,7 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
 
   // The write-ahead log counts as part of the file.
   ReopenProcessRegistry();
-  ASSERT_EQ(chmod((machine_file() + "-wal").c_str(), 0666), 0);
+  ASSERT_EQ(chmod((private_machine_file() + "-wal").c_str(), 0666), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
 }
 
@@ -228,12 +236,12 @@ TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
   ASSERT_EQ(registry->stores().machine().check_integrity(), ERROR_SUCCESS);
   registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));
   // Overwrite every page but the first with noise.
-  std::string bytes = contents(machine_file());
+  std::string bytes = contents(private_machine_file());
   ASSERT_GT(bytes.size(), 8192u);
   for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = char(i * 31);
-  write_file(machine_file(), bytes);
-  std::filesystem::remove(machine_file() + "-wal");
-  std::filesystem::remove(machine_file() + "-shm");
+  write_file(private_machine_file(), bytes);
+  std::filesystem::remove(private_machine_file() + "-wal");
+  std::filesystem::remove(private_machine_file() + "-shm");
   std::string text;
   EXPECT_EQ(registry->query_string(Root::local_machine, "Key150", "v", text),
             ERROR_REGISTRY_IO_FAILED);
@@ -241,8 +249,9 @@ TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
 }
 
 // Runs `checks` in a child process that may not write the machine store: as root the child
-// becomes another user, for whom the root-owned machine file has `mode_for_others`; otherwise the
-// file is made read-only. The child's exit status is the number of failed checks.
+// becomes another user, for whom the root-owned copy of the machine store has `mode_for_others`;
+// otherwise the private directory is closed to its owner. The child's exit status is the number
+// of failed checks.
 template <typename Checks>
 int in_child_without_machine_write(const std::string& directory, const std::string& machine_file,
                                    Checks&& checks, mode_t mode_for_others = 0644) {
@@ -256,7 +265,7 @@ int in_child_without_machine_write(const std::string& directory, const std::stri
                              "/machine.sqlite-wal", "/machine.sqlite-shm"}) {
       std::filesystem::remove(directory + file);
     }
-  } else if (chmod(machine_file.c_str(), 0400) != 0) {
+  } else if (chmod((directory + "/private").c_str(), 0500) != 0) {
     return 102;
   }
   const pid_t child = fork();
@@ -324,9 +333,7 @@ TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
   ReopenProcessRegistry();
   ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0644), 0) << suffix;
-  }
+  ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);

@@ -46,7 +46,9 @@ class TempRegistry : public ::testing::Test {
   }
 
   const std::string& directory() const { return directory_; }
+  // The copy of the machine store that other users read, and its owner's private store.
   std::string machine_file() const { return directory_ + "/machine.sqlite"; }
+  std::string private_machine_file() const { return directory_ + "/private/machine.sqlite"; }
   std::string user_file() const { return directory_ + "/user.sqlite"; }
 
  private:

@@ -1,11 +1,17 @@
 // Several processes at once, and a writer killed in the middle of large writes: the store stays
 // whole, and every value reads as one complete write.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,6 +170,73 @@ TEST_F(MultiProcessTest, AWriterKilledMidWriteLeavesOnlyWholeValues) {
       }
     }
   }
+}
+
+// Another user (uid 65534) reads the machine store in a loop while the owner's writers are
+// killed mid-write again and again: every read answers, never access denied or an I/O error.
+TEST_F(MultiProcessTest, AnotherUsersReadsGoOnWhileTheOwnersWritersAreKilled) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a reader as another user";
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  std::mt19937 random(20261215);
+  const auto run_and_kill_writer = [&] {
+    int output = -1;
+    const pid_t writer = spawn_worker(directory(), {"crash"}, &output);
+    if (writer <= 0) return false;
+    const bool wrote = read_progress(output, 1 + int(random() % 3)) > 0;
+    usleep(useconds_t(random() % 20000));
+    kill(writer, SIGKILL);
+    const int code = exit_code(writer);
+    close(output);
+    // As if the writer had died while writing the log's index header (too short a moment to hit
+    // by chance): the next connection that may write the index rebuilds it. Then no writer for a
+    // while, so the reader meets what the killed one left.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory())) {
+      if (!entry.path().string().ends_with("-shm")) continue;
+      const int index = open(entry.path().c_str(), O_WRONLY | O_CLOEXEC);
+      const char zeros[136] = {};
+      if (index >= 0 && pwrite(index, zeros, sizeof zeros, 0) != ssize_t(sizeof zeros))
+        return false;
+      if (index >= 0) close(index);
+    }
+    usleep(100000);
+    return wrote && code == 128 + SIGKILL;
+  };
+  ASSERT_TRUE(run_and_kill_writer());  // the store and its values exist from here on
+
+  int stop[2] = {-1, -1};
+  ASSERT_EQ(pipe(stop), 0);
+  const pid_t reader = fork();
+  if (reader == 0) {
+    close(stop[1]);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(100);
+    }
+    setenv("REGISTRY_DIR", directory().c_str(), 1);
+    ReopenProcessRegistry();
+    int failures = 0;
+    long reads = 0;
+    for (pollfd watched{stop[0], POLLIN, 0}; poll(&watched, 1, 0) == 0; ++reads) {
+      HKEY key = nullptr;
+      std::uint32_t sequence = 0;
+      DWORD size = sizeof sequence;
+      LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Crash", 0, KEY_READ, &key);
+      if (result == ERROR_SUCCESS) {
+        result = RegQueryValueEx(key, "sequence", nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(&sequence), &size);
+        RegCloseKey(key);
+      }
+      if (result != ERROR_SUCCESS && failures++ < 5) {
+        std::fprintf(stderr, "read %ld answered %ld\n", reads, long(result));
+      }
+    }
+    _exit(failures > 0 ? 1 : reads > 0 ? 0 : 2);
+  }
+  close(stop[0]);
+  for (int run = 0; run < 20; ++run) EXPECT_TRUE(run_and_kill_writer()) << run;
+  close(stop[1]);
+  EXPECT_EQ(exit_code(reader), 0);
 }
 
 }  // namespace

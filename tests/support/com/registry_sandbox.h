@@ -46,7 +46,8 @@ class RegistrySandbox {
     // Both files exist once each store has been written.
     reg::RegSetValue(reg::HKEY_CURRENT_USER, "Sandbox", reg::REG_SZ, "", 0);
     reg::RegSetValue(reg::HKEY_LOCAL_MACHINE, "Sandbox", reg::REG_SZ, "", 0);
-    for (const char* file : {"/user.sqlite", "/machine.sqlite"}) {
+    // The machine store's owner works on its private store, not on the copy others read.
+    for (const char* file : {"/user.sqlite", "/private/machine.sqlite"}) {
       chmod((directory_ + file).c_str(), mode);
     }
     reg::ReopenProcessRegistry();
