@@ -82,6 +82,10 @@ class PartialRepaintTest : public ::testing::TestWithParam<Screen> {
   // More squares than a change of a few controls touches: a call changes a few hundred.
   static constexpr int kSquares = 120;
 
+  // Every other square of the card's rows of ten, as on a checkerboard: no two share an edge, so
+  // each repaints as a rectangle of its own.
+  static bool checkered(std::size_t square) { return (square % 10 + square / 10) % 2 == 1; }
+
   static QSize client() { return GetParam().size; }
 
   // A window's backing store: device pixels, painted in the client area's pixels.
@@ -185,15 +189,20 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
          square.move(500, 6800, 1500, 900);
          square.set_visible(false);
        }},
-      // Areas apart repaint as a region of several rectangles, whose edges a fractional pixel
-      // ratio rounds otherwise than a single rectangle's.
+      // Squares apart repaint as rectangles of their own, each handed to the screen with its
+      // corner and size rounded on their own: at 125 % some end a device pixel short of where a
+      // fill of the square ends, and only the margin repaints that pixel.
       {"squares apart hidden, their edges showing what lies under them",
        [&] {
-         for (std::size_t i = 0; i < cells.size(); i += 7) cells[i]->set_visible(false);
+         for (std::size_t i = 0; i < cells.size(); ++i) {
+           if (checkered(i)) cells[i]->set_visible(false);
+         }
        }},
       {"squares apart shown again",
        [&] {
-         for (std::size_t i = 0; i < cells.size(); i += 7) cells[i]->set_visible(true);
+         for (std::size_t i = 0; i < cells.size(); ++i) {
+           if (checkered(i)) cells[i]->set_visible(true);
+         }
        }},
       {"every other square of a card",
        [&] {
