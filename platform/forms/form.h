@@ -139,14 +139,6 @@ class Form {
     ++revision_;
     changed_.add(area);
   }
-  // A control's look may have changed: whether it did is settled when the changes are next
-  // looked at, against the look it had at the last take.
-  void note_look_change(Control& control) {
-    ++revision_;
-    if (control.look_unsettled_) return;
-    control.look_unsettled_ = true;
-    unsettled_.push_back(&control);
-  }
   // What needs repainting since the last take (the whole form before the first): the areas
   // recorded, and where controls look different from how they looked at the last take.
   const ChangedAreas& changed_areas() {
@@ -160,7 +152,17 @@ class Form {
   }
 
  private:
+  friend class Control;
+
   void adopt(std::shared_ptr<Control> control);
+  // A control's look may have changed: whether it did is settled when the changes are next
+  // looked at, against the look it had at the last take.
+  void note_look_change(Control& control) {
+    ++revision_;
+    if (control.look_unsettled_) return;
+    control.look_unsettled_ = true;
+    unsettled_.push_back(&control);
+  }
   void settle_looks();
 
   std::string name_;
