@@ -9,11 +9,11 @@
 namespace platform::forms {
 
 // What of a form needs repainting: the whole form, or a few areas of its design area in twips.
-// A change that moves a control records where it was and where it is; any other change of a
-// control records where it is; a change of the form itself (its colour, size, printed text, a
-// new control) records the whole form. A call on a board changes a few hundred squares, most of
-// them side by side, which repaint in a few rectangles; past some hundreds of areas the whole form
-// is cheaper to repaint than the list is to keep, so the list never grows beyond that.
+// A control that looks different from when it was last painted records where it is, and where it
+// was if it moved; a change of the form itself (its colour, size, printed text, a new control)
+// records the whole form. A call on a board changes a few hundred squares, most of them side by
+// side, which repaint in a few rectangles; past some hundreds of areas the whole form is cheaper
+// to repaint than the list is to keep, so the list never grows beyond that.
 class ChangedAreas {
  public:
   // The most areas kept before the whole form counts as changed.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
 
 namespace platform::forms {
@@ -25,11 +26,46 @@ Control::Control(ControlKind kind, const ControlInit& init)
       index_(init.index_),
       container_(init.container_),
       font_(init.form_->font()) {
+  painted_.font = font_;
   if (container_ != nullptr) container_->children_.push_back(this);
 }
 
 void Control::mark_changed() {
-  form_->mark_changed(bounds_on_form());
+  shows_other_ = true;
+  mark_look_changed();
+}
+
+void Control::mark_look_changed() {
+  form_->note_look_change(*this);
+}
+
+bool Control::look_differs() const {
+  return painted_.bounds != bounds_ || painted_.visible != visible_ ||
+         painted_.enabled != enabled_ || painted_.fore_color != fore_color_ ||
+         painted_.back_color != back_color_ || painted_.caption != caption_ ||
+         painted_.font != font_;
+}
+
+void Control::settle_look(ChangedAreas& changed) {
+  look_unsettled_ = false;
+  const bool shows_other = std::exchange(shows_other_, false);
+  if (!shows_other && !look_differs()) return;
+  const Bounds here = bounds_on_form();
+  if (painted_.visible && painted_.bounds != bounds_) {
+    // Where it was, in its container as the container is now: had the container moved, it
+    // repaints both its places itself.
+    changed.add(Bounds{here.left - bounds_.left + painted_.bounds.left,
+                       here.top - bounds_.top + painted_.bounds.top, painted_.bounds.width,
+                       painted_.bounds.height});
+  }
+  if (painted_.visible || visible_) changed.add(here);
+  painted_.bounds = bounds_;
+  painted_.visible = visible_;
+  painted_.enabled = enabled_;
+  painted_.fore_color = fore_color_;
+  painted_.back_color = back_color_;
+  if (painted_.caption != caption_) painted_.caption = caption_;
+  if (painted_.font != font_) painted_.font = font_;
 }
 
 void Control::set_left(int left) {
@@ -47,9 +83,8 @@ void Control::set_height(int height) {
 void Control::move(int left, int top, int width, int height) {
   const Bounds moved{left, top, width, height};
   if (bounds_ == moved) return;
-  mark_changed();  // where it was
   bounds_ = moved;
-  mark_changed();  // where it is
+  mark_look_changed();  // the form repaints where it was and where it is
 }
 
 Bounds Control::bounds_on_form() const {
@@ -62,10 +97,10 @@ Bounds Control::bounds_on_form() const {
 }
 
 void Control::set_visible(bool visible) {
-  if (assign(visible_, visible)) mark_changed();
+  if (assign(visible_, visible)) mark_look_changed();
 }
 void Control::set_enabled(bool enabled) {
-  if (assign(enabled_, enabled)) mark_changed();
+  if (assign(enabled_, enabled)) mark_look_changed();
 }
 
 bool Control::shown() const {
@@ -84,28 +119,28 @@ bool Control::usable() const {
 }
 
 void Control::set_caption(std::string caption) {
-  if (assign(caption_, std::move(caption))) mark_changed();
+  if (assign(caption_, std::move(caption))) mark_look_changed();
 }
 void Control::set_fore_color(Color color) {
-  if (assign(fore_color_, color)) mark_changed();
+  if (assign(fore_color_, color)) mark_look_changed();
 }
 void Control::set_back_color(Color color) {
-  if (assign(back_color_, color)) mark_changed();
+  if (assign(back_color_, color)) mark_look_changed();
 }
 void Control::set_font(const Font& font) {
-  if (assign(font_, font)) mark_changed();
+  if (assign(font_, font)) mark_look_changed();
 }
 void Control::set_font_name(std::string name) {
-  if (assign(font_.name, std::move(name))) mark_changed();
+  if (assign(font_.name, std::move(name))) mark_look_changed();
 }
 void Control::set_font_size(double points) {
-  if (assign(font_.size, points)) mark_changed();
+  if (assign(font_.size, points)) mark_look_changed();
 }
 void Control::set_font_bold(bool bold) {
-  if (assign(font_.bold, bold)) mark_changed();
+  if (assign(font_.bold, bold)) mark_look_changed();
 }
 void Control::set_font_italic(bool italic) {
-  if (assign(font_.italic, italic)) mark_changed();
+  if (assign(font_.italic, italic)) mark_look_changed();
 }
 
 }  // namespace platform::forms

@@ -13,6 +13,7 @@ namespace platform::forms {
 
 class Form;
 class Control;
+class ChangedAreas;
 class ListBox;
 
 // The index of a control that is not an element of a control array.
@@ -48,9 +49,11 @@ class ControlInit {
 
 // The common part of every control: a name (and index within its control array), a place in
 // twips relative to its container, visibility, enabled state, caption, colours, font and a click
-// handler. Setters record a change on the owning form for the next repaint, and do nothing when
-// the value does not change. A hidden or disabled container hides or disables its children
-// without changing their own properties.
+// handler. Setters do nothing when the value does not change; otherwise they tell the owning form
+// that the control's look may have changed. The form compares the look with the one last painted
+// when it next hands out its changes, so a control changed and changed back within one handler
+// (a square uncovered and covered again) repaints nothing. A hidden or disabled container hides
+// or disables its children without changing their own properties.
 class Control : public std::enable_shared_from_this<Control> {
  public:
   virtual ~Control() = default;
@@ -109,10 +112,34 @@ class Control : public std::enable_shared_from_this<Control> {
 
  protected:
   Control(ControlKind kind, const ControlInit& init);
-  // Records a change of the control's area for the next repaint.
+  // Records a change of what a kind of control shows beyond the properties common to all (a
+  // list's entries, a text box's text): its area is repainted, wherever it has moved meanwhile.
   void mark_changed();
 
  private:
+  friend class Form;
+
+  // What a repaint shows of the common properties, as last painted. The place is the control's
+  // own, relative to its container: a container that moves repaints its own areas, which cover
+  // its children.
+  struct Look {
+    Bounds bounds;
+    bool visible = true;
+    bool enabled = true;
+    std::string caption;
+    Color fore_color = kButtonTextColor;
+    Color back_color = rgb(0xC0, 0xC0, 0xC0);
+    Font font;
+  };
+
+  // Tells the form that the control's look may differ from the one last painted.
+  void mark_look_changed();
+  // Adds to `changed` where the control's look differs from the one last painted (where it was
+  // and where it is, whichever was and is shown), and takes the look as painted. The form calls
+  // it when it hands out its changes.
+  void settle_look(ChangedAreas& changed);
+  bool look_differs() const;
+
   ControlKind kind_;
   Form* form_;
   std::string name_;
@@ -126,6 +153,11 @@ class Control : public std::enable_shared_from_this<Control> {
   Color fore_color_ = kButtonTextColor;
   Color back_color_ = rgb(0xC0, 0xC0, 0xC0);
   Font font_;
+  Look painted_;
+  // Waiting for the form to settle the look: it may differ from `painted_`.
+  bool look_unsettled_ = false;
+  // Changed for sure, in what `painted_` does not keep.
+  bool shows_other_ = false;
 };
 
 }  // namespace platform::forms

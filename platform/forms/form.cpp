@@ -140,6 +140,11 @@ void Form::mark_unloaded() {
   }
 }
 
+void Form::settle_looks() {
+  for (Control* control : unsettled_) control->settle_look(changed_);
+  unsettled_.clear();
+}
+
 void Form::adopt(std::shared_ptr<Control> control) {
   controls_.push_back(std::move(control));
   mark_changed();

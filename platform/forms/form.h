@@ -139,12 +139,31 @@ class Form {
     ++revision_;
     changed_.add(area);
   }
-  // What needs repainting since the last take (the whole form before the first).
-  const ChangedAreas& changed_areas() const { return changed_; }
-  ChangedAreas take_changed_areas() { return std::exchange(changed_, ChangedAreas{}); }
+  // What needs repainting since the last take (the whole form before the first): the areas
+  // recorded, and where controls look different from how they looked at the last take.
+  const ChangedAreas& changed_areas() {
+    settle_looks();
+    return changed_;
+  }
+  // The same, taken: the caller repaints it, and the looks of now are the ones painted.
+  ChangedAreas take_changed_areas() {
+    settle_looks();
+    return std::exchange(changed_, ChangedAreas{});
+  }
 
  private:
+  friend class Control;
+
   void adopt(std::shared_ptr<Control> control);
+  // A control's look may have changed: whether it did is settled when the changes are next
+  // looked at, against the look it had at the last take.
+  void note_look_change(Control& control) {
+    ++revision_;
+    if (control.look_unsettled_) return;
+    control.look_unsettled_ = true;
+    unsettled_.push_back(&control);
+  }
+  void settle_looks();
 
   std::string name_;
   std::string caption_;
@@ -167,6 +186,9 @@ class Form {
   std::uint64_t printed_generation_ = 0;
   std::uint64_t revision_ = 0;
   ChangedAreas changed_ = ChangedAreas::everything();
+  // The controls whose look may have changed since the last take, in the order of their first
+  // change.
+  std::vector<Control*> unsettled_;
 };
 
 }  // namespace platform::forms

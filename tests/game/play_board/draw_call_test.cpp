@@ -122,6 +122,49 @@ TEST(Calling, ANumberOnNoCardIsStillCountedAndRepainted) {
   EXPECT_EQ(fixture.sounds_asked().back(), "beep");
 }
 
+bool meet(const platform::forms::Bounds& a, const platform::forms::Bounds& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// The repaint after a call sets every shown square back to uncovered before covering it again:
+// a square that ends as it was shown repaints nothing.
+TEST(Calling, ANumberOnNoShownCardRepaintsNoShownSquare) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.deal("SingleBingo", 0, 0);
+  // Column B of every card holds 2 to 6, so 2 covers a square of every card and 1 lies on none.
+  for (int card = 1; card <= 100; ++card) {
+    for (int square = 1; square <= 5; ++square) {
+      fixture.program.Cards.set_number(square, card, static_cast<std::int16_t>(square + 1));
+    }
+  }
+  fixture.random.push({0.0, value_giving(2, 75, 1)});
+  ASSERT_EQ(fixture.draw_and_call(), 2);
+  ASSERT_EQ(board.BingoCard[1][1]->back_color(), 0x00FF0000u);  // shown covered
+  const int absent = 1;
+  fixture.random.push({0.0, value_giving(absent, 75, 1)});
+  fixture.click(*board.CompGenNo);
+  ASSERT_EQ(fixture.state.ComputerNumber, absent);
+  static_cast<void>(board.take_changed_areas());  // the window shows the board as it stands
+  fixture.click(*board.BingoNumbers[absent]);
+  ASSERT_EQ(fixture.state.NumbersCalledCount, 2);
+
+  const platform::forms::ChangedAreas changed = board.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  std::vector<std::string> repainted;
+  for (int slot = 1; slot <= 10; ++slot) {
+    for (int square = 1; square <= 25; ++square) {
+      const platform::forms::Bounds place = board.BingoCard[slot][square]->bounds_on_form();
+      if (std::any_of(changed.areas().begin(), changed.areas().end(),
+                      [&](const platform::forms::Bounds& area) { return meet(area, place); })) {
+        repainted.push_back(std::to_string(slot) + "/" + std::to_string(square));
+      }
+    }
+  }
+  EXPECT_EQ(repainted, std::vector<std::string>{});
+  EXPECT_FALSE(changed.areas().empty());  // the counters did change
+}
+
 struct EndCall {
   int number;
   std::string letter;

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/frame3d.h"
 #include "platform/forms/panel3d.h"
+#include "platform/forms/text_box.h"
 
 namespace platform::forms {
 namespace {
@@ -48,6 +49,59 @@ TEST_F(ChangedAreasTest, AMovedControlRecordsWhereItWasAndWhereItIs) {
   ASSERT_EQ(changed.areas().size(), 2u);
   EXPECT_TRUE(has_area(changed, Bounds{100, 200, 1000, 500}));
   EXPECT_TRUE(has_area(changed, Bounds{4000, 200, 1000, 500}));
+}
+
+// Only the place painted last and the place at the take count: the steps between never showed.
+TEST_F(ChangedAreasTest, AControlMovedAgainAndAgainRecordsWhereItWasPaintedAndWhereItEnds) {
+  for (int left = 1000; left <= 4000; left += 500) panel.set_left(left);
+  panel.set_top(900);
+  const ChangedAreas changed = form.take_changed_areas();
+  ASSERT_EQ(changed.areas().size(), 2u);
+  EXPECT_TRUE(has_area(changed, Bounds{100, 200, 1000, 500}));
+  EXPECT_TRUE(has_area(changed, Bounds{4000, 900, 1000, 500}));
+}
+
+TEST_F(ChangedAreasTest, AControlChangedAndChangedBackRecordsNothing) {
+  const std::uint64_t revision = form.revision();
+  panel.set_back_color(0x00FFFFFF);
+  panel.set_caption("17");
+  panel.set_left(5000);
+  panel.set_back_color(0x00C0C0C0);
+  panel.set_caption("");
+  panel.set_left(100);
+  EXPECT_GT(form.revision(), revision);  // the window looks, and finds nothing to repaint
+  EXPECT_TRUE(form.take_changed_areas().empty());
+}
+
+TEST_F(ChangedAreasTest, AHiddenControlRecordsOnlyWhereItWasOrWillBeShown) {
+  panel.set_visible(false);
+  EXPECT_EQ(form.take_changed_areas().areas(), (std::vector<Bounds>{panel.bounds_on_form()}));
+  panel.set_back_color(0x00FF0000);
+  panel.move(4000, 4000, 300, 300);
+  EXPECT_TRUE(form.take_changed_areas().empty());
+  panel.set_visible(true);
+  EXPECT_EQ(form.take_changed_areas().areas(), (std::vector<Bounds>{Bounds{4000, 4000, 300, 300}}));
+}
+
+// A text box's text is not kept to compare: changed, it repaints where the box is at the take,
+// though it changed while the box stood elsewhere.
+TEST_F(ChangedAreasTest, AKindsOwnChangeRepaintsWhereTheControlEndsUp) {
+  TextBox& text = form.add<TextBox>("Text1");
+  text.move(200, 6000, 3000, 400);
+  static_cast<void>(form.take_changed_areas());
+  text.set_left(5000);
+  text.set_text("Last # Called:   B 5");
+  text.set_left(200);
+  EXPECT_EQ(form.take_changed_areas().areas(), (std::vector<Bounds>{text.bounds_on_form()}));
+}
+
+// The changes of a form come in the order of the controls' first changes: a child's area may come
+// before its container's, which holds it, and neither is lost.
+TEST_F(ChangedAreasTest, AContainersAreaAfterAChildsKeepsBoth) {
+  inner.set_caption("N 33");
+  frame.set_back_color(0x00FF0000);
+  const ChangedAreas changed = form.take_changed_areas();
+  EXPECT_EQ(changed.areas(), (std::vector<Bounds>{inner.bounds_on_form(), frame.bounds_on_form()}));
 }
 
 TEST_F(ChangedAreasTest, AChildRecordsItsPlaceOnTheForm) {
@@ -116,11 +170,22 @@ TEST_F(ChangedAreasTest, CaptionPointerAndFontChangeTheRevisionButNoArea) {
 }
 
 TEST_F(ChangedAreasTest, PastTheMostAreasTheWholeFormCounts) {
-  for (std::size_t i = 0; i < ChangedAreas::kMostAreas; ++i) {
-    panel.move(20000 + static_cast<int>(i) * 10, 200, 5, 5);
+  for (std::size_t i = 0; i <= ChangedAreas::kMostAreas; ++i) {
+    form.mark_changed(Bounds{20000 + static_cast<int>(i) * 10, 200, 5, 5});
   }
   EXPECT_TRUE(form.changed_areas().whole());
   EXPECT_TRUE(form.changed_areas().areas().empty());
+}
+
+// An area inside one kept adds nothing; one around kept areas is kept beside them.
+TEST(ChangedAreasList, KeepsAnAreaAroundKeptOnesAndDropsOneInside) {
+  ChangedAreas changed;
+  changed.add(Bounds{100, 100, 200, 200});
+  changed.add(Bounds{0, 0, 1000, 1000});
+  changed.add(Bounds{150, 150, 50, 50});
+  changed.add(Bounds{100, 100, 200, 200});
+  EXPECT_EQ(changed.areas(),
+            (std::vector<Bounds>{Bounds{100, 100, 200, 200}, Bounds{0, 0, 1000, 1000}}));
 }
 
 }  // namespace

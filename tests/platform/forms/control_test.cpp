@@ -24,6 +24,9 @@ class ControlTest : public ::testing::Test {
 struct SetterCase {
   std::string name;
   std::function<void(Panel3D&)> set;
+  // A property every control has, whose painted value the form keeps to compare with; a kind's
+  // own property (a panel's bevel) repaints whenever it changes.
+  bool compared = true;
 
   friend void PrintTo(const SetterCase& setter, std::ostream* out) { *out << setter.name; }
 };
@@ -39,28 +42,61 @@ TEST_P(SetterTest, RecordsAChangeOnceAndNotWhenTheValueStays) {
   EXPECT_EQ(form.revision(), after_first);
 }
 
+// Every property a repaint shows is compared: changed, it repaints the panel.
+TEST_P(SetterTest, ChangedRepaintsThePanel) {
+  panel.move(300, 400, 1000, 500);
+  static_cast<void>(form.take_changed_areas());
+  GetParam().set(panel);
+  const ChangedAreas changed = form.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  EXPECT_FALSE(changed.areas().empty());
+}
+
+// Changed and changed back before the form's changes are taken, a common property repaints
+// nothing: what the window shows is still right.
+TEST_P(SetterTest, ChangedBackRepaintsNothing) {
+  panel.move(300, 400, 1000, 500);
+  static_cast<void>(form.take_changed_areas());
+  const Bounds bounds = panel.bounds();
+  const std::string caption = panel.caption();
+  const Color fore = panel.fore_color();
+  const Color back = panel.back_color();
+  const Font font = panel.font();
+  const Bevel bevel = panel.bevel_outer();
+  GetParam().set(panel);
+  panel.move(bounds.left, bounds.top, bounds.width, bounds.height);
+  panel.set_visible(true);
+  panel.set_enabled(true);
+  panel.set_caption(caption);
+  panel.set_fore_color(fore);
+  panel.set_back_color(back);
+  panel.set_font(font);
+  panel.set_bevel_outer(bevel);
+  EXPECT_EQ(form.take_changed_areas().empty(), GetParam().compared);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EverySetter, SetterTest,
-    ::testing::Values(SetterCase{"caption", [](Panel3D& p) { p.set_caption("# Cards"); }},
-                      SetterCase{"left", [](Panel3D& p) { p.set_left(3870); }},
-                      SetterCase{"top", [](Panel3D& p) { p.set_top(5070); }},
-                      SetterCase{"width", [](Panel3D& p) { p.set_width(1545); }},
-                      SetterCase{"height", [](Panel3D& p) { p.set_height(345); }},
-                      SetterCase{"move", [](Panel3D& p) { p.move(1, 2, 3, 4); }},
-                      SetterCase{"visible", [](Panel3D& p) { p.set_visible(false); }},
-                      SetterCase{"enabled", [](Panel3D& p) { p.set_enabled(false); }},
-                      SetterCase{"fore", [](Panel3D& p) { p.set_fore_color(0x00FFFFFF); }},
-                      SetterCase{"back", [](Panel3D& p) { p.set_back_color(0x00FF80FF); }},
-                      SetterCase{"font",
-                                 [](Panel3D& p) {
-                                   p.set_font(Font{"Arial", 27, true, true});
-                                 }},
-                      SetterCase{"font_name",
-                                 [](Panel3D& p) { p.set_font_name("Times New Roman"); }},
-                      SetterCase{"font_size", [](Panel3D& p) { p.set_font_size(13); }},
-                      SetterCase{"font_bold", [](Panel3D& p) { p.set_font_bold(true); }},
-                      SetterCase{"font_italic", [](Panel3D& p) { p.set_font_italic(true); }},
-                      SetterCase{"bevel", [](Panel3D& p) { p.set_bevel_outer(Bevel::inset); }}),
+    ::testing::Values(
+        SetterCase{"caption", [](Panel3D& p) { p.set_caption("# Cards"); }},
+        SetterCase{"left", [](Panel3D& p) { p.set_left(3870); }},
+        SetterCase{"top", [](Panel3D& p) { p.set_top(5070); }},
+        SetterCase{"width", [](Panel3D& p) { p.set_width(1545); }},
+        SetterCase{"height", [](Panel3D& p) { p.set_height(345); }},
+        SetterCase{"move", [](Panel3D& p) { p.move(1, 2, 3, 4); }},
+        SetterCase{"visible", [](Panel3D& p) { p.set_visible(false); }},
+        SetterCase{"enabled", [](Panel3D& p) { p.set_enabled(false); }},
+        SetterCase{"fore", [](Panel3D& p) { p.set_fore_color(0x00FFFFFF); }},
+        SetterCase{"back", [](Panel3D& p) { p.set_back_color(0x00FF80FF); }},
+        SetterCase{"font",
+                   [](Panel3D& p) {
+                     p.set_font(Font{"Arial", 27, true, true});
+                   }},
+        SetterCase{"font_name", [](Panel3D& p) { p.set_font_name("Times New Roman"); }},
+        SetterCase{"font_size", [](Panel3D& p) { p.set_font_size(13); }},
+        SetterCase{"font_bold", [](Panel3D& p) { p.set_font_bold(true); }},
+        SetterCase{"font_italic", [](Panel3D& p) { p.set_font_italic(true); }},
+        SetterCase{"bevel", [](Panel3D& p) { p.set_bevel_outer(Bevel::inset); }, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ControlTest, StartsWithTheFormsFontAndKeepsItsOwnAfterwards) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,26 @@ struct Change {
   std::function<void()> apply;
 };
 
+// A window's client area and its device pixel ratio.
+struct Screen {
+  QSize size;
+  qreal ratio;
+
+  std::string name() const {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height()) + "At" +
+           std::to_string(qRound(ratio * 100)) + "Percent";
+  }
+  friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name(); }
+};
+
+std::string name_of(const ::testing::TestParamInfo<Screen>& info) {
+  return info.param.name();
+}
+
 // A window's picture kept up to date by repainting only the changed areas must equal a picture
-// of the whole form drawn afresh, after every kind of change, at sizes that scale unevenly.
-class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
+// of the whole form drawn afresh, after every kind of change, at sizes that scale unevenly and at
+// device pixel ratios where a design pixel's edge falls inside a device pixel.
+class PartialRepaintTest : public ::testing::TestWithParam<Screen> {
  protected:
   PartialRepaintTest() {
     form.set_design_size(12180, 8520);
@@ -64,24 +82,57 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
   // More squares than a change of a few controls touches: a call changes a few hundred.
   static constexpr int kSquares = 120;
 
-  QImage full_picture() const {
-    QImage picture(GetParam(), QImage::Format_RGB32);
-    QPainter painter(&picture);
-    paint_form(painter, form, GetParam());
+  // Every other square of the card's rows of ten, as on a checkerboard: no two share an edge, so
+  // each repaints as a rectangle of its own.
+  static bool checkered(std::size_t square) { return (square % 10 + square / 10) % 2 == 1; }
+
+  static QSize client() { return GetParam().size; }
+
+  // A window's backing store: device pixels, painted in the client area's pixels.
+  static QImage backing_store() {
+    QImage picture(client() * GetParam().ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(GetParam().ratio);
     return picture;
   }
 
-  // Repaints the window's picture where the form changed, as the window's paint event does.
+  static QImage without_ratio(QImage picture) {
+    picture.setDevicePixelRatio(1);
+    return picture;
+  }
+
+  QImage full_picture() const {
+    QImage picture = backing_store();
+    QPainter painter(&picture);
+    paint_form(painter, form, client());
+    return picture;
+  }
+
+  // Repaints the window where the form changed, as the window's paint event does: the backing
+  // store is painted inside the repaint region, then handed to the screen. Qt hands the region
+  // over rectangle by rectangle, each one's corner and size scaled and rounded on their own, so
+  // at a fractional ratio a rectangle can reach a device pixel less far than a fill of the same
+  // rectangle: the pixel of margin around each changed area is what keeps that pixel fresh.
   void repaint_changed() {
     const forms::ChangedAreas changed = form.take_changed_areas();
-    QPainter painter(&window);
+    QPainter painter(&backing);
     if (changed.whole()) {
-      paint_form(painter, form, GetParam(), caches);
+      paint_form(painter, form, client(), caches);
+      screen = without_ratio(backing.copy());
       return;
     }
-    const QRegion region = repaint_region(changed, scale_for(form, GetParam()));
+    const QRegion region = repaint_region(changed, scale_for(form, client()));
     painter.setClipRegion(region);
-    paint_form(painter, form, GetParam(), caches, region);
+    paint_form(painter, form, client(), caches, region);
+    painter.end();
+    const qreal ratio = GetParam().ratio;
+    const QImage pixels = without_ratio(backing);
+    QPainter flush(&screen);
+    flush.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region) {
+      const QRect device(QPoint(qRound(rect.x() * ratio), qRound(rect.y() * ratio)),
+                         QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
+      flush.drawImage(device.topLeft(), pixels, device);
+    }
   }
 
   forms::Form form{"Form1"};
@@ -94,7 +145,9 @@ class PartialRepaintTest : public ::testing::TestWithParam<QSize> {
   forms::Frame3D& card = form.add<forms::Frame3D>("Card");
   std::vector<forms::Panel3D*> cells;
   PaintCaches caches;
-  QImage window{GetParam(), QImage::Format_RGB32};
+  QImage backing = backing_store();
+  // What the screen shows of the window, in device pixels.
+  QImage screen{client() * GetParam().ratio, QImage::Format_RGB32};
 };
 
 TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint) {
@@ -110,6 +163,18 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
          square.set_caption("BINGO");
        }},
       {"a child of a frame", [&] { inner.set_back_color(0x00FF0000); }},
+      // The child's area comes first and lies inside the frame's: the frame's must not be lost.
+      {"a child, then the frame around it",
+       [&] {
+         inner.set_caption("N 33");
+         frame.set_back_color(0x00FFC0FF);
+       }},
+      {"a square, then the card around it, changed back",
+       [&] {
+         cells[5]->set_back_color(0x00FF0000);
+         card.set_back_color(0x00E0E0E0);
+         cells[5]->set_back_color(0x00C0C0C0);
+       }},
       {"a child hidden", [&] { inner.set_visible(false); }},
       {"a frame moved over a square", [&] { frame.move(1500, 1800, 3000, 2500); }},
       {"a text longer than its box", [&] { text.set_text(std::string(200, 'W')); }},
@@ -123,6 +188,21 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
        [&] {
          square.move(500, 6800, 1500, 900);
          square.set_visible(false);
+       }},
+      // Squares apart repaint as rectangles of their own, each handed to the screen with its
+      // corner and size rounded on their own: at 125 % some end a device pixel short of where a
+      // fill of the square ends, and only the margin repaints that pixel.
+      {"squares apart hidden, their edges showing what lies under them",
+       [&] {
+         for (std::size_t i = 0; i < cells.size(); ++i) {
+           if (checkered(i)) cells[i]->set_visible(false);
+         }
+       }},
+      {"squares apart shown again",
+       [&] {
+         for (std::size_t i = 0; i < cells.size(); ++i) {
+           if (checkered(i)) cells[i]->set_visible(true);
+         }
        }},
       {"every other square of a card",
        [&] {
@@ -146,14 +226,14 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
        }},
       {"the form prints", [&] { form.print_text(3000, 7500, "BINGO", 30, 0x00FF0000, "Arial"); }},
   };
-  window.fill(Qt::black);
+  backing.fill(Qt::black);
   repaint_changed();
-  ASSERT_EQ(window, full_picture());
+  ASSERT_EQ(screen, without_ratio(full_picture()));
   for (const Change& change : changes) {
     change.apply();
     EXPECT_FALSE(form.changed_areas().empty()) << change.what;
     repaint_changed();
-    ASSERT_EQ(window, full_picture()) << "after " << change.what;
+    ASSERT_EQ(screen, without_ratio(full_picture())) << "after " << change.what;
   }
 }
 
@@ -163,7 +243,7 @@ TEST_P(PartialRepaintTest, AMarqueeStepRepaintsOnlyAroundTheMarquee) {
   marquee.set_left(marquee.left() - 35);
   const forms::ChangedAreas changed = form.take_changed_areas();
   ASSERT_FALSE(changed.whole());
-  const DesignScale scale = scale_for(form, GetParam());
+  const DesignScale scale = scale_for(form, client());
   const QRect repainted = repaint_region(changed, scale).boundingRect();
   EXPECT_LE(repainted.height(), scale.to_pixels(615) + 3);
   EXPECT_LE(repainted.width(), scale.to_pixels(6825 + 35) + 3);
@@ -175,7 +255,7 @@ TEST_P(PartialRepaintTest, ChangingEverySquareOfACardRepaintsOnlyTheCard) {
   for (forms::Panel3D* cell : cells) cell->set_back_color(0x00C0C0FF);
   const forms::ChangedAreas changed = form.take_changed_areas();
   ASSERT_FALSE(changed.whole());
-  const DesignScale scale = scale_for(form, GetParam());
+  const DesignScale scale = scale_for(form, client());
   const PixelRect place = scale.to_pixels(card.bounds_on_form());
   const QRect around_card =
       QRect(place.left, place.top, place.width, place.height).adjusted(-2, -2, 2, 2);
@@ -183,11 +263,14 @@ TEST_P(PartialRepaintTest, ChangingEverySquareOfACardRepaintsOnlyTheCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRepaintTest,
-                         ::testing::Values(QSize(812, 568), QSize(1600, 1000), QSize(1037, 731)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                           return std::to_string(info.param.width()) + "x" +
-                                  std::to_string(info.param.height());
-                         });
+                         ::testing::Values(Screen{QSize(812, 568), 1}, Screen{QSize(1600, 1000), 1},
+                                           Screen{QSize(1037, 731), 1},
+                                           Screen{QSize(812, 568), 1.25},
+                                           Screen{QSize(1037, 731), 1.25},
+                                           Screen{QSize(812, 568), 1.5},
+                                           Screen{QSize(1037, 731), 1.5},
+                                           Screen{QSize(812, 568), 2}, Screen{QSize(1037, 731), 2}),
+                         name_of);
 
 }  // namespace
 }  // namespace platform::qt
