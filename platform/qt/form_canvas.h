@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/loop/event_loop.h"
@@ -24,11 +28,24 @@ class FormCanvas : public QWidget {
   // The pictures of the form's panels that repaints copy.
   const PanelImages& panel_images() const { return caches_.panels; }
 
+  // Whether the canvas was painted (before, nothing foreseen can be prepared).
+  bool painted_once() const { return caches_.painted_once(); }
+
   // Repaints what changed on the form since the last one: a few areas at once, the whole form
   // when Qt's loop next runs.
   void update_changed(const forms::ChangedAreas& changed);
+  // Takes looks foreseen for the form's panels, to be prepared while the program waits.
+  void foresee(std::vector<forms::ForeseenLooks> foreseen);
+  // Whether foreseen looks wait to be prepared.
+  bool preparing() const { return !foreseen_.empty(); }
+  // Prepares the pictures of foreseen looks until `deadline` (at least one); returns whether
+  // some are left.
+  bool prepare_until(std::chrono::steady_clock::time_point deadline);
   // Forgets the form for good.
-  void detach() { form_ = nullptr; }
+  void detach() {
+    form_ = nullptr;
+    foreseen_.clear();
+  }
   bool detached() const { return form_ == nullptr; }
 
  protected:
@@ -45,6 +62,10 @@ class FormCanvas : public QWidget {
   loop::EventLoop& loop_;
   std::function<void()> input_callback_;
   PaintCaches caches_;
+  // Foreseen looks not yet prepared: the first group from its `next_look_` on, each look for
+  // one panel of each size, font and bevel among the group's panels.
+  std::deque<forms::ForeseenLooks> foreseen_;
+  std::size_t next_look_ = 0;
 };
 
 }  // namespace platform::qt

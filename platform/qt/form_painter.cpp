@@ -120,19 +120,39 @@ void draw_text(QPainter& painter, const TextLayout& layout, QPointF at, const Ro
   if (clip) painter.restore();
 }
 
-// A caption in the control's font and colour, centred in `area` (and wrapped at word boundaries
-// to its width when `wrapped`); grey and embossed while disabled.
-void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
-                  const Room& room) {
-  if (control.caption().empty()) return;
-  const TextLayout& layout = pass.texts.layout(control.caption(), control.font(), pass.scale,
-                                               wrapped ? std::max(0, area.width()) : kOneLine);
+// A caption in a font and colour, centred in `area` (and wrapped at word boundaries to its width
+// when `wrapped`); grey and embossed when not `usable`.
+void draw_caption(Pass& pass, const std::string& caption, const forms::Font& font,
+                  forms::Color fore, bool usable, QRect area, bool wrapped, const Room& room) {
+  if (caption.empty()) return;
+  const TextLayout& layout =
+      pass.texts.layout(caption, font, pass.scale, wrapped ? std::max(0, area.width()) : kOneLine);
   const QPointF at = place_in(layout, area, wrapped, false);
-  if (control.usable()) {
-    draw_text(pass.painter, layout, at, room, to_qcolor(control.fore_color()), false);
+  if (usable) {
+    draw_text(pass.painter, layout, at, room, to_qcolor(fore), false);
   } else {
     draw_text(pass.painter, layout, at, room, kGreyText, true);
   }
+}
+
+// A control's caption in its font and colour; grey and embossed while disabled.
+void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
+                  const Room& room) {
+  draw_caption(pass, control.caption(), control.font(), control.fore_color(), control.usable(),
+               area, wrapped, room);
+}
+
+// What a panel shows: its own caption and colours, or a look foreseen for it.
+struct PanelShown {
+  const forms::Panel3D& panel;
+  const std::string& caption;
+  forms::Color back;
+  forms::Color fore;
+  bool usable;
+};
+
+PanelShown as_it_is(const forms::Panel3D& panel) {
+  return {panel, panel.caption(), panel.back_color(), panel.fore_color(), panel.usable()};
 }
 
 // Where a panel's caption is centred: inside its bevels.
@@ -141,15 +161,17 @@ QRect caption_area(const QRect& rect, int bevel_pixels) {
   return rect.adjusted(inset, inset, -inset, -inset);
 }
 
-void draw_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
-  pass.painter.fillRect(rect, to_qcolor(panel.back_color()));
+void draw_panel(Pass& pass, const PanelShown& shown, QRect rect, const Room& room) {
+  const forms::Panel3D& panel = shown.panel;
+  pass.painter.fillRect(rect, to_qcolor(shown.back));
   const int width = edge_pixels(panel.bevel_width(), pass.scale);
   if (panel.bevel_outer() != forms::Bevel::none) {
     draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::raised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
-  draw_caption(pass, panel, caption_area(rect, width), true, room);
+  draw_caption(pass, shown.caption, panel.font(), shown.fore, shown.usable,
+               caption_area(rect, width), true, room);
 }
 
 // The format of the image a painter draws on (the window's backing store, or a picture).
@@ -165,45 +187,54 @@ QImage::Format format_of(QPainter& painter) {
 // is drawn in the window's pixel format at the window's pixel ratio, and text is antialiased alike
 // in a window and in an image (in grey: see to_qfont), so copying the picture gives exactly the
 // pixels of drawing the panel in place.
-PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, const QRect& area,
-                      int bevel, int ratio) {
-  return {text_key(panel.caption(), panel.font(), pass.scale, std::max(0, area.width())),
-          {rect.width(), rect.height(), ratio, format_of(pass.painter),
-           to_qcolor(panel.back_color()).rgb(), to_qcolor(panel.fore_color()).rgb(),
-           panel.bevel_outer(), bevel, panel.usable()}};
+PanelLookView look_of(const PanelShown& shown, const DesignScale& scale, const QRect& rect,
+                      const QRect& area, int bevel, QImage::Format format, int ratio) {
+  const forms::Panel3D& panel = shown.panel;
+  return {text_key(shown.caption, panel.font(), scale, std::max(0, area.width())),
+          {rect.width(), rect.height(), ratio, format, to_qcolor(shown.back).rgb(),
+           to_qcolor(shown.fore).rgb(), panel.bevel_outer(), bevel, shown.usable}};
 }
 
 // Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
 // position in the panel's picture, where a half pixel rounds the other way than in the window.
-bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& rect,
-                          const QRect& area) {
-  if (panel.caption().empty()) return true;
+bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const PanelShown& shown,
+                          const QRect& rect, const QRect& area) {
+  if (shown.caption.empty()) return true;
   const TextLayout& layout =
-      pass.texts.layout(panel.caption(), panel.font(), pass.scale, std::max(0, area.width()));
-  return fits(layout, place_in(layout, area, true, false), panel.usable() ? 0 : 1, rect);
+      texts.layout(shown.caption, shown.panel.font(), scale, std::max(0, area.width()));
+  return fits(layout, place_in(layout, area, true, false), shown.usable ? 0 : 1, rect);
+}
+
+// Draws a panel as `shown` into its own picture.
+void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& scale,
+                  TextLayouts& texts, PanelImages& panels) {
+  QPainter painter(&image);
+  const QRect own(QPoint(0, 0), image.deviceIndependentSize().toSize());
+  Pass alone{painter, scale, texts, panels, own};
+  draw_panel(alone, shown, own, Room{own, false});
 }
 
 // A panel is copied from its picture where that gives the pixels of drawing it in place: at a
 // whole pixel ratio (a picture placed at a fractional device pixel lands otherwise) and with a
 // caption inside the panel; else it is drawn.
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
+  const PanelShown shown = as_it_is(panel);
   const qreal ratio = pass.painter.device()->devicePixelRatio();
   const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
   const QRect area = caption_area(rect, bevel);
   const QImage* picture = nullptr;
-  if (ratio == std::floor(ratio) && caption_stays_inside(pass, panel, rect, area)) {
-    const PanelLookView look = look_of(pass, panel, rect, area, bevel, static_cast<int>(ratio));
+  if (ratio == std::floor(ratio) &&
+      caption_stays_inside(pass.texts, pass.scale, shown, rect, area)) {
+    const PanelLookView look = look_of(shown, pass.scale, rect, area, bevel,
+                                       format_of(pass.painter), static_cast<int>(ratio));
     picture = pass.panels.image(look, [&](QImage& image) {
-      QPainter painter(&image);
-      const QRect own(QPoint(0, 0), rect.size());
-      Pass alone{painter, pass.scale, pass.texts, pass.panels, own};
-      draw_panel(alone, panel, own, Room{own, false});
+      draw_picture(image, shown, pass.scale, pass.texts, pass.panels);
     });
   }
   if (picture != nullptr) {
     pass.painter.drawImage(rect.topLeft(), *picture);
   } else {
-    draw_panel(pass, panel, rect, room);
+    draw_panel(pass, shown, rect, room);
   }
 }
 
@@ -402,6 +433,8 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                 const QRegion& dirty) {
   const DesignScale scale = scale_for(form, client);
   const qreal pixel_ratio = painter.device()->devicePixelRatio();
+  caches.window_format = format_of(painter);
+  caches.window_pixel_ratio = pixel_ratio;
   PrintedLayer& layer = caches.printed;
   const QImage& printed = layer.refresh(form, client, pixel_ratio);
   caches.texts.begin_paint();
@@ -500,6 +533,22 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
   QRegion region;
   for (const QRect& rect : rects) region += rect;
   return region;
+}
+
+bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
+                        const forms::ForeseenLook& look, const DesignScale& scale) {
+  const qreal ratio = caches.window_pixel_ratio;
+  if (ratio <= 0 || ratio != std::floor(ratio)) return false;
+  const PanelShown shown{panel, look.caption, look.back_color, look.fore_color, true};
+  const QRect rect = to_qrect(scale.to_pixels(panel.bounds_on_form()));
+  const int bevel = edge_pixels(panel.bevel_width(), scale);
+  const QRect area = caption_area(rect, bevel);
+  if (!caption_stays_inside(caches.texts, scale, shown, rect, area)) return false;
+  const PanelLookView key =
+      look_of(shown, scale, rect, area, bevel, caches.window_format, static_cast<int>(ratio));
+  return caches.panels.prepare(key, [&](QImage& image) {
+    draw_picture(image, shown, scale, caches.texts, caches.panels);
+  }) != nullptr;
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {

@@ -31,6 +31,13 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
 // side than their rounded rectangles.
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale);
 
+// Draws the picture of a panel in a look foreseen for it (enabled), at the scale and in the pixel
+// format and ratio of the window's last paint, unless the window keeps it already; returns
+// whether the window keeps it now (not before its first paint, nor where the panel would be
+// drawn in place).
+bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
+                        const forms::ForeseenLook& look, const DesignScale& scale);
+
 // The same for a one-off picture: every printed text is drawn and every text laid out.
 void paint_form(QPainter& painter, const forms::Form& form, QSize client);
 

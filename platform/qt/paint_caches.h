@@ -13,6 +13,12 @@ struct PaintCaches {
   PrintedLayer printed;
   TextLayouts texts;
   PanelImages panels;
+  // The pixel format and ratio of the window's last paint (a ratio of 0 before the first): what
+  // pictures prepared between paints are drawn in.
+  QImage::Format window_format = QImage::Format_RGB32;
+  qreal window_pixel_ratio = 0;
+
+  bool painted_once() const { return window_pixel_ratio > 0; }
 };
 
 }  // namespace platform::qt

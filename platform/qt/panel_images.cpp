@@ -44,8 +44,28 @@ void PanelImages::drop_least_recent() {
 
 const QImage* PanelImages::image(const PanelLookView& look,
                                  const std::function<void(QImage&)>& draw) {
+  // A look met again in the same paint (a panel across two of its rectangles) is still new.
+  const std::size_t hash = hash_of(look);
+  const auto seen = seen_once_.find(hash);
+  const bool seen_before = seen != seen_once_.end() && seen->second != paint_;
+  const QImage* picture = find_or_make(look, hash, seen_before, draw);
+  if (picture == nullptr && seen == seen_once_.end()) {
+    if (seen_once_.size() >= kMostSeenOnce) seen_once_.clear();
+    seen_once_.emplace(hash, paint_);
+  }
+  return picture;
+}
+
+const QImage* PanelImages::prepare(const PanelLookView& look,
+                                   const std::function<void(QImage&)>& draw) {
+  return find_or_make(look, hash_of(look), true, draw);
+}
+
+const QImage* PanelImages::find_or_make(const PanelLookView& look, std::size_t hash, bool make,
+                                        const std::function<void(QImage&)>& draw) {
   auto found = images_.find(look);
   if (found == images_.end()) {
+    if (!make) return nullptr;
     const PanelFace& face = look.face;
     const std::int64_t width = std::int64_t{face.width} * face.pixel_ratio;
     const std::int64_t height = std::int64_t{face.height} * face.pixel_ratio;
@@ -57,6 +77,7 @@ const QImage* PanelImages::image(const PanelLookView& look,
     draw(picture);
     bytes_ += bytes;
     found = images_.emplace(PanelLook(look), Entry{std::move(picture)}).first;
+    seen_once_.erase(hash);
     ++images_made_;
   }
   found->second.last_paint = paint_;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/forms/panel3d.h"
 #include "platform/qt/keyed_by_view.h"
@@ -40,7 +41,9 @@ std::size_t hash_of(const PanelLookView& look);
 // A window's pictures of its 3-D panels, kept from one paint to the next: a panel is drawn once
 // for each look (its size, colours, bevel, caption and font, and whether it is enabled) and then
 // only copied, which costs a fraction of filling, bevelling and drawing its glyphs anew. A board
-// shows a few hundred squares in a few dozen looks. Once the pictures take more than three
+// shows a few hundred squares in a few dozen looks. A look is drawn in place the first time it is
+// asked for and gets its picture the second time (a card number, a count, shown once, never
+// takes room), unless it was prepared beforehand. Once the pictures take more than three
 // quarters of their room, those copied longest ago are dropped until half of it is free (never
 // those the last paint copied); a look that finds no room is drawn directly.
 class PanelImages {
@@ -58,7 +61,10 @@ class PanelImages {
   // The picture of a look: drawn by `draw` into a new image of the look's size, format and pixel
   // ratio (the origin at its top-left corner) the first time it is asked for. Null where a
   // picture is not kept (too large, or no room left): the caller draws the panel itself.
+  // A look asked for the first time (since it was last dropped) gets no picture yet.
   const QImage* image(const PanelLookView& look, const std::function<void(QImage&)>& draw);
+  // The same for a look that will be shown soon: its picture is drawn now, if there is room.
+  const QImage* prepare(const PanelLookView& look, const std::function<void(QImage&)>& draw);
 
   std::size_t size() const { return images_.size(); }
   std::size_t bytes() const { return bytes_; }
@@ -78,9 +84,16 @@ class PanelImages {
   };
 
   void drop_least_recent();
+  const QImage* find_or_make(const PanelLookView& look, std::size_t hash, bool make,
+                             const std::function<void(QImage&)>& draw);
+
+  // How many looks seen once are remembered; past it they are forgotten all at once.
+  static constexpr std::size_t kMostSeenOnce = 4096;
 
   std::size_t most_bytes_;
   KeyedByView<PanelLook, Entry> images_;
+  // The hashes of the looks asked for in one paint and not given a picture, with that paint.
+  std::unordered_map<std::size_t, std::uint64_t> seen_once_;
   std::size_t bytes_ = 0;
   std::uint64_t paint_ = 0;
   std::uint64_t images_made_ = 0;

@@ -1,6 +1,6 @@
 // A window's pictures of its panels: a panel copied from its picture shows exactly the pixels of
-// the panel drawn in place, a picture is drawn once for each look and anew for any change of it,
-// and the pictures stay within their room.
+// the panel drawn in place, a picture is drawn once for each look shown again (or foreseen) and
+// anew for any change of it, and the pictures stay within their room.
 #include "platform/qt/panel_images.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +100,7 @@ TEST_P(PanelPicturesTest, PanelsFromTheirPicturesShowThePixelsOfPanelsDrawnInPla
     const QImage expected = painted(form, GetParam(), direct, ratio);
     EXPECT_EQ(direct.panels.size(), 0u);
     PaintCaches cached;
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "first, ratio " << ratio;
     EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "drawn, ratio " << ratio;
     EXPECT_GT(cached.panels.images_made(), 0u);
     const std::uint64_t made = cached.panels.images_made();
@@ -184,7 +185,8 @@ TEST_P(PanelPicturesTest, ThroughAWidgetPanelsFromPicturesShowThePixelsOfPanelsD
   PaintCaches direct = drawing_in_place();
   PaintCaches cached;
   const QImage expected = through_a_widget(form, GetParam(), direct);
-  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected);
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "first";
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "drawn";
   EXPECT_GT(cached.panels.images_made(), 0u);
 }
 
@@ -224,11 +226,14 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
   const QSize client(812, 568);
   PaintCaches cached;
   painted(form, client, cached);
+  painted(form, client, cached);
   for (const LookChange& change : changes) {
     const std::uint64_t made = cached.panels.images_made();
     change.apply(panel);
     PaintCaches direct = drawing_in_place();
-    ASSERT_EQ(painted(form, client, cached), painted(form, client, direct)) << change.what;
+    const QImage expected = painted(form, client, direct);
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what << ", first";
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what;
     EXPECT_EQ(cached.panels.images_made(), made + 1) << change.what;
   }
   const std::uint64_t made = cached.panels.images_made();
@@ -256,10 +261,10 @@ TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheMostRecentAreKept) {
   };
   const auto paint = [&](const std::vector<std::string>& captions) {
     panels.begin_paint();
-    for (const std::string& caption : captions) panels.image(look(caption), count);
+    for (const std::string& caption : captions) panels.prepare(look(caption), count);
   };
   for (const std::string caption : {"1", "2", "3", "4"}) paint({caption});
-  EXPECT_EQ(panels.image(look("5"), count), nullptr) << "a fifth finds no room";
+  EXPECT_EQ(panels.prepare(look("5"), count), nullptr) << "a fifth finds no room";
   EXPECT_EQ(drawn, 4);
   EXPECT_EQ(panels.bytes(), 4 * kPicture);
   paint({"4", "2"});  // "1" and "2" go, the two copied longest ago; "2" is drawn anew
@@ -271,8 +276,8 @@ TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheMostRecentAreKept) {
 
   PanelImages full(2 * kPicture);
   full.begin_paint();
-  full.image(look("a"), count);
-  full.image(look("b"), count);
+  full.prepare(look("a"), count);
+  full.prepare(look("b"), count);
   full.begin_paint();
   EXPECT_EQ(full.size(), 2u) << "the last paint's pictures stay, however full";
 }
@@ -281,11 +286,36 @@ TEST(PanelImagesTest, APanelLargerThanAPictureMayBeIsDrawnInPlace) {
   PanelImages panels;
   bool drawn = false;
   const auto draw = [&](QImage&) { drawn = true; };
-  EXPECT_EQ(panels.image(look("big", 257, 256), draw), nullptr);
-  EXPECT_EQ(panels.image(look("empty", 0, 30), draw), nullptr);
+  EXPECT_EQ(panels.prepare(look("big", 257, 256), draw), nullptr);
+  EXPECT_EQ(panels.prepare(look("empty", 0, 30), draw), nullptr);
   EXPECT_FALSE(drawn);
-  EXPECT_NE(panels.image(look("largest", 256, 256), draw), nullptr);
+  EXPECT_NE(panels.prepare(look("largest", 256, 256), draw), nullptr);
   EXPECT_TRUE(drawn);
+}
+
+// A look gets its picture the second paint it is asked for: one shown once (a card number, a
+// count) never takes room, however often one paint asks for it (a panel across two of the
+// rectangles it paints). A look prepared beforehand has its picture at once.
+TEST(PanelImagesTest, ALookGetsAPictureWhenAskedForInASecondPaintOrPrepared) {
+  PanelImages panels;
+  int drawn = 0;
+  const auto count = [&](QImage&) { ++drawn; };
+  panels.begin_paint();
+  EXPECT_EQ(panels.image(look("7"), count), nullptr);
+  EXPECT_EQ(panels.image(look("7"), count), nullptr) << "the same paint";
+  EXPECT_EQ(panels.image(look("8"), count), nullptr);
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(panels.bytes(), 0u);
+  panels.begin_paint();
+  EXPECT_NE(panels.image(look("7"), count), nullptr) << "a second paint";
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NE(panels.image(look("7"), count), nullptr);
+  EXPECT_EQ(drawn, 1) << "then copied";
+  EXPECT_EQ(panels.image(look("8", 41), count), nullptr) << "another size is a new look";
+  EXPECT_NE(panels.prepare(look("9"), count), nullptr);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_NE(panels.image(look("9"), count), nullptr) << "prepared";
+  EXPECT_EQ(drawn, 2);
 }
 
 }  // namespace
