@@ -85,7 +85,9 @@ void FormCanvas::foresee(std::vector<forms::ForeseenLooks> foreseen) {
 
 bool FormCanvas::prepare_until(std::chrono::steady_clock::time_point deadline) {
   // Not before the first paint, which tells the pixel format the pictures are drawn in.
-  if (detached() || foreseen_.empty() || !caches_.painted_once()) return false;
+  if (detached() || !caches_.painted_once()) return false;
+  if (prepare_wanted_looks(caches_, deadline)) return true;
+  if (foreseen_.empty() || std::chrono::steady_clock::now() >= deadline) return preparing();
   const DesignScale scale = scale_for(*form_, size());
   // Panels that differ only in place share their pictures: one of each size, font and bevel.
   std::vector<const forms::Panel3D*> faces;

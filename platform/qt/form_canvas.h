@@ -36,15 +36,16 @@ class FormCanvas : public QWidget {
   void update_changed(const forms::ChangedAreas& changed);
   // Takes looks foreseen for the form's panels, to be prepared while the program waits.
   void foresee(std::vector<forms::ForeseenLooks> foreseen);
-  // Whether foreseen looks wait to be prepared.
-  bool preparing() const { return !foreseen_.empty(); }
-  // Prepares the pictures of foreseen looks until `deadline` (at least one); returns whether
-  // some are left.
+  // Whether looks wait for their pictures: foreseen ones, or ones the paints wanted.
+  bool preparing() const { return !detached() && (!foreseen_.empty() || !caches_.wanted.empty()); }
+  // Draws the pictures of waiting looks until `deadline` (at least one), those the paints
+  // wanted first; returns whether some are left.
   bool prepare_until(std::chrono::steady_clock::time_point deadline);
   // Forgets the form for good.
   void detach() {
     form_ = nullptr;
     foreseen_.clear();
+    caches_.wanted.clear();
   }
   bool detached() const { return form_ == nullptr; }
 

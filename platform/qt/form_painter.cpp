@@ -35,6 +35,7 @@ struct Pass {
   const DesignScale& scale;
   TextLayouts& texts;
   PanelImages& panels;
+  std::vector<WantedLook>& wanted;
   QRect dirty;
 };
 
@@ -142,17 +143,20 @@ void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wr
                area, wrapped, room);
 }
 
-// What a panel shows: its own caption and colours, or a look foreseen for it.
+// What a panel shows: its own caption, font, colours and bevel, or a look foreseen or wanted
+// for it.
 struct PanelShown {
-  const forms::Panel3D& panel;
   const std::string& caption;
+  const forms::Font& font;
   forms::Color back;
   forms::Color fore;
+  forms::Bevel bevel;
   bool usable;
 };
 
 PanelShown as_it_is(const forms::Panel3D& panel) {
-  return {panel, panel.caption(), panel.back_color(), panel.fore_color(), panel.usable()};
+  return {panel.caption(),    panel.font(),        panel.back_color(),
+          panel.fore_color(), panel.bevel_outer(), panel.usable()};
 }
 
 // Where a panel's caption is centred: inside its bevels.
@@ -162,16 +166,15 @@ QRect caption_area(const QRect& rect, int bevel_pixels) {
 }
 
 void draw_panel(Pass& pass, const PanelShown& shown, QRect rect, const Room& room) {
-  const forms::Panel3D& panel = shown.panel;
   pass.painter.fillRect(rect, to_qcolor(shown.back));
-  const int width = edge_pixels(panel.bevel_width(), pass.scale);
-  if (panel.bevel_outer() != forms::Bevel::none) {
-    draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::raised);
+  const int width = edge_pixels(forms::Panel3D::bevel_width(), pass.scale);
+  if (shown.bevel != forms::Bevel::none) {
+    draw_edge(pass.painter, rect, width, shown.bevel == forms::Bevel::raised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
-  draw_caption(pass, shown.caption, panel.font(), shown.fore, shown.usable,
-               caption_area(rect, width), true, room);
+  draw_caption(pass, shown.caption, shown.font, shown.fore, shown.usable, caption_area(rect, width),
+               true, room);
 }
 
 // The format of the image a painter draws on (the window's backing store, or a picture).
@@ -189,10 +192,9 @@ QImage::Format format_of(QPainter& painter) {
 // pixels of drawing the panel in place.
 PanelLookView look_of(const PanelShown& shown, const DesignScale& scale, const QRect& rect,
                       const QRect& area, int bevel, QImage::Format format, int ratio) {
-  const forms::Panel3D& panel = shown.panel;
-  return {text_key(shown.caption, panel.font(), scale, std::max(0, area.width())),
+  return {text_key(shown.caption, shown.font, scale, std::max(0, area.width())),
           {rect.width(), rect.height(), ratio, format, to_qcolor(shown.back).rgb(),
-           to_qcolor(shown.fore).rgb(), panel.bevel_outer(), bevel, shown.usable}};
+           to_qcolor(shown.fore).rgb(), shown.bevel, bevel, shown.usable}};
 }
 
 // Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
@@ -201,7 +203,7 @@ bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const Pa
                           const QRect& rect, const QRect& area) {
   if (shown.caption.empty()) return true;
   const TextLayout& layout =
-      texts.layout(shown.caption, shown.panel.font(), scale, std::max(0, area.width()));
+      texts.layout(shown.caption, shown.font, scale, std::max(0, area.width()));
   return fits(layout, place_in(layout, area, true, false), shown.usable ? 0 : 1, rect);
 }
 
@@ -210,13 +212,15 @@ void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& sca
                   TextLayouts& texts, PanelImages& panels) {
   QPainter painter(&image);
   const QRect own(QPoint(0, 0), image.deviceIndependentSize().toSize());
-  Pass alone{painter, scale, texts, panels, own};
+  std::vector<WantedLook> none;
+  Pass alone{painter, scale, texts, panels, none, own};
   draw_panel(alone, shown, own, Room{own, false});
 }
 
 // A panel is copied from its picture where that gives the pixels of drawing it in place: at a
 // whole pixel ratio (a picture placed at a fractional device pixel lands otherwise) and with a
-// caption inside the panel; else it is drawn.
+// caption inside the panel; else it is drawn. A look without a picture that an earlier paint
+// drew too is wanted: its picture is drawn once the program waits.
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   const PanelShown shown = as_it_is(panel);
   const qreal ratio = pass.painter.device()->devicePixelRatio();
@@ -227,9 +231,12 @@ void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room
       caption_stays_inside(pass.texts, pass.scale, shown, rect, area)) {
     const PanelLookView look = look_of(shown, pass.scale, rect, area, bevel,
                                        format_of(pass.painter), static_cast<int>(ratio));
-    picture = pass.panels.image(look, [&](QImage& image) {
-      draw_picture(image, shown, pass.scale, pass.texts, pass.panels);
-    });
+    picture = pass.panels.image(look);
+    if (picture == nullptr && pass.panels.wanted(look) &&
+        pass.wanted.size() < PaintCaches::kMostWanted) {
+      pass.wanted.push_back({shown.caption, shown.font, shown.back, shown.fore, shown.bevel,
+                             shown.usable, rect.size(), pass.scale});
+    }
   }
   if (picture != nullptr) {
     pass.painter.drawImage(rect.topLeft(), *picture);
@@ -481,7 +488,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                                  QSizeF(printed_here.size()) * pixel_ratio));
       }
     }
-    Pass pass{painter, scale, caches.texts, caches.panels, area};
+    Pass pass{painter, scale, caches.texts, caches.panels, caches.wanted, area};
     for (std::size_t i = first; i < top_level.size(); ++i) {
       if (top_level[i].second.intersects(area))
         paint_control(pass, *top_level[i].first, client_area);
@@ -535,13 +542,14 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
   return region;
 }
 
-bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
-                        const forms::ForeseenLook& look, const DesignScale& scale) {
+namespace {
+
+// Draws the picture of a look of a panel of `size` pixels at the window's last format and ratio.
+bool prepare(PaintCaches& caches, const PanelShown& shown, QSize size, const DesignScale& scale) {
   const qreal ratio = caches.window_pixel_ratio;
   if (ratio <= 0 || ratio != std::floor(ratio)) return false;
-  const PanelShown shown{panel, look.caption, look.back_color, look.fore_color, true};
-  const QRect rect = to_qrect(scale.to_pixels(panel.bounds_on_form()));
-  const int bevel = edge_pixels(panel.bevel_width(), scale);
+  const QRect rect(QPoint(0, 0), size);
+  const int bevel = edge_pixels(forms::Panel3D::bevel_width(), scale);
   const QRect area = caption_area(rect, bevel);
   if (!caption_stays_inside(caches.texts, scale, shown, rect, area)) return false;
   const PanelLookView key =
@@ -549,6 +557,27 @@ bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
   return caches.panels.prepare(key, [&](QImage& image) {
     draw_picture(image, shown, scale, caches.texts, caches.panels);
   }) != nullptr;
+}
+
+}  // namespace
+
+bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
+                        const forms::ForeseenLook& look, const DesignScale& scale) {
+  const PanelShown shown{look.caption,    panel.font(),        look.back_color,
+                         look.fore_color, panel.bevel_outer(), true};
+  const PixelRect rect = scale.to_pixels(panel.bounds_on_form());
+  return prepare(caches, shown, QSize(rect.width, rect.height), scale);
+}
+
+bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline) {
+  while (!caches.wanted.empty()) {
+    const WantedLook& look = caches.wanted.back();
+    const PanelShown shown{look.caption, look.font, look.back, look.fore, look.bevel, look.usable};
+    prepare(caches, shown, look.size, look.scale);
+    caches.wanted.pop_back();
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return !caches.wanted.empty();
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {

@@ -42,30 +42,28 @@ void PanelImages::drop_least_recent() {
   }
 }
 
-const QImage* PanelImages::image(const PanelLookView& look,
-                                 const std::function<void(QImage&)>& draw) {
-  // A look met again in the same paint (a panel across two of its rectangles) is still new.
+const QImage* PanelImages::image(const PanelLookView& look) {
+  const auto found = images_.find(look);
+  if (found == images_.end()) return nullptr;
+  found->second.last_paint = paint_;
+  return &found->second.image;
+}
+
+bool PanelImages::wanted(const PanelLookView& look) {
+  // A look met again in the same paint (a panel across two of its rectangles) is not yet wanted.
   const std::size_t hash = hash_of(look);
-  const auto seen = seen_once_.find(hash);
-  const bool seen_before = seen != seen_once_.end() && seen->second != paint_;
-  const QImage* picture = find_or_make(look, hash, seen_before, draw);
-  if (picture == nullptr && seen == seen_once_.end()) {
-    if (seen_once_.size() >= kMostSeenOnce) seen_once_.clear();
+  const auto [seen, first] = seen_once_.try_emplace(hash, paint_);
+  if (first && seen_once_.size() > kMostSeenOnce) {
+    seen_once_.clear();
     seen_once_.emplace(hash, paint_);
   }
-  return picture;
+  return !first && seen->second != paint_;
 }
 
 const QImage* PanelImages::prepare(const PanelLookView& look,
                                    const std::function<void(QImage&)>& draw) {
-  return find_or_make(look, hash_of(look), true, draw);
-}
-
-const QImage* PanelImages::find_or_make(const PanelLookView& look, std::size_t hash, bool make,
-                                        const std::function<void(QImage&)>& draw) {
   auto found = images_.find(look);
   if (found == images_.end()) {
-    if (!make) return nullptr;
     const PanelFace& face = look.face;
     const std::int64_t width = std::int64_t{face.width} * face.pixel_ratio;
     const std::int64_t height = std::int64_t{face.height} * face.pixel_ratio;
@@ -77,7 +75,7 @@ const QImage* PanelImages::find_or_make(const PanelLookView& look, std::size_t h
     draw(picture);
     bytes_ += bytes;
     found = images_.emplace(PanelLook(look), Entry{std::move(picture)}).first;
-    seen_once_.erase(hash);
+    seen_once_.erase(hash_of(look));
     ++images_made_;
   }
   found->second.last_paint = paint_;

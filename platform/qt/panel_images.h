@@ -41,11 +41,12 @@ std::size_t hash_of(const PanelLookView& look);
 // A window's pictures of its 3-D panels, kept from one paint to the next: a panel is drawn once
 // for each look (its size, colours, bevel, caption and font, and whether it is enabled) and then
 // only copied, which costs a fraction of filling, bevelling and drawing its glyphs anew. A board
-// shows a few hundred squares in a few dozen looks. A look is drawn in place the first time it is
-// asked for and gets its picture the second time (a card number, a count, shown once, never
-// takes room), unless it was prepared beforehand. Once the pictures take more than three
-// quarters of their room, those copied longest ago are dropped until half of it is free (never
-// those the last paint copied); a look that finds no room is drawn directly.
+// shows a few hundred squares in a few dozen looks. Pictures are drawn only while the program
+// waits, never during a paint: a paint draws in place the looks that have none, and those it
+// asks for in a second paint (or that the form foresees) are drawn afterwards; a look shown once
+// (a card number, a count) never takes room. Once the pictures take more than three quarters of
+// their room, those copied longest ago are dropped until half of it is free (never those the
+// last paint copied); a look that finds no room is drawn directly.
 class PanelImages {
  public:
   static constexpr std::size_t kMostBytes = std::size_t{32} << 20;
@@ -58,12 +59,14 @@ class PanelImages {
   // Marks the start of a paint (the pictures it copies are the ones kept when room runs short).
   void begin_paint();
 
-  // The picture of a look: drawn by `draw` into a new image of the look's size, format and pixel
-  // ratio (the origin at its top-left corner) the first time it is asked for. Null where a
-  // picture is not kept (too large, or no room left): the caller draws the panel itself.
-  // A look asked for the first time (since it was last dropped) gets no picture yet.
-  const QImage* image(const PanelLookView& look, const std::function<void(QImage&)>& draw);
-  // The same for a look that will be shown soon: its picture is drawn now, if there is room.
+  // The picture of a look, or null: the caller draws the panel itself.
+  const QImage* image(const PanelLookView& look);
+  // Whether a look without a picture was asked for in an earlier paint too (and so deserves
+  // one); remembers that this paint asked for it.
+  bool wanted(const PanelLookView& look);
+  // Draws the picture of a look by `draw`, into a new image of the look's size, format and pixel
+  // ratio (the origin at its top-left corner), unless it has one. Null where a picture is not
+  // kept (too large, or no room left).
   const QImage* prepare(const PanelLookView& look, const std::function<void(QImage&)>& draw);
 
   std::size_t size() const { return images_.size(); }
@@ -84,8 +87,6 @@ class PanelImages {
   };
 
   void drop_least_recent();
-  const QImage* find_or_make(const PanelLookView& look, std::size_t hash, bool make,
-                             const std::function<void(QImage&)>& draw);
 
   // How many looks seen once are remembered; past it they are forgotten all at once.
   static constexpr std::size_t kMostSeenOnce = 4096;

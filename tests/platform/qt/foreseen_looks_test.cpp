@@ -147,5 +147,23 @@ TEST_F(ForeseenLooksInAWindowTest, AreDrawnBetweenTicksAndNeverWhenATickIsDue) {
       << "the squares were copied from the pictures prepared for them";
 }
 
+// A look a panel shows in two paints is drawn in place both times; its picture is drawn once the
+// program waits, and copied from then on.
+TEST_F(ForeseenLooksInAWindowTest, ALookShownInTwoPaintsGetsItsPictureWhileTheProgramWaits) {
+  for (const std::string caption : {"21", "22", "21"}) {
+    squares[0]->set_caption(caption);
+    backend.pump();
+    EXPECT_EQ(canvas().panel_images().images_made(), 0u) << "painting " << caption;
+  }
+  EXPECT_TRUE(window()->preparing());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window()->preparing(); }));
+  EXPECT_EQ(canvas().panel_images().images_made(), 1u);
+  squares[0]->set_caption("22");
+  backend.pump();
+  squares[0]->set_caption("21");
+  backend.pump();
+  EXPECT_EQ(canvas().panel_images().images_made(), 1u) << "copied";
+}
+
 }  // namespace
 }  // namespace platform::qt

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ QImage painted(const forms::Form& form, QSize client, PaintCaches& caches, int p
   QPainter painter(&picture);
   paint_form(painter, form, client, caches);
   return picture;
+}
+
+// Draws the pictures of the looks the paints wanted, as a window does while the program waits.
+void draw_wanted(PaintCaches& caches) {
+  prepare_wanted_looks(caches, std::chrono::steady_clock::time_point::max());
 }
 
 // A caches whose panels keep no picture: every panel is drawn in place.
@@ -101,7 +107,9 @@ TEST_P(PanelPicturesTest, PanelsFromTheirPicturesShowThePixelsOfPanelsDrawnInPla
     EXPECT_EQ(direct.panels.size(), 0u);
     PaintCaches cached;
     EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "first, ratio " << ratio;
-    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "drawn, ratio " << ratio;
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "again, ratio " << ratio;
+    EXPECT_EQ(cached.panels.images_made(), 0u) << "no picture is drawn during a paint";
+    draw_wanted(cached);
     EXPECT_GT(cached.panels.images_made(), 0u);
     const std::uint64_t made = cached.panels.images_made();
     EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "copied, ratio " << ratio;
@@ -118,6 +126,8 @@ TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
   }
   PaintCaches cached;
   painted(form, GetParam(), cached);
+  painted(form, GetParam(), cached);
+  draw_wanted(cached);
   // The squares (a pixel wider or taller where the scale rounds up), and at most five others.
   EXPECT_LE(cached.panels.images_made(), 4u + 5u);
 }
@@ -186,7 +196,9 @@ TEST_P(PanelPicturesTest, ThroughAWidgetPanelsFromPicturesShowThePixelsOfPanelsD
   PaintCaches cached;
   const QImage expected = through_a_widget(form, GetParam(), direct);
   EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "first";
-  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "drawn";
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "again";
+  draw_wanted(cached);
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "copied";
   EXPECT_GT(cached.panels.images_made(), 0u);
 }
 
@@ -227,12 +239,15 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
   PaintCaches cached;
   painted(form, client, cached);
   painted(form, client, cached);
+  draw_wanted(cached);
   for (const LookChange& change : changes) {
     const std::uint64_t made = cached.panels.images_made();
     change.apply(panel);
     PaintCaches direct = drawing_in_place();
     const QImage expected = painted(form, client, direct);
     ASSERT_EQ(painted(form, client, cached), expected) << change.what << ", first";
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what << ", again";
+    draw_wanted(cached);
     ASSERT_EQ(painted(form, client, cached), expected) << change.what;
     EXPECT_EQ(cached.panels.images_made(), made + 1) << change.what;
   }
@@ -293,29 +308,28 @@ TEST(PanelImagesTest, APanelLargerThanAPictureMayBeIsDrawnInPlace) {
   EXPECT_TRUE(drawn);
 }
 
-// A look gets its picture the second paint it is asked for: one shown once (a card number, a
-// count) never takes room, however often one paint asks for it (a panel across two of the
-// rectangles it paints). A look prepared beforehand has its picture at once.
-TEST(PanelImagesTest, ALookGetsAPictureWhenAskedForInASecondPaintOrPrepared) {
+// A look without a picture is wanted once a second paint asks for it: one shown once (a card
+// number, a count) never takes room, however often one paint asks for it (a panel across two of
+// the rectangles it paints). Its picture is drawn when prepared, never by asking for it.
+TEST(PanelImagesTest, ALookIsWantedWhenASecondPaintAsksForItAndDrawnWhenPrepared) {
   PanelImages panels;
   int drawn = 0;
   const auto count = [&](QImage&) { ++drawn; };
   panels.begin_paint();
-  EXPECT_EQ(panels.image(look("7"), count), nullptr);
-  EXPECT_EQ(panels.image(look("7"), count), nullptr) << "the same paint";
-  EXPECT_EQ(panels.image(look("8"), count), nullptr);
+  EXPECT_EQ(panels.image(look("7")), nullptr);
+  EXPECT_FALSE(panels.wanted(look("7")));
+  EXPECT_FALSE(panels.wanted(look("7"))) << "the same paint";
+  EXPECT_FALSE(panels.wanted(look("8")));
+  panels.begin_paint();
+  EXPECT_TRUE(panels.wanted(look("7"))) << "a second paint";
+  EXPECT_FALSE(panels.wanted(look("8", 41))) << "another size is a new look";
+  EXPECT_EQ(panels.image(look("7")), nullptr);
   EXPECT_EQ(drawn, 0);
   EXPECT_EQ(panels.bytes(), 0u);
-  panels.begin_paint();
-  EXPECT_NE(panels.image(look("7"), count), nullptr) << "a second paint";
-  EXPECT_EQ(drawn, 1);
-  EXPECT_NE(panels.image(look("7"), count), nullptr);
-  EXPECT_EQ(drawn, 1) << "then copied";
-  EXPECT_EQ(panels.image(look("8", 41), count), nullptr) << "another size is a new look";
-  EXPECT_NE(panels.prepare(look("9"), count), nullptr);
-  EXPECT_EQ(drawn, 2);
-  EXPECT_NE(panels.image(look("9"), count), nullptr) << "prepared";
-  EXPECT_EQ(drawn, 2);
+  EXPECT_NE(panels.prepare(look("7"), count), nullptr);
+  EXPECT_NE(panels.image(look("7")), nullptr);
+  EXPECT_NE(panels.prepare(look("7"), count), nullptr);
+  EXPECT_EQ(drawn, 1) << "drawn once";
 }
 
 }  // namespace
