@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QSize>
 #include <chrono>
+#include <vector>
 
 #include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
@@ -43,6 +44,9 @@ bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
 // Draws the pictures of the looks the window's paints wanted (see paint_form), the last wanted
 // first, until `deadline` (at least one); returns whether some are left.
 bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline);
+
+// The union of rectangles, built in one go (rather than by uniting them one by one).
+QRegion region_of(std::vector<QRect> rects);
 
 // The same for a one-off picture: every printed text is drawn and every text laid out.
 void paint_form(QPainter& painter, const forms::Form& form, QSize client);
