@@ -12,7 +12,8 @@
 // Once a board is won the menu opens a new one and the calls go on there.
 //
 // Prints each call's time, their median, and the process's resident memory after the last call.
-//   callora_x_call_latency [--calls N] [--quiet-ms Q]
+//   callora_x_call_latency [--calls N] [--quiet-ms Q] [--sound]
+// (--sound: the clips play through the audio output, as in the program, for its memory).
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -29,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +41,7 @@
 #include "platform/qt/design_scale.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/random/generator.h"
+#include "platform/sdl/sdl_sound_player.h"
 #include "platform/sound/recording_sound_player.h"
 
 namespace callora {
@@ -51,7 +54,12 @@ constexpr int kPlayersFor25088 = 97;  // 98 players raise 25,000 cards to 25,088
 // The game on the manual clock in its real windows; everything here runs on Qt's thread.
 class Game {
  public:
-  Game() {
+  // With `real_sound` the clips play through the audio output (as in the program), else they are
+  // only recorded.
+  explicit Game(bool real_sound)
+      : sound_(real_sound ? std::unique_ptr<platform::sound::SoundPlayer>(
+                                std::make_unique<platform::sdl::SdlSoundPlayer>())
+                          : std::make_unique<platform::sound::RecordingSoundPlayer>(clock_)) {
     program_.Start();
     backend_.pump();
   }
@@ -113,9 +121,9 @@ class Game {
   BoardForm& board() { return *program_.boards().board(); }
 
   platform::loop::ManualClock clock_;
-  platform::sound::RecordingSoundPlayer sound_{clock_};
+  std::unique_ptr<platform::sound::SoundPlayer> sound_;
   platform::random::Generator random_{0xBEEF};
-  CalloraProgram program_{clock_, sound_, random_};
+  CalloraProgram program_{clock_, *sound_, random_};
   platform::qt::QtBackend backend_{program_.loop()};
 };
 
@@ -219,6 +227,7 @@ double resident_mb() {
 struct Options {
   int calls = 20;
   int quiet_ms = 40;
+  bool real_sound = false;
 };
 
 void measure(Game& game, const Options& options) {
@@ -257,7 +266,10 @@ void measure(Game& game, const Options& options) {
 
 int main(int argc, char** argv) {
   callora::Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sound") == 0) options.real_sound = true;
+  }
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--calls") == 0) options.calls = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--quiet-ms") == 0) {
       options.quiet_ms = std::max(1, std::atoi(argv[i + 1]));
@@ -265,7 +277,7 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
-  callora::Game game;
+  callora::Game game(options.real_sound);
   std::thread measuring([&] {
     callora::on_qt_thread([&] { game.open_board(); });
     callora::measure(game, options);
