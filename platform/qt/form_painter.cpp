@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct Pass {
   TextLayouts& texts;
   PanelImages& panels;
   std::vector<WantedLook>& wanted;
+  std::unordered_map<const forms::Control*, PanelMemo>* memos;  // null: none kept
   QRect dirty;
 };
 
@@ -213,7 +215,7 @@ void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& sca
   QPainter painter(&image);
   const QRect own(QPoint(0, 0), image.deviceIndependentSize().toSize());
   std::vector<WantedLook> none;
-  Pass alone{painter, scale, texts, panels, none, own};
+  Pass alone{painter, scale, texts, panels, none, nullptr, own};
   draw_panel(alone, shown, own, Room{own, false});
 }
 
@@ -221,17 +223,54 @@ void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& sca
 // whole pixel ratio (a picture placed at a fractional device pixel lands otherwise) and with a
 // caption inside the panel; else it is drawn. A look without a picture that an earlier paint
 // drew too is wanted: its picture is drawn once the program waits.
+// Whether a panel shows the look its memo keeps, and the memo's picture is still kept.
+bool shows_memo(const PanelMemo& memo, const PanelShown& shown, const Pass& pass, QSize size,
+                qreal ratio, QImage::Format format) {
+  return memo.picture != nullptr && memo.generation == pass.panels.generation() &&
+         memo.size == size && memo.back == shown.back && memo.fore == shown.fore &&
+         memo.usable == shown.usable && memo.bevel == shown.bevel && memo.ratio == ratio &&
+         memo.zoom == pass.scale.zoom() && memo.format == format && memo.caption == shown.caption &&
+         memo.font == shown.font;
+}
+
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
   const PanelShown shown = as_it_is(panel);
   const qreal ratio = pass.painter.device()->devicePixelRatio();
+  const QImage::Format format = format_of(pass.painter);
+  PanelMemo* memo = nullptr;
+  if (pass.memos != nullptr) {
+    if (pass.memos->size() >= PaintCaches::kMostMemos) pass.memos->clear();
+    memo = &(*pass.memos)[&panel];
+    if (shows_memo(*memo, shown, pass, rect.size(), ratio, format)) {
+      pass.panels.copy_again(memo->copied);
+      pass.painter.drawImage(rect.topLeft(), *memo->picture);
+      return;
+    }
+  }
   const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
   const QRect area = caption_area(rect, bevel);
   const QImage* picture = nullptr;
   if (ratio == std::floor(ratio) &&
       caption_stays_inside(pass.texts, pass.scale, shown, rect, area)) {
-    const PanelLookView look = look_of(shown, pass.scale, rect, area, bevel,
-                                       format_of(pass.painter), static_cast<int>(ratio));
-    picture = pass.panels.image(look);
+    const PanelLookView look =
+        look_of(shown, pass.scale, rect, area, bevel, format, static_cast<int>(ratio));
+    std::uint64_t* copied = nullptr;
+    picture = pass.panels.image(look, &copied);
+    if (picture != nullptr && memo != nullptr) {
+      *memo = PanelMemo{shown.caption,
+                        shown.font,
+                        shown.back,
+                        shown.fore,
+                        shown.bevel,
+                        shown.usable,
+                        rect.size(),
+                        pass.scale.zoom(),
+                        ratio,
+                        format,
+                        picture,
+                        copied,
+                        pass.panels.generation()};
+    }
     if (picture == nullptr && pass.panels.wanted(look) &&
         pass.wanted.size() < PaintCaches::kMostWanted) {
       pass.wanted.push_back({shown.caption, shown.font, shown.back, shown.fore, shown.bevel,
@@ -488,7 +527,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                                  QSizeF(printed_here.size()) * pixel_ratio));
       }
     }
-    Pass pass{painter, scale, caches.texts, caches.panels, caches.wanted, area};
+    Pass pass{painter, scale, caches.texts, caches.panels, caches.wanted, &caches.memos, area};
     for (std::size_t i = first; i < top_level.size(); ++i) {
       if (top_level[i].second.intersects(area))
         paint_control(pass, *top_level[i].first, client_area);

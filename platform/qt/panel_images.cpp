@@ -34,6 +34,7 @@ void PanelImages::drop_least_recent() {
   std::sort(by_age.begin(), by_age.end(), [](const auto& a, const auto& b) {
     return a->second.last_paint < b->second.last_paint;
   });
+  ++generation_;
   // Erasing one entry leaves the others' iterators valid.
   for (const auto& entry : by_age) {
     if (bytes_ <= most_bytes_ / 2 || entry->second.last_paint == paint_) break;
@@ -42,10 +43,11 @@ void PanelImages::drop_least_recent() {
   }
 }
 
-const QImage* PanelImages::image(const PanelLookView& look) {
+const QImage* PanelImages::image(const PanelLookView& look, std::uint64_t** copied) {
   const auto found = images_.find(look);
   if (found == images_.end()) return nullptr;
   found->second.last_paint = paint_;
+  if (copied != nullptr) *copied = &found->second.last_paint;
   return &found->second.image;
 }
 

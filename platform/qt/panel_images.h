@@ -59,8 +59,11 @@ class PanelImages {
   // Marks the start of a paint (the pictures it copies are the ones kept when room runs short).
   void begin_paint();
 
-  // The picture of a look, or null: the caller draws the panel itself.
-  const QImage* image(const PanelLookView& look);
+  // The picture of a look, or null: the caller draws the panel itself. `copied` (if given) is
+  // set to what `copy_again` needs to count the picture copied by a later paint.
+  const QImage* image(const PanelLookView& look, std::uint64_t** copied = nullptr);
+  // Counts a picture found before (while `generation` stays the same) as copied by this paint.
+  void copy_again(std::uint64_t* copied) const { *copied = paint_; }
   // Whether a look without a picture was asked for in an earlier paint too (and so deserves
   // one); remembers that this paint asked for it.
   bool wanted(const PanelLookView& look);
@@ -71,6 +74,8 @@ class PanelImages {
 
   std::size_t size() const { return images_.size(); }
   std::size_t bytes() const { return bytes_; }
+  // Grows whenever pictures are dropped: a picture found before stays valid while it is the same.
+  std::uint64_t generation() const { return generation_; }
   // How many pictures were drawn since this cache was made.
   std::uint64_t images_made() const { return images_made_; }
 
@@ -98,6 +103,7 @@ class PanelImages {
   std::size_t bytes_ = 0;
   std::uint64_t paint_ = 0;
   std::uint64_t images_made_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace platform::qt

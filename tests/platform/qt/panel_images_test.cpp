@@ -332,5 +332,44 @@ TEST(PanelImagesTest, ALookIsWantedWhenASecondPaintAsksForItAndDrawnWhenPrepared
   EXPECT_EQ(drawn, 1) << "drawn once";
 }
 
+// A panel copied from the same picture paint after paint finds it again without a lookup; once
+// the picture was dropped for room, the panel is drawn in place, and a new look is looked up.
+TEST(PanelImagesTest, APanelShowingTheSameLookIsCopiedUntilItsPictureIsDropped) {
+  forms::Form form{"Form1"};
+  form.set_design_size(12180, 8520);
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  panel.move(1500, 1500, 1500, 900);
+  panel.set_caption("17");
+  form.show();
+  const QSize client(812, 568);
+  // Room for about two pictures of the panel (100 x 60 pixels).
+  PaintCaches cached{{}, {}, PanelImages(2 * 100 * 60 * 4 + 100)};
+  const auto expected = [&] {
+    PaintCaches direct = drawing_in_place();
+    return painted(form, client, direct);
+  };
+  painted(form, client, cached);
+  painted(form, client, cached);
+  draw_wanted(cached);
+  ASSERT_EQ(cached.panels.size(), 1u);
+  for (int paint = 0; paint < 3; ++paint) EXPECT_EQ(painted(form, client, cached), expected());
+
+  panel.set_back_color(0x000000FF);
+  EXPECT_EQ(painted(form, client, cached), expected()) << "a new look";
+  panel.set_back_color(0x00C0C0C0);
+  EXPECT_EQ(painted(form, client, cached), expected()) << "back to the first";
+
+  // A paint later another picture fills the room; the next paint drops the panel's, copied
+  // longest ago.
+  cached.panels.begin_paint();
+  ASSERT_NE(cached.panels.prepare(
+                {TextKeyView{"a", "Arial", 20}, PanelFace{100, 60, 1, QImage::Format_RGB32}},
+                [](QImage& image) { image.fill(Qt::red); }),
+            nullptr);
+  cached.panels.begin_paint();
+  ASSERT_EQ(cached.panels.size(), 1u) << "the panel's picture was dropped";
+  EXPECT_EQ(painted(form, client, cached), expected()) << "after the drop";
+}
+
 }  // namespace
 }  // namespace platform::qt
