@@ -39,6 +39,7 @@
 #include "game/board/board_form.h"
 #include "platform/loop/manual_clock.h"
 #include "platform/qt/design_scale.h"
+#include "platform/qt/form_canvas.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/random/generator.h"
 #include "platform/sdl/sdl_sound_player.h"
@@ -107,6 +108,22 @@ class Game {
 
   // The X window of the board's window.
   xcb_window_t window() { return static_cast<xcb_window_t>(backend_.window_of(board())->winId()); }
+
+  // What the windows keep (the board's, then the menu's): their panels' pictures and their
+  // laid-out texts; and how many windows there are.
+  std::string caches() {
+    std::string kept;
+    for (const platform::forms::Form* form :
+         {static_cast<platform::forms::Form*>(&board()),
+          static_cast<platform::forms::Form*>(&program_.menu())}) {
+      const auto& canvas =
+          static_cast<const platform::qt::FormCanvas&>(*backend_.window_of(*form)->centralWidget());
+      kept += form->name() + ": pictures " + std::to_string(canvas.panel_images().size()) + " (" +
+              std::to_string(canvas.panel_images().bytes() >> 10) + " KiB), texts " +
+              std::to_string(canvas.text_layouts().size()) + "; ";
+    }
+    return kept + "windows " + std::to_string(QApplication::topLevelWidgets().size());
+  }
 
   std::int64_t calls_on_board() { return program_.board_state().NumbersCalledCount; }
 
@@ -215,13 +232,23 @@ class XProbe {
   std::uint8_t damage_notify_ = 0;
 };
 
-double resident_mb() {
+// The process's resident memory in MB: all of it, and its anonymous, file and shared parts.
+std::string resident_mb() {
   std::ifstream status("/proc/self/status");
   std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  std::string parts;
+  for (const char* field : {"VmRSS:", "RssAnon:", "RssFile:", "RssShmem:"}) {
+    status.clear();
+    status.seekg(0);
+    while (std::getline(status, line)) {
+      if (line.rfind(field, 0) != 0) continue;
+      char part[64];
+      std::snprintf(part, sizeof part, "%s%s %.1f", parts.empty() ? "" : " ", field,
+                    std::atof(line.c_str() + std::strlen(field)) / 1024.0);
+      parts += part;
+    }
   }
-  return 0;
+  return parts;
 }
 
 struct Options {
@@ -257,9 +284,14 @@ void measure(Game& game, const Options& options) {
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
   std::printf("median_ms %.3f\n", sorted[sorted.size() / 2]);
-  double rss = 0;
-  on_qt_thread([&] { rss = resident_mb(); });
-  std::printf("resident_mb %.1f\n", rss);
+  std::string rss;
+  std::string caches;
+  on_qt_thread([&] {
+    rss = resident_mb();
+    caches = game.caches();
+  });
+  std::printf("resident_mb %s\n", rss.c_str());
+  std::printf("board_caches %s\n", caches.c_str());
 }
 
 }  // namespace callora
