@@ -6,6 +6,7 @@
 // Each result prints what it repainted, so a change in how much is drawn shows next to the time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "platform/loop/manual_clock.h"
 #include "platform/loop/steady_clock.h"
 #include "platform/qt/design_scale.h"
+#include "platform/qt/form_canvas.h"
 #include "platform/qt/list_geometry.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/random/generator.h"
@@ -60,6 +62,12 @@ double cpu_seconds() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
   };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Runs Qt's event loop for a while, the backend waking the program when its timers are due.
@@ -113,9 +121,11 @@ class WindowedBoard {
     click_entry(*board.NumberofCards, kLastCardsEntry);
     click(*board.NumberPlayers[1]);
     click_entry(*board.NumberofPlayers, kPlayersFor25088);
+    // Between two of the deal's ticks Qt's loop runs, as it does between the real timer's.
     while (board.Timer3->enabled()) {
       clock_.advance(15);
       backend_.pump();
+      QCoreApplication::processEvents();
     }
     settle();
   }
@@ -171,6 +181,9 @@ class WindowedBoard {
   }
 
   platform::qt::QtBackend& backend() { return backend_; }
+  std::uint64_t pictures_made() {
+    return static_cast<platform::qt::FormCanvas&>(canvas()).panel_images().images_made();
+  }
 
  private:
   platform::loop::ManualClock clock_;
@@ -185,8 +198,10 @@ void BM_CallAt25088CardsInAWindow(benchmark::State& run) {
   BoardForm& board = windowed.board();
   PaintCounter counter{windowed.canvas()};
   std::vector<double> call_ms;
+  std::vector<double> call_cpu_ms;
   std::uint64_t checksum = 0;
   std::int64_t pixels = 0;
+  std::uint64_t pictures = 0;
   for (auto _ : run) {
     run.PauseTiming();
     windowed.click(*board.CompGenNo);  // the computer draws the next number
@@ -194,22 +209,35 @@ void BM_CallAt25088CardsInAWindow(benchmark::State& run) {
     const QPointF on_panel = windowed.place_of(*board.BingoNumbers[number]);
     const std::int64_t paints_before = counter.paints;
     const std::int64_t pixels_before = counter.pixels;
+    const std::uint64_t pictures_before = windowed.pictures_made();
     run.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = thread_cpu_ms();
     windowed.release_at(on_panel);
     windowed.backend().pump();  // the call runs and the window marks what changed
     while (counter.paints == paints_before) QCoreApplication::processEvents();
+    const double cpu_end = thread_cpu_ms();
     const auto end = std::chrono::steady_clock::now();
 
     call_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    call_cpu_ms.push_back(cpu_end - cpu_start);
     pixels += counter.pixels - pixels_before;
+    pictures += windowed.pictures_made() - pictures_before;
     checksum = checksum * 31 + static_cast<std::uint64_t>(windowed.state().NumbersCalledCount) +
                static_cast<std::uint64_t>(windowed.state().TopCards[1]);
   }
   std::sort(call_ms.begin(), call_ms.end());
+  std::sort(call_cpu_ms.begin(), call_cpu_ms.end());
   run.counters["cards"] = windowed.cards().in_play();
   run.counters["median_call_ms"] = call_ms.empty() ? 0 : call_ms[call_ms.size() / 2];
+  // The thread's CPU time alone: what a loaded machine's waits add to the wall time is left out.
+  run.counters["median_call_cpu_ms"] =
+      call_cpu_ms.empty() ? 0 : call_cpu_ms[call_cpu_ms.size() / 2];
+  // Panel pictures drawn during the calls (not those prepared while the board dealt).
+  run.counters["pictures_per_call"] =
+      static_cast<double>(pictures) /
+      static_cast<double>(std::max<std::int64_t>(1, run.iterations()));
   run.counters["pixels_per_call"] =
       static_cast<double>(pixels) /
       static_cast<double>(std::max<std::int64_t>(1, run.iterations()));

@@ -1,5 +1,6 @@
 // Choosing the number of cards and players, and dealing the cards 50 a tick.
 #include <string>
+#include <utility>
 
 #include "game/play/board_play.h"
 #include "game/play/card_generation.h"
@@ -24,6 +25,32 @@ constexpr int kClickComputerNumberPauseMs = 3000;
 constexpr int kCardsPerTick = 50;
 constexpr int kGeneratingSoundEvery = 431;
 constexpr int kGeneratingSoundTail = 1001;  // the sound plays only with this many cards to come
+
+// Tells the window what the ten shown cards' squares will show once play starts: every number of
+// a square's column (the centre's "F"), covered and uncovered, so that it can prepare them
+// while the cards are dealt.
+void foresee_square_looks(BoardForm& board) {
+  for (int column = 0; column < 5; ++column) {
+    for (const bool centre : {false, true}) {
+      if (centre && column != column_of(kCentreSquare)) continue;
+      platform::forms::ForeseenLooks foreseen;
+      for (int slot = 1; slot <= 10; ++slot) {
+        for (int row = 0; row < 5; ++row) {
+          const int square = square_at(column, row);
+          if ((square == kCentreSquare) == centre)
+            foreseen.panels.push_back(board.BingoCard[slot][square]);
+        }
+      }
+      for (int number = column * 15 + 1; number <= column * 15 + 15; ++number) {
+        const std::string caption = centre ? std::string("F") : std::to_string(number);
+        foreseen.looks.push_back({caption, kUncoveredBackColor, kUncoveredForeColor});
+        foreseen.looks.push_back({caption, kCoveredBackColor, kCoveredForeColor});
+        if (centre) break;
+      }
+      board.foresee_looks(std::move(foreseen));
+    }
+  }
+}
 
 }  // namespace
 
@@ -81,6 +108,7 @@ void BoardPlay::numberofplayers_Click() {
   board_.NumberCards->set_enabled(false);
   board_.NumberPlayers[1]->set_enabled(false);
   board_.Timer3->set_enabled(true);
+  foresee_square_looks(board_);
 }
 
 void BoardPlay::Timer3_Timer() {

@@ -20,6 +20,20 @@
 
 namespace platform::forms {
 
+// A look that panels will show soon: a caption in a text colour on a back colour (enabled, in
+// each panel's own size, font and bevel).
+struct ForeseenLook {
+  std::string caption;
+  Color back_color = 0;
+  Color fore_color = 0;
+};
+
+// Panels that will show each of some looks soon.
+struct ForeseenLooks {
+  std::vector<const Control*> panels;
+  std::vector<ForeseenLook> looks;
+};
+
 // Where a form is in its life.
 enum class FormState { not_loaded, loaded, unloaded };
 
@@ -151,6 +165,15 @@ class Form {
     return std::exchange(changed_, ChangedAreas{});
   }
 
+  // --- preparation ---
+  // Tells the backend that these panels of the form will show these looks soon (the squares of
+  // a board, covered and uncovered, while it deals), so that it can prepare them while the
+  // program waits rather than when they are first shown. Only a hint: nothing shows otherwise,
+  // and a backend that prepares nothing ignores it. The panels must be the form's own.
+  void foresee_looks(ForeseenLooks foreseen) { foreseen_.push_back(std::move(foreseen)); }
+  // What was foreseen since the last take.
+  std::vector<ForeseenLooks> take_foreseen_looks() { return std::exchange(foreseen_, {}); }
+
  private:
   friend class Control;
 
@@ -189,6 +212,7 @@ class Form {
   // The controls whose look may have changed since the last take, in the order of their first
   // change.
   std::vector<Control*> unsettled_;
+  std::vector<ForeseenLooks> foreseen_;
 };
 
 }  // namespace platform::forms

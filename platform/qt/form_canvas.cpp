@@ -8,8 +8,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "platform/forms/list_box.h"
+#include "platform/forms/panel3d.h"
 #include "platform/qt/form_painter.h"
 #include "platform/qt/list_geometry.h"
 
@@ -74,6 +78,8 @@ void FormCanvas::detach() {
   release_held();
   repeat_.reset();  // the timer belongs to the form, which goes
   form_ = nullptr;
+  foreseen_.clear();
+  caches_.wanted.clear();
 }
 
 void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
@@ -91,6 +97,47 @@ void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
   } else {
     update(region);
   }
+}
+
+void FormCanvas::foresee(std::vector<forms::ForeseenLooks> foreseen) {
+  if (detached()) return;
+  for (forms::ForeseenLooks& group : foreseen) {
+    if (group.panels.empty() || group.looks.empty()) continue;
+    foreseen_.push_back(std::move(group));
+  }
+}
+
+bool FormCanvas::prepare_until(std::chrono::steady_clock::time_point deadline) {
+  // Not before the first paint, which tells the pixel format the pictures are drawn in.
+  if (detached() || !caches_.painted_once()) return false;
+  if (prepare_wanted_looks(caches_, deadline)) return true;
+  if (foreseen_.empty() || std::chrono::steady_clock::now() >= deadline) return preparing();
+  const DesignScale scale = scale_for(*form_, size());
+  // Panels that differ only in place share their pictures: one of each size, font and bevel.
+  std::vector<const forms::Panel3D*> faces;
+  std::set<std::tuple<int, int, std::string, double, bool, bool, forms::Bevel>> seen;
+  for (const forms::Control* control : foreseen_.front().panels) {
+    if (control->kind() != forms::ControlKind::panel_3d) continue;
+    const auto& panel = static_cast<const forms::Panel3D&>(*control);
+    const PixelRect rect = scale.to_pixels(panel.bounds_on_form());
+    const forms::Font& font = panel.font();
+    if (seen.emplace(rect.width, rect.height, font.name, font.size, font.bold, font.italic,
+                     panel.bevel_outer())
+            .second) {
+      faces.push_back(&panel);
+    }
+  }
+  forms::ForeseenLooks& group = foreseen_.front();
+  do {
+    for (const forms::Panel3D* panel : faces) {
+      prepare_panel_look(caches_, *panel, group.looks[next_look_], scale);
+    }
+  } while (++next_look_ < group.looks.size() && std::chrono::steady_clock::now() < deadline);
+  if (next_look_ >= group.looks.size()) {
+    foreseen_.pop_front();
+    next_look_ = 0;
+  }
+  return !foreseen_.empty();
 }
 
 bool FormCanvas::event(QEvent* event) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <chrono>
+#include <cstddef>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -34,9 +38,19 @@ class FormCanvas : public QWidget {
   // The pictures of the form's panels that repaints copy.
   const PanelImages& panel_images() const { return caches_.panels; }
 
+  // Whether the canvas was painted (before, nothing foreseen can be prepared).
+  bool painted_once() const { return caches_.painted_once(); }
+
   // Repaints what changed on the form since the last one: a few areas at once, the whole form
   // when Qt's loop next runs.
   void update_changed(const forms::ChangedAreas& changed);
+  // Takes looks foreseen for the form's panels, to be prepared while the program waits.
+  void foresee(std::vector<forms::ForeseenLooks> foreseen);
+  // Whether looks wait for their pictures: foreseen ones, or ones the paints wanted.
+  bool preparing() const { return !detached() && (!foreseen_.empty() || !caches_.wanted.empty()); }
+  // Draws the pictures of waiting looks until `deadline` (at least one), those the paints
+  // wanted first; returns whether some are left.
+  bool prepare_until(std::chrono::steady_clock::time_point deadline);
   // Forgets the form for good.
   void detach();
   bool detached() const { return form_ == nullptr; }
@@ -72,6 +86,10 @@ class FormCanvas : public QWidget {
   int pointer_y_ = 0;
   int thumb_grab_ = 0;                    // where the thumb was taken, from its top edge
   std::unique_ptr<forms::Timer> repeat_;  // on the form, while it is attached
+  // Foreseen looks not yet prepared: the first group from its `next_look_` on, each look for
+  // one panel of each size, font and bevel among the group's panels.
+  std::deque<forms::ForeseenLooks> foreseen_;
+  std::size_t next_look_ = 0;
 };
 
 }  // namespace platform::qt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct Pass {
   const DesignScale& scale;
   TextLayouts& texts;
   PanelImages& panels;
+  std::vector<WantedLook>& wanted;
+  std::unordered_map<const forms::Control*, PanelMemo>* memos;  // null: none kept
   QRect dirty;
 };
 
@@ -119,19 +122,42 @@ void draw_text(QPainter& painter, const TextLayout& layout, QPointF at, const Ro
   if (clip) painter.restore();
 }
 
-// A caption in the control's font and colour, centred in `area` (and wrapped at word boundaries
-// to its width when `wrapped`); grey and embossed while disabled.
-void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
-                  const Room& room) {
-  if (control.caption().empty()) return;
-  const TextLayout& layout = pass.texts.layout(control.caption(), control.font(), pass.scale,
-                                               wrapped ? std::max(0, area.width()) : kOneLine);
+// A caption in a font and colour, centred in `area` (and wrapped at word boundaries to its width
+// when `wrapped`); grey and embossed when not `usable`.
+void draw_caption(Pass& pass, const std::string& caption, const forms::Font& font,
+                  forms::Color fore, bool usable, QRect area, bool wrapped, const Room& room) {
+  if (caption.empty()) return;
+  const TextLayout& layout =
+      pass.texts.layout(caption, font, pass.scale, wrapped ? std::max(0, area.width()) : kOneLine);
   const QPointF at = place_in(layout, area, wrapped, false);
-  if (control.usable()) {
-    draw_text(pass.painter, layout, at, room, to_qcolor(control.fore_color()), false);
+  if (usable) {
+    draw_text(pass.painter, layout, at, room, to_qcolor(fore), false);
   } else {
     draw_text(pass.painter, layout, at, room, kGreyText, true);
   }
+}
+
+// A control's caption in its font and colour; grey and embossed while disabled.
+void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wrapped,
+                  const Room& room) {
+  draw_caption(pass, control.caption(), control.font(), control.fore_color(), control.usable(),
+               area, wrapped, room);
+}
+
+// What a panel shows: its own caption, font, colours and bevel, or a look foreseen or wanted
+// for it.
+struct PanelShown {
+  const std::string& caption;
+  const forms::Font& font;
+  forms::Color back;
+  forms::Color fore;
+  forms::Bevel bevel;
+  bool usable;
+};
+
+PanelShown as_it_is(const forms::Panel3D& panel) {
+  return {panel.caption(),    panel.font(),        panel.back_color(),
+          panel.fore_color(), panel.bevel_outer(), panel.usable()};
 }
 
 // Where a panel's caption is centred: inside its bevels.
@@ -140,15 +166,16 @@ QRect caption_area(const QRect& rect, int bevel_pixels) {
   return rect.adjusted(inset, inset, -inset, -inset);
 }
 
-void draw_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
-  pass.painter.fillRect(rect, to_qcolor(panel.back_color()));
-  const int width = edge_pixels(panel.bevel_width(), pass.scale);
-  if (panel.bevel_outer() != forms::Bevel::none) {
-    draw_edge(pass.painter, rect, width, panel.bevel_outer() == forms::Bevel::raised);
+void draw_panel(Pass& pass, const PanelShown& shown, QRect rect, const Room& room) {
+  pass.painter.fillRect(rect, to_qcolor(shown.back));
+  const int width = edge_pixels(forms::Panel3D::bevel_width(), pass.scale);
+  if (shown.bevel != forms::Bevel::none) {
+    draw_edge(pass.painter, rect, width, shown.bevel == forms::Bevel::raised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
-  draw_caption(pass, panel, caption_area(rect, width), true, room);
+  draw_caption(pass, shown.caption, shown.font, shown.fore, shown.usable, caption_area(rect, width),
+               true, room);
 }
 
 // The format of the image a painter draws on (the window's backing store, or a picture).
@@ -164,45 +191,95 @@ QImage::Format format_of(QPainter& painter) {
 // is drawn in the window's pixel format at the window's pixel ratio, and text is antialiased alike
 // in a window and in an image (in grey: see to_qfont), so copying the picture gives exactly the
 // pixels of drawing the panel in place.
-PanelLookView look_of(Pass& pass, const forms::Panel3D& panel, const QRect& rect, const QRect& area,
-                      int bevel, int ratio) {
-  return {text_key(panel.caption(), panel.font(), pass.scale, std::max(0, area.width())),
-          {rect.width(), rect.height(), ratio, format_of(pass.painter),
-           to_qcolor(panel.back_color()).rgb(), to_qcolor(panel.fore_color()).rgb(),
-           panel.bevel_outer(), bevel, panel.usable()}};
+PanelLookView look_of(const PanelShown& shown, const DesignScale& scale, const QRect& rect,
+                      const QRect& area, int bevel, QImage::Format format, int ratio) {
+  return {text_key(shown.caption, shown.font, scale, std::max(0, area.width())),
+          {rect.width(), rect.height(), ratio, format, to_qcolor(shown.back).rgb(),
+           to_qcolor(shown.fore).rgb(), shown.bevel, bevel, shown.usable}};
 }
 
 // Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
 // position in the panel's picture, where a half pixel rounds the other way than in the window.
-bool caption_stays_inside(Pass& pass, const forms::Panel3D& panel, const QRect& rect,
-                          const QRect& area) {
-  if (panel.caption().empty()) return true;
+bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const PanelShown& shown,
+                          const QRect& rect, const QRect& area) {
+  if (shown.caption.empty()) return true;
   const TextLayout& layout =
-      pass.texts.layout(panel.caption(), panel.font(), pass.scale, std::max(0, area.width()));
-  return fits(layout, place_in(layout, area, true, false), panel.usable() ? 0 : 1, rect);
+      texts.layout(shown.caption, shown.font, scale, std::max(0, area.width()));
+  return fits(layout, place_in(layout, area, true, false), shown.usable ? 0 : 1, rect);
+}
+
+// Draws a panel as `shown` into its own picture.
+void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& scale,
+                  TextLayouts& texts, PanelImages& panels) {
+  QPainter painter(&image);
+  const QRect own(QPoint(0, 0), image.deviceIndependentSize().toSize());
+  std::vector<WantedLook> none;
+  Pass alone{painter, scale, texts, panels, none, nullptr, own};
+  draw_panel(alone, shown, own, Room{own, false});
 }
 
 // A panel is copied from its picture where that gives the pixels of drawing it in place: at a
 // whole pixel ratio (a picture placed at a fractional device pixel lands otherwise) and with a
-// caption inside the panel; else it is drawn.
+// caption inside the panel; else it is drawn. A look without a picture that an earlier paint
+// drew too is wanted: its picture is drawn once the program waits.
+// Whether a panel shows the look its memo keeps, and the memo's picture is still kept.
+bool shows_memo(const PanelMemo& memo, const PanelShown& shown, const Pass& pass, QSize size,
+                qreal ratio, QImage::Format format) {
+  return memo.picture != nullptr && memo.generation == pass.panels.generation() &&
+         memo.size == size && memo.back == shown.back && memo.fore == shown.fore &&
+         memo.usable == shown.usable && memo.bevel == shown.bevel && memo.ratio == ratio &&
+         memo.zoom == pass.scale.zoom() && memo.format == format && memo.caption == shown.caption &&
+         memo.font == shown.font;
+}
+
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
+  const PanelShown shown = as_it_is(panel);
   const qreal ratio = pass.painter.device()->devicePixelRatio();
+  const QImage::Format format = format_of(pass.painter);
+  PanelMemo* memo = nullptr;
+  if (pass.memos != nullptr) {
+    if (pass.memos->size() >= PaintCaches::kMostMemos) pass.memos->clear();
+    memo = &(*pass.memos)[&panel];
+    if (shows_memo(*memo, shown, pass, rect.size(), ratio, format)) {
+      pass.panels.copy_again(memo->copied);
+      pass.painter.drawImage(rect.topLeft(), *memo->picture);
+      return;
+    }
+  }
   const int bevel = edge_pixels(panel.bevel_width(), pass.scale);
   const QRect area = caption_area(rect, bevel);
   const QImage* picture = nullptr;
-  if (ratio == std::floor(ratio) && caption_stays_inside(pass, panel, rect, area)) {
-    const PanelLookView look = look_of(pass, panel, rect, area, bevel, static_cast<int>(ratio));
-    picture = pass.panels.image(look, [&](QImage& image) {
-      QPainter painter(&image);
-      const QRect own(QPoint(0, 0), rect.size());
-      Pass alone{painter, pass.scale, pass.texts, pass.panels, own};
-      draw_panel(alone, panel, own, Room{own, false});
-    });
+  if (ratio == std::floor(ratio) &&
+      caption_stays_inside(pass.texts, pass.scale, shown, rect, area)) {
+    const PanelLookView look =
+        look_of(shown, pass.scale, rect, area, bevel, format, static_cast<int>(ratio));
+    std::uint64_t* copied = nullptr;
+    picture = pass.panels.image(look, &copied);
+    if (picture != nullptr && memo != nullptr) {
+      *memo = PanelMemo{shown.caption,
+                        shown.font,
+                        shown.back,
+                        shown.fore,
+                        shown.bevel,
+                        shown.usable,
+                        rect.size(),
+                        pass.scale.zoom(),
+                        ratio,
+                        format,
+                        picture,
+                        copied,
+                        pass.panels.generation()};
+    }
+    if (picture == nullptr && pass.panels.wanted(look) &&
+        pass.wanted.size() < PaintCaches::kMostWanted) {
+      pass.wanted.push_back({shown.caption, shown.font, shown.back, shown.fore, shown.bevel,
+                             shown.usable, rect.size(), pass.scale});
+    }
   }
   if (picture != nullptr) {
     pass.painter.drawImage(rect.topLeft(), *picture);
   } else {
-    draw_panel(pass, panel, rect, room);
+    draw_panel(pass, shown, rect, room);
   }
 }
 
@@ -418,6 +495,8 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                 const QRegion& dirty) {
   const DesignScale scale = scale_for(form, client);
   const qreal pixel_ratio = painter.device()->devicePixelRatio();
+  caches.window_format = format_of(painter);
+  caches.window_pixel_ratio = pixel_ratio;
   PrintedLayer& layer = caches.printed;
   const QImage& printed = layer.refresh(form, client, pixel_ratio);
   caches.texts.begin_paint();
@@ -464,7 +543,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                                  QSizeF(printed_here.size()) * pixel_ratio));
       }
     }
-    Pass pass{painter, scale, caches.texts, caches.panels, area};
+    Pass pass{painter, scale, caches.texts, caches.panels, caches.wanted, &caches.memos, area};
     for (std::size_t i = first; i < top_level.size(); ++i) {
       if (top_level[i].second.intersects(area))
         paint_control(pass, *top_level[i].first, client_area);
@@ -513,9 +592,111 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
     }
     rects.push_back(rect);
   }
+  return region_of(rects);
+}
+
+QRegion region_of(std::vector<QRect> rects) {
+  // The region is set in one go from its bands: the rows of pixels between two consecutive top or
+  // bottom edges, each the sorted, merged spans of the rectangles across it, and a band that
+  // continues the one above with the same spans is merged into it. Uniting the rectangles one by
+  // one rebuilds the bands of the whole region for each.
+  std::erase_if(rects, [](const QRect& rect) { return rect.isEmpty(); });
+  if (rects.empty()) return QRegion();
+  std::sort(rects.begin(), rects.end(),
+            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+  std::vector<int> edges;
+  edges.reserve(2 * rects.size());
+  for (const QRect& rect : rects) {
+    edges.push_back(rect.top());
+    edges.push_back(rect.bottom() + 1);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  std::vector<QRect> bands;
+  std::vector<const QRect*> across;  // the rectangles across the current band
+  std::vector<std::pair<int, int>> spans;
+  std::size_t next = 0;
+  std::size_t last_band = 0;  // where the spans of the band above start in `bands`
+  std::size_t last_count = 0;
+  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int top = edges[e];
+    const int bottom = edges[e + 1];  // one past the band's last row
+    std::erase_if(across, [top](const QRect* rect) { return rect->bottom() < top; });
+    while (next < rects.size() && rects[next].top() == top) across.push_back(&rects[next++]);
+    spans.clear();
+    for (const QRect* rect : across) spans.emplace_back(rect->left(), rect->right() + 1);
+    std::sort(spans.begin(), spans.end());
+    std::size_t merged = 0;
+    for (const auto& span : spans) {
+      if (merged > 0 && span.first <= spans[merged - 1].second) {
+        spans[merged - 1].second = std::max(spans[merged - 1].second, span.second);
+      } else {
+        spans[merged++] = span;
+      }
+    }
+    spans.resize(merged);
+    if (spans.empty()) {
+      last_count = 0;
+      continue;
+    }
+    // The band above ends where this one starts and has the same spans: it grows down instead.
+    bool continues = last_count == spans.size() && bands[last_band].bottom() + 1 == top;
+    for (std::size_t i = 0; continues && i < spans.size(); ++i) {
+      const QRect& above = bands[last_band + i];
+      continues = above.left() == spans[i].first && above.right() + 1 == spans[i].second;
+    }
+    if (continues) {
+      for (std::size_t i = 0; i < spans.size(); ++i) bands[last_band + i].setBottom(bottom - 1);
+      continue;
+    }
+    last_band = bands.size();
+    last_count = spans.size();
+    for (const auto& [left, right] : spans) {
+      bands.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+  }
   QRegion region;
-  for (const QRect& rect : rects) region += rect;
+  region.setRects(bands.data(), static_cast<int>(bands.size()));
   return region;
+}
+
+namespace {
+
+// Draws the picture of a look of a panel of `size` pixels at the window's last format and ratio.
+bool prepare(PaintCaches& caches, const PanelShown& shown, QSize size, const DesignScale& scale) {
+  const qreal ratio = caches.window_pixel_ratio;
+  if (ratio <= 0 || ratio != std::floor(ratio)) return false;
+  const QRect rect(QPoint(0, 0), size);
+  const int bevel = edge_pixels(forms::Panel3D::bevel_width(), scale);
+  const QRect area = caption_area(rect, bevel);
+  if (!caption_stays_inside(caches.texts, scale, shown, rect, area)) return false;
+  const PanelLookView key =
+      look_of(shown, scale, rect, area, bevel, caches.window_format, static_cast<int>(ratio));
+  return caches.panels.prepare(key, [&](QImage& image) {
+    draw_picture(image, shown, scale, caches.texts, caches.panels);
+  }) != nullptr;
+}
+
+}  // namespace
+
+bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
+                        const forms::ForeseenLook& look, const DesignScale& scale) {
+  const PanelShown shown{look.caption,    panel.font(),        look.back_color,
+                         look.fore_color, panel.bevel_outer(), true};
+  const PixelRect rect = scale.to_pixels(panel.bounds_on_form());
+  return prepare(caches, shown, QSize(rect.width, rect.height), scale);
+}
+
+bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline) {
+  while (!caches.wanted.empty()) {
+    const WantedLook& look = caches.wanted.back();
+    const PanelShown shown{look.caption, look.font, look.back, look.fore, look.bevel, look.usable};
+    prepare(caches, shown, look.size, look.scale);
+    caches.wanted.pop_back();
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return !caches.wanted.empty();
 }
 
 void paint_form(QPainter& painter, const forms::Form& form, QSize client) {

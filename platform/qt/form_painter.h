@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <chrono>
+#include <vector>
 
 #include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
@@ -19,7 +21,8 @@ DesignScale scale_for(const forms::Form& form, QSize client);
 // visible controls (containers before their children, siblings in creation order). What was
 // drawn before comes from the window's `caches`: the printed texts from its image of them, which
 // draws only what was printed since it was last painted, the controls' texts from its laid-out
-// texts, and the 3-D panels from their pictures, each drawn once a look. Only the pixels of
+// texts, and the 3-D panels from their pictures (a panel whose look has none is drawn in place,
+// and the look is wanted in `caches` when an earlier paint drew it too). Only the pixels of
 // `dirty` are drawn, rectangle by rectangle, each with the controls that meet it; a control never
 // draws outside its own rectangle, so the pixels inside `dirty` come out as a full repaint would
 // draw them.
@@ -30,6 +33,20 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
 // The pixels of a client area that show the changed areas of a form, a pixel wider on every
 // side than their rounded rectangles.
 QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale);
+
+// Draws the picture of a panel in a look foreseen for it (enabled), at the scale and in the pixel
+// format and ratio of the window's last paint, unless the window keeps it already; returns
+// whether the window keeps it now (not before its first paint, nor where the panel would be
+// drawn in place).
+bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
+                        const forms::ForeseenLook& look, const DesignScale& scale);
+
+// Draws the pictures of the looks the window's paints wanted (see paint_form), the last wanted
+// first, until `deadline` (at least one); returns whether some are left.
+bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline);
+
+// The union of rectangles, built in one go (rather than by uniting them one by one).
+QRegion region_of(std::vector<QRect> rects);
 
 // The same for a one-off picture: every printed text is drawn and every text laid out.
 void paint_form(QPainter& painter, const forms::Form& form, QSize client);

@@ -87,6 +87,8 @@ void FormWindow::sync() {
     if (isVisible()) hide();
     return;
   }
+  std::vector<forms::ForeseenLooks> foreseen = form_->take_foreseen_looks();
+  if (!foreseen.empty()) canvas_->foresee(std::move(foreseen));
   if (painted_revision_ == form_->revision() && isVisible()) return;
   painted_revision_ = form_->revision();
   const QString title = to_qstring(form_->caption());
@@ -104,6 +106,14 @@ void FormWindow::sync() {
     changed.add_whole();  // whatever changed while the window was hidden
   }
   canvas_->update_changed(changed);
+}
+
+bool FormWindow::preparing() const {
+  return !detached() && canvas_->preparing();
+}
+
+bool FormWindow::prepare_until(std::chrono::steady_clock::time_point deadline) {
+  return !detached() && canvas_->prepare_until(deadline);
 }
 
 void FormWindow::detach() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ class FormWindow : public QMainWindow {
   // Mirrors the model: caption, visibility, maximized state, pointer, menus and a repaint of
   // what changed.
   void sync();
+  // Whether looks foreseen for the form's panels wait to be prepared, and prepares them until
+  // `deadline` (see FormCanvas); returns whether some are left that can be prepared now.
+  bool preparing() const;
+  bool prepare_until(std::chrono::steady_clock::time_point deadline);
   // Shows the form's mouse pointer at once.
   void apply_pointer();
   // Forgets the form for good: the window and its canvas drop every event from now on.

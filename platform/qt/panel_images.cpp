@@ -34,6 +34,7 @@ void PanelImages::drop_least_recent() {
   std::sort(by_age.begin(), by_age.end(), [](const auto& a, const auto& b) {
     return a->second.last_paint < b->second.last_paint;
   });
+  ++generation_;
   // Erasing one entry leaves the others' iterators valid.
   for (const auto& entry : by_age) {
     if (bytes_ <= most_bytes_ / 2 || entry->second.last_paint == paint_) break;
@@ -42,8 +43,27 @@ void PanelImages::drop_least_recent() {
   }
 }
 
-const QImage* PanelImages::image(const PanelLookView& look,
-                                 const std::function<void(QImage&)>& draw) {
+const QImage* PanelImages::image(const PanelLookView& look, std::uint64_t** copied) {
+  const auto found = images_.find(look);
+  if (found == images_.end()) return nullptr;
+  found->second.last_paint = paint_;
+  if (copied != nullptr) *copied = &found->second.last_paint;
+  return &found->second.image;
+}
+
+bool PanelImages::wanted(const PanelLookView& look) {
+  // A look met again in the same paint (a panel across two of its rectangles) is not yet wanted.
+  const std::size_t hash = hash_of(look);
+  const auto [seen, first] = seen_once_.try_emplace(hash, paint_);
+  if (first && seen_once_.size() > kMostSeenOnce) {
+    seen_once_.clear();
+    seen_once_.emplace(hash, paint_);
+  }
+  return !first && seen->second != paint_;
+}
+
+const QImage* PanelImages::prepare(const PanelLookView& look,
+                                   const std::function<void(QImage&)>& draw) {
   auto found = images_.find(look);
   if (found == images_.end()) {
     const PanelFace& face = look.face;
@@ -57,6 +77,7 @@ const QImage* PanelImages::image(const PanelLookView& look,
     draw(picture);
     bytes_ += bytes;
     found = images_.emplace(PanelLook(look), Entry{std::move(picture)}).first;
+    seen_once_.erase(hash_of(look));
     ++images_made_;
   }
   found->second.last_paint = paint_;

@@ -34,13 +34,14 @@ const QImage& PrintedLayer::refresh(const forms::Form& form, QSize client, qreal
   if (client.isEmpty()) {
     image_ = QImage();
     basis_ = Basis{};
+    started_ = false;
     texts_in_image_ = 0;
     printed_area_ = QRect();
     return image_;
   }
   const Basis basis = basis_of(form, client, pixel_ratio);
   // A list shorter than what was drawn cannot come without a clear; start afresh all the same.
-  if (image_.isNull() || basis != basis_ || form.printed().size() < texts_in_image_) {
+  if (!started_ || basis != basis_ || form.printed().size() < texts_in_image_) {
     start_afresh(basis);
   }
   draw_new_texts(form);
@@ -59,19 +60,32 @@ PrintedLayer::Basis PrintedLayer::basis_of(const forms::Form& form, QSize client
 
 void PrintedLayer::start_afresh(const Basis& basis) {
   basis_ = basis;
-  const QSize pixels(static_cast<int>(std::ceil(basis.client.width() * basis.pixel_ratio)),
-                     static_cast<int>(std::ceil(basis.client.height() * basis.pixel_ratio)));
-  if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_RGB32);
-  image_.setDevicePixelRatio(basis.pixel_ratio);
-  image_.fill(to_qcolor(basis.back_color));
+  started_ = true;
+  // An image of the right size is kept for the texts to come; another waits for the first text.
+  if (!image_.isNull() && image_.size() == pixels_of(basis)) {
+    image_.setDevicePixelRatio(basis.pixel_ratio);
+    image_.fill(to_qcolor(basis.back_color));
+  } else {
+    image_ = QImage();
+  }
   texts_in_image_ = 0;
   printed_area_ = QRect();
   started_afresh_last_ = true;
 }
 
+QSize PrintedLayer::pixels_of(const Basis& basis) {
+  return QSize(static_cast<int>(std::ceil(basis.client.width() * basis.pixel_ratio)),
+               static_cast<int>(std::ceil(basis.client.height() * basis.pixel_ratio)));
+}
+
 void PrintedLayer::draw_new_texts(const forms::Form& form) {
   const auto& printed = form.printed();
   if (texts_in_image_ == printed.size()) return;
+  if (image_.isNull()) {
+    image_ = QImage(pixels_of(basis_), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(basis_.pixel_ratio);
+    image_.fill(to_qcolor(basis_.back_color));
+  }
   const DesignScale scale(basis_.design_width, basis_.design_height, basis_.client.width(),
                           basis_.client.height());
   QPainter painter(&image_);

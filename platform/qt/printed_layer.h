@@ -15,12 +15,14 @@ namespace platform::qt {
 // text drawn on it at the window's scale, the way the form's print surface keeps it. Each
 // refresh draws only the texts printed since the one before, so a repaint costs the same however
 // much was printed. The image starts afresh when the client size, the pixel ratio, the design
-// size or the back colour changed, or when the form's printed text was cleared. One layer serves
-// one form (a window's canvas keeps its own).
+// size or the back colour changed, or when the form's printed text was cleared. The image is made
+// when the first text is drawn: a form that prints nothing (the menu, a board in play) keeps none,
+// where a whole window's image took several megabytes. One layer serves one form (a window's
+// canvas keeps its own).
 class PrintedLayer {
  public:
   // Brings the image in line with the form for a client area of `client` logical pixels and
-  // returns it (a null image for an empty client area).
+  // returns it (a null image for an empty client area, or while nothing was printed).
   const QImage& refresh(const forms::Form& form, QSize client, qreal pixel_ratio = 1.0);
 
   const QImage& image() const { return image_; }
@@ -44,11 +46,14 @@ class PrintedLayer {
   };
 
   static Basis basis_of(const forms::Form& form, QSize client, qreal pixel_ratio);
+  // The image's size in device pixels.
+  static QSize pixels_of(const Basis& basis);
   void start_afresh(const Basis& basis);
   void draw_new_texts(const forms::Form& form);
 
   QImage image_;
   Basis basis_;
+  bool started_ = false;  // whether `basis_` holds what the image is drawn for
   // How many of the form's printed texts the image holds.
   std::size_t texts_in_image_ = 0;
   QRect printed_area_;

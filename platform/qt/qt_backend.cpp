@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace platform::qt {
 
@@ -9,6 +11,10 @@ namespace {
 
 // The longest the backend sleeps without looking at the model.
 constexpr std::int64_t kLongestWaitMs = 250;
+// Foreseen looks are prepared in slices of at most this long, each ending at least the margin
+// before the program's next timer is due, so that no tick waits for them.
+constexpr std::int64_t kPrepareSliceMs = 3;
+constexpr std::int64_t kPrepareMarginMs = 2;
 
 }  // namespace
 
@@ -16,6 +22,8 @@ QtBackend::QtBackend(loop::EventLoop& loop) : loop_(loop) {
   wake_up_.setSingleShot(true);
   wake_up_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&wake_up_, &QTimer::timeout, [this] { pump(); });
+  prepare_.setSingleShot(true);
+  QObject::connect(&prepare_, &QTimer::timeout, [this] { prepare_looks(); });
   loop_.set_observer(this);
   for (forms::Form* form : loop_.forms()) form_added(*form);
   watch_wake_fd();
@@ -44,6 +52,28 @@ void QtBackend::pump() {
     return;
   }
   schedule_wake_up();
+  for (auto& [form, window] : windows_) {
+    if (window->preparing()) {
+      prepare_.start(0);  // once Qt's loop has nothing else to do
+      break;
+    }
+  }
+}
+
+// A slice of preparing between the program's ticks (cards are dealt one tick each 15 ms): it
+// runs once Qt's loop is idle and stops before the next tick is due; the pump after that tick
+// starts the next slice.
+void QtBackend::prepare_looks() {
+  if (pumping_ || loop_.in_handler()) return;
+  std::int64_t room = kPrepareSliceMs;
+  if (const std::optional<std::int64_t> next = loop_.next_due_ms()) {
+    room = std::min(room, *next - loop_.now_ms() - kPrepareMarginMs);
+  }
+  if (room <= 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(room);
+  bool more = false;
+  for (auto& [form, window] : windows_) more = window->prepare_until(deadline) || more;
+  if (more) prepare_.start(0);
 }
 
 FormWindow* QtBackend::window_of(const forms::Form& form) const {

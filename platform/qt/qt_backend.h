@@ -51,6 +51,8 @@ class QtBackend : public loop::FormObserver {
 
  private:
   void sync_windows();
+  // Prepares what the windows' forms foresee while the program waits (see prepare_looks).
+  void prepare_looks();
   void schedule_wake_up();
   void request_pump();
   // Wakes the backend when the loop's wake descriptor becomes readable (watched from the start
@@ -59,6 +61,7 @@ class QtBackend : public loop::FormObserver {
 
   loop::EventLoop& loop_;
   QTimer wake_up_;
+  QTimer prepare_;
   std::unique_ptr<QSocketNotifier> stop_notifier_;  // on the loop's wake descriptor, if any
   std::map<const forms::Form*, FormWindow*> windows_;
   bool pumping_ = false;

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "game/board/board_layout.h"
 #include "tests/support/play_fixture.h"
 
 namespace callora {
@@ -72,6 +75,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DealCase>& info) {
       return info.param.game + std::to_string(info.param.cards_in_play);
     });
+
+// When the deal starts the board tells its window what its squares will show in play: each
+// square every number of its column (the centre "F"), covered and uncovered.
+TEST(Dealing, StartingTheDealForeseesEveryLookOfTheShownSquares) {
+  PlayFixture fixture;
+  BoardForm& board = fixture.open("SingleBingo");
+  fixture.click(*board.NumberCards);
+  fixture.choose(*board.NumberofCards, 0);
+  fixture.click(*board.NumberPlayers[1]);
+  (void)board.take_foreseen_looks();
+  fixture.choose(*board.NumberofPlayers, 0);
+  std::map<const platform::forms::Control*, std::set<std::tuple<std::string, int, int>>> looks;
+  for (const platform::forms::ForeseenLooks& group : board.take_foreseen_looks()) {
+    for (const platform::forms::Control* panel : group.panels) {
+      for (const platform::forms::ForeseenLook& look : group.looks) {
+        looks[panel].emplace(look.caption, look.back_color, look.fore_color);
+      }
+    }
+  }
+  EXPECT_EQ(looks.size(), 250u);
+  for (int slot = 1; slot <= 10; ++slot) {
+    for (int square = 1; square <= kSquares; ++square) {
+      std::set<std::tuple<std::string, int, int>> expected;
+      const int column = column_of(square);
+      for (int number = 15 * column + 1; number <= 15 * column + 15; ++number) {
+        const std::string caption = square == kCentreSquare ? "F" : std::to_string(number);
+        expected.emplace(caption, kUncoveredBackColor, kUncoveredForeColor);
+        expected.emplace(caption, kCoveredBackColor, kCoveredForeColor);
+      }
+      EXPECT_EQ(looks[board.BingoCard[slot][square]], expected)
+          << "slot " << slot << ", square " << square;
+    }
+  }
+}
 
 TEST(Dealing, OwnersAndCardsOfTheTenSlotsWithFourPlayers) {
   PlayFixture fixture;

@@ -1,6 +1,6 @@
 // A window's pictures of its panels: a panel copied from its picture shows exactly the pixels of
-// the panel drawn in place, a picture is drawn once for each look and anew for any change of it,
-// and the pictures stay within their room.
+// the panel drawn in place, a picture is drawn once for each look shown again (or foreseen) and
+// anew for any change of it, and the pictures stay within their room.
 #include "platform/qt/panel_images.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ QImage painted(const forms::Form& form, QSize client, PaintCaches& caches, int p
   QPainter painter(&picture);
   paint_form(painter, form, client, caches);
   return picture;
+}
+
+// Draws the pictures of the looks the paints wanted, as a window does while the program waits.
+void draw_wanted(PaintCaches& caches) {
+  prepare_wanted_looks(caches, std::chrono::steady_clock::time_point::max());
 }
 
 // A caches whose panels keep no picture: every panel is drawn in place.
@@ -100,7 +106,10 @@ TEST_P(PanelPicturesTest, PanelsFromTheirPicturesShowThePixelsOfPanelsDrawnInPla
     const QImage expected = painted(form, GetParam(), direct, ratio);
     EXPECT_EQ(direct.panels.size(), 0u);
     PaintCaches cached;
-    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "drawn, ratio " << ratio;
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "first, ratio " << ratio;
+    EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "again, ratio " << ratio;
+    EXPECT_EQ(cached.panels.images_made(), 0u) << "no picture is drawn during a paint";
+    draw_wanted(cached);
     EXPECT_GT(cached.panels.images_made(), 0u);
     const std::uint64_t made = cached.panels.images_made();
     EXPECT_EQ(painted(form, GetParam(), cached, ratio), expected) << "copied, ratio " << ratio;
@@ -117,6 +126,8 @@ TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
   }
   PaintCaches cached;
   painted(form, GetParam(), cached);
+  painted(form, GetParam(), cached);
+  draw_wanted(cached);
   // The squares (a pixel wider or taller where the scale rounds up), and at most five others.
   EXPECT_LE(cached.panels.images_made(), 4u + 5u);
 }
@@ -188,7 +199,10 @@ TEST_P(PanelPicturesTest, ThroughAWidgetPanelsFromPicturesShowThePixelsOfPanelsD
   PaintCaches direct = drawing_in_place();
   PaintCaches cached;
   const QImage expected = through_a_widget(form, GetParam(), direct);
-  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected);
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "first";
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "again";
+  draw_wanted(cached);
+  EXPECT_EQ(through_a_widget(form, GetParam(), cached), expected) << "copied";
   EXPECT_GT(cached.panels.images_made(), 0u);
 }
 
@@ -228,11 +242,17 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
   const QSize client(812, 568);
   PaintCaches cached;
   painted(form, client, cached);
+  painted(form, client, cached);
+  draw_wanted(cached);
   for (const LookChange& change : changes) {
     const std::uint64_t made = cached.panels.images_made();
     change.apply(panel);
     PaintCaches direct = drawing_in_place();
-    ASSERT_EQ(painted(form, client, cached), painted(form, client, direct)) << change.what;
+    const QImage expected = painted(form, client, direct);
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what << ", first";
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what << ", again";
+    draw_wanted(cached);
+    ASSERT_EQ(painted(form, client, cached), expected) << change.what;
     EXPECT_EQ(cached.panels.images_made(), made + 1) << change.what;
   }
   const std::uint64_t made = cached.panels.images_made();
@@ -260,10 +280,10 @@ TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheMostRecentAreKept) {
   };
   const auto paint = [&](const std::vector<std::string>& captions) {
     panels.begin_paint();
-    for (const std::string& caption : captions) panels.image(look(caption), count);
+    for (const std::string& caption : captions) panels.prepare(look(caption), count);
   };
   for (const std::string caption : {"1", "2", "3", "4"}) paint({caption});
-  EXPECT_EQ(panels.image(look("5"), count), nullptr) << "a fifth finds no room";
+  EXPECT_EQ(panels.prepare(look("5"), count), nullptr) << "a fifth finds no room";
   EXPECT_EQ(drawn, 4);
   EXPECT_EQ(panels.bytes(), 4 * kPicture);
   paint({"4", "2"});  // "1" and "2" go, the two copied longest ago; "2" is drawn anew
@@ -275,8 +295,8 @@ TEST(PanelImagesTest, PicturesStayWithinTheirRoomAndTheMostRecentAreKept) {
 
   PanelImages full(2 * kPicture);
   full.begin_paint();
-  full.image(look("a"), count);
-  full.image(look("b"), count);
+  full.prepare(look("a"), count);
+  full.prepare(look("b"), count);
   full.begin_paint();
   EXPECT_EQ(full.size(), 2u) << "the last paint's pictures stay, however full";
 }
@@ -285,11 +305,74 @@ TEST(PanelImagesTest, APanelLargerThanAPictureMayBeIsDrawnInPlace) {
   PanelImages panels;
   bool drawn = false;
   const auto draw = [&](QImage&) { drawn = true; };
-  EXPECT_EQ(panels.image(look("big", 257, 256), draw), nullptr);
-  EXPECT_EQ(panels.image(look("empty", 0, 30), draw), nullptr);
+  EXPECT_EQ(panels.prepare(look("big", 257, 256), draw), nullptr);
+  EXPECT_EQ(panels.prepare(look("empty", 0, 30), draw), nullptr);
   EXPECT_FALSE(drawn);
-  EXPECT_NE(panels.image(look("largest", 256, 256), draw), nullptr);
+  EXPECT_NE(panels.prepare(look("largest", 256, 256), draw), nullptr);
   EXPECT_TRUE(drawn);
+}
+
+// A look without a picture is wanted once a second paint asks for it: one shown once (a card
+// number, a count) never takes room, however often one paint asks for it (a panel across two of
+// the rectangles it paints). Its picture is drawn when prepared, never by asking for it.
+TEST(PanelImagesTest, ALookIsWantedWhenASecondPaintAsksForItAndDrawnWhenPrepared) {
+  PanelImages panels;
+  int drawn = 0;
+  const auto count = [&](QImage&) { ++drawn; };
+  panels.begin_paint();
+  EXPECT_EQ(panels.image(look("7")), nullptr);
+  EXPECT_FALSE(panels.wanted(look("7")));
+  EXPECT_FALSE(panels.wanted(look("7"))) << "the same paint";
+  EXPECT_FALSE(panels.wanted(look("8")));
+  panels.begin_paint();
+  EXPECT_TRUE(panels.wanted(look("7"))) << "a second paint";
+  EXPECT_FALSE(panels.wanted(look("8", 41))) << "another size is a new look";
+  EXPECT_EQ(panels.image(look("7")), nullptr);
+  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(panels.bytes(), 0u);
+  EXPECT_NE(panels.prepare(look("7"), count), nullptr);
+  EXPECT_NE(panels.image(look("7")), nullptr);
+  EXPECT_NE(panels.prepare(look("7"), count), nullptr);
+  EXPECT_EQ(drawn, 1) << "drawn once";
+}
+
+// A panel copied from the same picture paint after paint finds it again without a lookup; once
+// the picture was dropped for room, the panel is drawn in place, and a new look is looked up.
+TEST(PanelImagesTest, APanelShowingTheSameLookIsCopiedUntilItsPictureIsDropped) {
+  forms::Form form{"Form1"};
+  form.set_design_size(12180, 8520);
+  forms::Panel3D& panel = form.add<forms::Panel3D>("Panel");
+  panel.move(1500, 1500, 1500, 900);
+  panel.set_caption("17");
+  form.show();
+  const QSize client(812, 568);
+  // Room for about two pictures of the panel (100 x 60 pixels).
+  PaintCaches cached{{}, {}, PanelImages(2 * 100 * 60 * 4 + 100)};
+  const auto expected = [&] {
+    PaintCaches direct = drawing_in_place();
+    return painted(form, client, direct);
+  };
+  painted(form, client, cached);
+  painted(form, client, cached);
+  draw_wanted(cached);
+  ASSERT_EQ(cached.panels.size(), 1u);
+  for (int paint = 0; paint < 3; ++paint) EXPECT_EQ(painted(form, client, cached), expected());
+
+  panel.set_back_color(0x000000FF);
+  EXPECT_EQ(painted(form, client, cached), expected()) << "a new look";
+  panel.set_back_color(0x00C0C0C0);
+  EXPECT_EQ(painted(form, client, cached), expected()) << "back to the first";
+
+  // A paint later another picture fills the room; the next paint drops the panel's, copied
+  // longest ago.
+  cached.panels.begin_paint();
+  ASSERT_NE(cached.panels.prepare(
+                {TextKeyView{"a", "Arial", 20}, PanelFace{100, 60, 1, QImage::Format_RGB32}},
+                [](QImage& image) { image.fill(Qt::red); }),
+            nullptr);
+  cached.panels.begin_paint();
+  ASSERT_EQ(cached.panels.size(), 1u) << "the panel's picture was dropped";
+  EXPECT_EQ(painted(form, client, cached), expected()) << "after the drop";
 }
 
 }  // namespace

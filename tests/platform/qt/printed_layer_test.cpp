@@ -105,6 +105,18 @@ TEST_F(PrintedLayerTest, ARefreshDrawsOnlyTheTextsPrintedSinceTheOneBefore) {
   EXPECT_EQ(layer.texts_drawn_last(), 3u);
 }
 
+// A window whose form prints nothing keeps no image of a whole window; the first text makes it.
+TEST_F(PrintedLayerTest, AnImageIsMadeOnlyOnceATextIsPrinted) {
+  layer.refresh(form, client);
+  EXPECT_TRUE(layer.image().isNull());
+  EXPECT_TRUE(layer.printed_area().isEmpty());
+  print_more(1);
+  layer.refresh(form, client);
+  ASSERT_FALSE(layer.image().isNull());
+  EXPECT_EQ(layer.texts_drawn_last(), 1u);
+  EXPECT_EQ(pixels_apart(layer.image(), drawing_of_everything()), 0);
+}
+
 TEST_F(PrintedLayerTest, EarlierTextsStayInTheImageAsMoreArePrinted) {
   print_more(1);
   layer.refresh(form, client);
