@@ -39,13 +39,17 @@ bool write_all(int descriptor, const unsigned char* bytes, std::size_t size) {
 }
 
 // A file opened without following a link and without waiting (a FIFO put in its place would
-// block an open for reading); only a regular file is accepted.
+// block an open for reading); only a regular file is accepted. -1 with errno on failure: EINVAL
+// for anything but a regular file (a directory, a FIFO), never an earlier call's ENOENT.
 int open_regular_file(const std::string& file) {
   const int descriptor = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return -1;
   struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+  const bool examined = fstat(descriptor, &status) == 0;
+  if (!examined || !S_ISREG(status.st_mode)) {
+    const int failure = examined ? EINVAL : errno;
     close(descriptor);
+    errno = failure;
     return -1;
   }
   return descriptor;

@@ -226,6 +226,27 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
   EXPECT_TRUE(contents(machine_file()) == foreign);
 }
 
+// Something that is no file at the machine's shared name (a directory, a FIFO) is no store
+// either: the owner's first opening seeds nothing from it and starts no empty store of its own
+// (whose copies could never take the name, or would replace what stands there).
+TEST_F(StoreFileTest, NoFileAtTheSharedNameGivesIoErrorsAndIsLeftAsItIs) {
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
+    ReopenProcessRegistry();
+    std::filesystem::remove_all(directory() + "/private");
+    std::filesystem::remove_all(machine_file());
+    ASSERT_EQ(fifo ? mkfifo(machine_file().c_str(), 0644) : mkdir(machine_file().c_str(), 0755), 0);
+    std::string text;
+    EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
+    ReopenProcessRegistry();
+    struct stat status {};
+    ASSERT_EQ(lstat(machine_file().c_str(), &status), 0);
+    EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(private_machine_file()));
+  }
+}
+
 TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
   auto registry = std::make_unique<Registry>(StoreLocations::in_directory(directory()));
   for (int i = 0; i < 200; ++i) {
