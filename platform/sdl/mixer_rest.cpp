@@ -1,11 +1,15 @@
 #include "platform/sdl/mixer_rest.h"
 
 #include <SDL_mixer.h>
+#include <pthread.h>
 
 namespace platform::sdl {
 
 MixerRest::MixerRest(MixerOutput& output, std::chrono::milliseconds look_every)
-    : output_(output), look_every_(look_every), thread_([this] { keep(); }) {}
+    : output_(output), look_every_(look_every) {
+  // Without an output there is nothing to rest, and no thread to keep.
+  if (output_.is_open()) thread_ = std::thread([this] { keep(); });
+}
 
 MixerRest::~MixerRest() {
   stop();
@@ -33,7 +37,7 @@ void MixerRest::run_awake(const std::function<void()>& mixer_calls) {
 
 bool MixerRest::rest_if_silent() {
   std::unique_lock lock(mutex_);
-  if (output_.resting() || stopping_) return output_.resting();
+  if (output_.resting() || stopping_ || !thread_.joinable()) return output_.resting();
   look_now_ = true;
   changed_.notify_all();
   changed_.wait(lock, [this] { return !look_now_; });
@@ -46,6 +50,7 @@ bool MixerRest::resting() const {
 }
 
 void MixerRest::keep() {
+  ::pthread_setname_np(::pthread_self(), kThreadName);  // so that it shows in a process's threads
   std::unique_lock lock(mutex_);
   const auto asked = [this] { return stopping_ || look_now_ || handed_over_ != nullptr; };
   while (!stopping_) {

@@ -20,7 +20,11 @@ namespace platform::sdl {
 // and the rest.
 class MixerRest {
  public:
-  // With `look_every` zero it looks only when asked (`rest_if_silent`).
+  // The name of the thread, as the system shows it.
+  static constexpr const char* kThreadName = "sound-rest";
+
+  // With `look_every` zero it looks only when asked (`rest_if_silent`). Without an open output it
+  // does nothing.
   MixerRest(MixerOutput& output, std::chrono::milliseconds look_every);
   ~MixerRest();
   MixerRest(const MixerRest&) = delete;
@@ -45,7 +49,7 @@ class MixerRest {
   const std::function<void()>* handed_over_ = nullptr;  // to run before the wake
   bool look_now_ = false;
   bool stopping_ = false;
-  std::thread thread_;  // last: starts once the rest is in place
+  std::thread thread_;  // last: starts once the rest is in place; none without an output
 };
 
 }  // namespace platform::sdl

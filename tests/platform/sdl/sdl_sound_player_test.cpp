@@ -231,11 +231,24 @@ TEST_F(SdlPlayerTest, TheOutputRestsWhenNothingPlaysAndWakesWithTheNextPlay) {
   EXPECT_TRUE(plays_at(output, *second_start, second));
 }
 
+// How many threads of the process bear the player's rest thread's name.
+std::size_t rest_threads() {
+  std::size_t found = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::ifstream comm(task.path() / "comm");
+    std::getline(comm, name);
+    if (name == MixerRest::kThreadName) ++found;
+  }
+  return found;
+}
+
 // The player rests its output on its own once its clips have ended, without being asked, and a
 // play wakes it again.
 TEST_F(SdlPlayerTest, TheOutputRestsOnItsOwnOnceNothingPlays) {
   const Samples clip = ramp(100, 3000);
   add("Boing", clip);
+  EXPECT_EQ(rest_threads(), 1u);
   player->play("Boing");
   const auto deadline = std::chrono::steady_clock::now() + 2s;
   while (!player->resting() && std::chrono::steady_clock::now() < deadline) {
@@ -339,18 +352,24 @@ TEST_P(SdlPlayerWithoutDeviceTest, EveryPlayIsSilentAndNothingIsPrinted) {
 
   bool had_output = true;
   bool could_play = true;
+  bool rested = true;
+  std::size_t rest_threads_with_player = 1;
   const std::string printed = captured_output([&] {
     SdlSoundPlayer player;
+    rest_threads_with_player = rest_threads();
     player.add_clip("Boing", wav_of(ramp(100, 1000)));
     player.play("Boing");
     player.beep();
     had_output = player.has_output();
     could_play = player.can_play("Boing") || player.can_play(sound::kBeepClip);
+    rested = player.rest_if_silent();
   });
   std::filesystem::remove(empty_list);
 
   EXPECT_FALSE(had_output);
   EXPECT_FALSE(could_play);
+  EXPECT_FALSE(rested) << "nothing to rest";
+  EXPECT_EQ(rest_threads_with_player, 0u) << "a silent player keeps no thread";
   EXPECT_EQ(printed, "");
 }
 
