@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/com/ascii_case.h"
+
 namespace platform::com {
 
-namespace {
-
-// A-Z to a-z and nothing else: the process locale (set from the environment once a toolkit
-// starts) has no say, so "Item" is "item" under a Turkish locale too.
-char fold_ascii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
 bool names_match(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return fold_ascii(x) == fold_ascii(y); });
+  return equals_ascii_ignoring_case(a, b);
 }
 
 const DispatchMember* DispatchTable::find(DispId id) const {

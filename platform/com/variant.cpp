@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/com/ascii_case.h"
+
 namespace platform::com {
 
 namespace {
@@ -17,16 +19,6 @@ std::string_view trim_blanks(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
-}
-
-// Folds A-Z only, whatever the process locale says.
-char fold_ascii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return fold_ascii(x) == fold_ascii(y); });
 }
 
 HRESULT parse_integer(std::string_view text, std::int32_t* result) {
@@ -83,11 +75,11 @@ HRESULT to_boolean(const Variant& value, bool* result) {
       return S_OK;
     case VariantType::text: {
       std::string_view text = trim_blanks(value.text());
-      if (equals_ignoring_case(text, "true")) {
+      if (equals_ascii_ignoring_case(text, "true")) {
         *result = true;
         return S_OK;
       }
-      if (equals_ignoring_case(text, "false")) {
+      if (equals_ascii_ignoring_case(text, "false")) {
         *result = false;
         return S_OK;
       }
