@@ -54,8 +54,9 @@ void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wa
       entry->second->channel = channel;
     }
     Clip& clip = *entry->second;
+    const bool new_channel = added;  // clang++ before 16 captures no structured binding
     rest_.run_awake([&]() noexcept {
-      if (added && output_.is_open()) Mix_AllocateChannels(channel + 1);
+      if (new_channel && output_.is_open()) Mix_AllocateChannels(channel + 1);
       clip.chunk.reset();
       try {
         if (output_.is_open()) clip.chunk = decode(wav);
