@@ -33,9 +33,9 @@ inline constexpr std::string_view kPropertyBagHeader = "callora-properties 1";
 // Each property is held once, in a 16-byte record: its name and its text, if any, sit in one
 // buffer shared by the whole bag, and the record holds where, or the integer or Boolean itself.
 // An index beside the records (open addressing, at most three quarters full) holds their
-// positions with a part of each name's hash. So a loaded file of small properties takes about its
-// own size in memory, with no allocation for each property, and a bag of n properties is filled
-// in O(n).
+// positions with a part of each name's hash. So a loaded file of small properties takes not much
+// more memory than its own size (about 1.35 times for 250 MiB of them), with no allocation for
+// each property, and a bag of n properties is filled in O(n).
 class PropertyBagData {
  public:
   // One property as `entries()` gives it; the name is valid until the bag next changes.
@@ -66,6 +66,7 @@ class PropertyBagData {
     std::uint32_t value;      // the integer, the Boolean, or where the text starts
     std::uint32_t text_size;  // for a text
   };
+  static_assert(sizeof(Record) == 16);
   static constexpr std::uint64_t kFreeSlot = UINT64_MAX;
 
   Entry entry(std::size_t position) const;
