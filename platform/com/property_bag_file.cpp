@@ -44,6 +44,11 @@ std::uint64_t slot_hash(std::uint64_t hash) {
   return hash & ~kPositionMask;
 }
 
+// Where the search for a name starts: its hash's low half, scaled to the slots.
+std::size_t first_slot(std::uint64_t hash, std::size_t slots) {
+  return static_cast<std::size_t>(((hash & kPositionMask) * slots) >> 32);
+}
+
 bool index_has_room(std::size_t count, std::size_t slots) {
   return count * kIndexLoadDenominator <= slots * kIndexLoadNumerator;
 }
@@ -95,6 +100,11 @@ void PropertyBagData::reserve(std::size_t count, std::size_t text_bytes) {
     slots = std::min(count * kIndexLoadDenominator / kIndexLoadNumerator + 1, kMostSlots);
   }
   if (slots != slots_.size()) rebuild_index(slots);
+}
+
+void PropertyBagData::prefetch(std::string_view name) const {
+  if (slots_.empty()) return;
+  __builtin_prefetch(&slots_[first_slot(hash_of(name), slots_.size())]);
 }
 
 PropertyBagData::Entry PropertyBagData::entry(std::size_t position) const {
@@ -173,8 +183,7 @@ void PropertyBagData::give_back_replaced_text() {
 
 std::size_t PropertyBagData::slot_of(std::string_view name, std::uint64_t hash) const {
   const std::size_t count = slots_.size();
-  // The hash's low half, scaled to the slots, picks where to start.
-  std::size_t slot = static_cast<std::size_t>(((hash & kPositionMask) * count) >> 32);
+  std::size_t slot = first_slot(hash, count);
   const std::uint64_t wanted = slot_hash(hash);
   while (true) {
     const std::uint64_t held = slots_[slot];
@@ -385,9 +394,26 @@ std::string larger_than_the_bound() {
          " MiB, the most a property file may hold";
 }
 
+// The longest name whose place in the bag is fetched ahead of its line.
+constexpr std::size_t kLongestNameLookedAhead = 64;
+// A file of fewer properties has an index that mostly stays in the processor's caches (under
+// about 6 MiB): fetching ahead would only cost the time to find and hash each name once more.
+constexpr std::size_t kLeastPropertiesLookedAhead = std::size_t{1} << 19;
+
 // Takes a property file line by line, as it is read, into one bag.
 class BagParser {
  public:
+  // The text after the line about to be taken: the bag starts to fetch the place of the name
+  // the next line adds (a plain name, read as it stands) while this one is parsed.
+  void expect_line(std::string_view text) {
+    if (!look_ahead_ || text.empty() || text.front() != '"') return;
+    const std::size_t length = std::min(text.size(), kLongestNameLookedAhead + 1);
+    for (std::size_t end = 1; end < length; ++end) {
+      if (text[end] == '\\') return;
+      if (text[end] == '"') return parse_.data.prefetch(text.substr(1, end - 1));
+    }
+  }
+
   // One line without its line feed; false once a line has failed.
   bool take(std::string_view line) {
     line = without_carriage_return(line);
@@ -414,6 +440,7 @@ class BagParser {
   // The names and texts of a file take no more than its size, for escapes only shorten them.
   void expect_properties(std::size_t count, std::size_t file_bytes) {
     parse_.data.reserve(count, file_bytes);
+    look_ahead_ = count >= kLeastPropertiesLookedAhead;
   }
 
   PropertyBagParse finish() && {
@@ -435,6 +462,7 @@ class BagParser {
   PropertyBagParse parse_;
   std::size_t line_number_ = 0;
   bool header_seen_ = false;
+  bool look_ahead_ = false;
 };
 
 // Small enough that reading touches little memory beside the bag's own.
@@ -522,6 +550,7 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
         pending.append(line);
         line = pending;
       }
+      parser.expect_line(text.substr(end + 1));
       const bool taken = parser.take(line);
       pending.clear();
       if (!taken) {

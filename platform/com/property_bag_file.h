@@ -54,6 +54,8 @@ class PropertyBagData {
   // Makes room for `count` properties in all, whose names and texts hold `text_bytes` in all,
   // so that filling the bag up to them moves nothing.
   void reserve(std::size_t count, std::size_t text_bytes = 0);
+  // Starts to fetch the part of the index where `name` would be, for a search soon after.
+  void prefetch(std::string_view name) const;
   // The bytes the names and texts take, including those of texts since replaced that are not
   // yet given back (the bag gives them back once they are half of it).
   std::size_t text_bytes() const { return text_.size(); }
