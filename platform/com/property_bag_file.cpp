@@ -11,7 +11,9 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 #include "platform/com/file_replace.h"
@@ -20,54 +22,185 @@
 
 namespace platform::com {
 
-void PropertyBagData::set(std::string_view name, Variant value) {
+namespace {
+
+// The load at which the index grows: three slots in four taken.
+constexpr std::size_t kIndexLoadNumerator = 3;
+constexpr std::size_t kIndexLoadDenominator = 4;
+constexpr std::uint64_t kPositionMask = 0xFFFF'FFFF;
+// Where a name's search starts is its hash's low half scaled to the slots, so there are at most
+// 2^32 of them, and so at most three quarters of that many properties.
+constexpr std::size_t kMostSlots = std::size_t{1} << 32;
+constexpr std::size_t kMostProperties = kMostSlots / kIndexLoadDenominator * kIndexLoadNumerator;
+// Replaced texts are given back once they are half the buffer, and no sooner than at this size.
+constexpr std::size_t kLeastReplacedBytesGivenBack = 4096;
+
+std::uint64_t hash_of(std::string_view name) {
+  return std::hash<std::string_view>{}(name);
+}
+
+// Slots hold the high half of a name's hash above its record's position.
+std::uint64_t slot_hash(std::uint64_t hash) {
+  return hash & ~kPositionMask;
+}
+
+// Where the search for a name starts: its hash's low half, scaled to the slots.
+std::size_t first_slot(std::uint64_t hash, std::size_t slots) {
+  return static_cast<std::size_t>(((hash & kPositionMask) * slots) >> 32);
+}
+
+bool index_has_room(std::size_t count, std::size_t slots) {
+  return count * kIndexLoadDenominator <= slots * kIndexLoadNumerator;
+}
+
+}  // namespace
+
+void PropertyBagData::set(std::string_view name, const Variant& value) {
   if (!slots_.empty()) {
-    std::uint32_t position = slots_[slot_of(name)];
-    if (position != kFreeSlot) {
-      entries_[position].second = std::move(value);
+    std::uint64_t slot = slots_[slot_of(name, hash_of(name))];
+    if (slot != kFreeSlot) {
+      store_value(records_[slot & kPositionMask], value);
+      give_back_replaced_text();
       return;
     }
   }
-  add(name, std::move(value));
+  add(name, value);
 }
 
-bool PropertyBagData::add(std::string_view name, Variant value) {
-  if (entries_.size() >= kFreeSlot) throw std::length_error("too many properties in one bag");
-  if ((entries_.size() + 1) * 2 > slots_.size()) {
-    rebuild_index(std::max<std::size_t>(16, slots_.size() * 2));
+bool PropertyBagData::add(std::string_view name, const Variant& value) {
+  if (records_.size() >= kMostProperties) throw std::length_error("too many properties in one bag");
+  if (name.size() >= (std::size_t{1} << 30)) throw std::length_error("property name too long");
+  if (!index_has_room(records_.size() + 1, slots_.size())) {
+    rebuild_index(std::min(std::max<std::size_t>(16, slots_.size() * 2), kMostSlots));
   }
-  const std::size_t slot = slot_of(name);
+  const std::uint64_t hash = hash_of(name);
+  const std::size_t slot = slot_of(name, hash);
   if (slots_[slot] != kFreeSlot) return false;
-  slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-  entries_.emplace_back(std::string(name), std::move(value));
+  Record record{};
+  record.name_at = append_text(name);
+  record.name_size = static_cast<std::uint32_t>(name.size());
+  store_value(record, value);
+  slots_[slot] = slot_hash(hash) | records_.size();
+  records_.push_back(record);
   return true;
 }
 
-const Variant* PropertyBagData::find(std::string_view name) const {
-  if (slots_.empty()) return nullptr;
-  std::uint32_t position = slots_[slot_of(name)];
-  return position == kFreeSlot ? nullptr : &entries_[position].second;
+std::optional<Variant> PropertyBagData::find(std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  std::uint64_t slot = slots_[slot_of(name, hash_of(name))];
+  if (slot == kFreeSlot) return std::nullopt;
+  return entry(slot & kPositionMask).value;
 }
 
-void PropertyBagData::reserve(std::size_t count) {
-  entries_.reserve(count);
+void PropertyBagData::reserve(std::size_t count, std::size_t text_bytes) {
+  records_.reserve(count);
+  text_.reserve(text_bytes);
   std::size_t slots = std::max<std::size_t>(16, slots_.size());
-  while (slots < count * 2) slots *= 2;
+  if (!index_has_room(count, slots)) {
+    slots = std::min(count * kIndexLoadDenominator / kIndexLoadNumerator + 1, kMostSlots);
+  }
   if (slots != slots_.size()) rebuild_index(slots);
 }
 
-std::size_t PropertyBagData::slot_of(std::string_view name) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = std::hash<std::string_view>{}(name)&mask;; slot = (slot + 1) & mask) {
-    std::uint32_t position = slots_[slot];
-    if (position == kFreeSlot || entries_[position].first == name) return slot;
+void PropertyBagData::prefetch(std::string_view name) const {
+  if (slots_.empty()) return;
+  __builtin_prefetch(&slots_[first_slot(hash_of(name), slots_.size())]);
+}
+
+PropertyBagData::Entry PropertyBagData::entry(std::size_t position) const {
+  const Record& record = records_[position];
+  Entry entry{name_of(record), Variant()};
+  switch (static_cast<VariantType>(record.type)) {
+    case VariantType::integer:
+      entry.value = Variant(static_cast<std::int32_t>(record.value));
+      break;
+    case VariantType::boolean:
+      entry.value = Variant(record.value != 0);
+      break;
+    case VariantType::text:
+      entry.value = Variant(std::string_view(text_).substr(record.value, record.text_size));
+      break;
+    case VariantType::empty:
+      break;
+  }
+  return entry;
+}
+
+std::uint32_t PropertyBagData::append_text(std::string_view text) {
+  const std::size_t at = text_.size();
+  if (at + text.size() > UINT32_MAX) throw std::length_error("too much text in one bag");
+  text_.append(text);
+  return static_cast<std::uint32_t>(at);
+}
+
+void PropertyBagData::store_value(Record& record, const Variant& value) {
+  const bool was_text = record.type == static_cast<std::uint32_t>(VariantType::text);
+  const VariantType type = value.type();
+  if (type == VariantType::text && was_text && value.text().size() <= record.text_size) {
+    // The new text takes the old one's place.
+    text_.replace(record.value, value.text().size(), value.text());
+    replaced_bytes_ += record.text_size - value.text().size();
+    record.text_size = static_cast<std::uint32_t>(value.text().size());
+    return;
+  }
+  if (was_text) replaced_bytes_ += record.text_size;
+  record.type = static_cast<std::uint32_t>(type);
+  record.text_size = 0;
+  switch (type) {
+    case VariantType::integer:
+      record.value = static_cast<std::uint32_t>(value.integer());
+      break;
+    case VariantType::boolean:
+      record.value = value.boolean() ? 1 : 0;
+      break;
+    case VariantType::text:
+      record.value = append_text(value.text());
+      record.text_size = static_cast<std::uint32_t>(value.text().size());
+      break;
+    case VariantType::empty:
+      record.value = 0;
+      break;
+  }
+}
+
+void PropertyBagData::give_back_replaced_text() {
+  if (replaced_bytes_ < kLeastReplacedBytesGivenBack || replaced_bytes_ * 2 < text_.size()) return;
+  std::string kept;
+  kept.reserve(text_.size() - replaced_bytes_);
+  for (Record& record : records_) {
+    const std::size_t name_at = kept.size();
+    kept.append(name_of(record));
+    record.name_at = static_cast<std::uint32_t>(name_at);
+    if (record.type == static_cast<std::uint32_t>(VariantType::text)) {
+      const std::size_t text_at = kept.size();
+      kept.append(text_, record.value, record.text_size);
+      record.value = static_cast<std::uint32_t>(text_at);
+    }
+  }
+  text_ = std::move(kept);
+  replaced_bytes_ = 0;
+}
+
+std::size_t PropertyBagData::slot_of(std::string_view name, std::uint64_t hash) const {
+  const std::size_t count = slots_.size();
+  std::size_t slot = first_slot(hash, count);
+  const std::uint64_t wanted = slot_hash(hash);
+  while (true) {
+    const std::uint64_t held = slots_[slot];
+    if (held == kFreeSlot) return slot;
+    if ((held & ~kPositionMask) == wanted && name_of(records_[held & kPositionMask]) == name) {
+      return slot;
+    }
+    if (++slot == count) slot = 0;
   }
 }
 
 void PropertyBagData::rebuild_index(std::size_t slots) {
   slots_.assign(slots, kFreeSlot);
-  for (std::size_t position = 0; position < entries_.size(); ++position) {
-    slots_[slot_of(entries_[position].first)] = static_cast<std::uint32_t>(position);
+  for (std::size_t position = 0; position < records_.size(); ++position) {
+    const std::string_view name = name_of(records_[position]);
+    const std::uint64_t hash = hash_of(name);
+    slots_[slot_of(name, hash)] = slot_hash(hash) | position;
   }
 }
 
@@ -261,9 +394,26 @@ std::string larger_than_the_bound() {
          " MiB, the most a property file may hold";
 }
 
+// The longest name whose place in the bag is fetched ahead of its line.
+constexpr std::size_t kLongestNameLookedAhead = 64;
+// A file of fewer properties has an index that mostly stays in the processor's caches (under
+// about 6 MiB): fetching ahead would only cost the time to find and hash each name once more.
+constexpr std::size_t kLeastPropertiesLookedAhead = std::size_t{1} << 19;
+
 // Takes a property file line by line, as it is read, into one bag.
 class BagParser {
  public:
+  // The text after the line about to be taken: the bag starts to fetch the place of the name
+  // the next line adds (a plain name, read as it stands) while this one is parsed.
+  void expect_line(std::string_view text) {
+    if (!look_ahead_ || text.empty() || text.front() != '"') return;
+    const std::size_t length = std::min(text.size(), kLongestNameLookedAhead + 1);
+    for (std::size_t end = 1; end < length; ++end) {
+      if (text[end] == '\\') return;
+      if (text[end] == '"') return parse_.data.prefetch(text.substr(1, end - 1));
+    }
+  }
+
   // One line without its line feed; false once a line has failed.
   bool take(std::string_view line) {
     line = without_carriage_return(line);
@@ -281,13 +431,17 @@ class BagParser {
     std::string name;
     Variant value;
     if (!parse_property_line(reader, name, value)) return failure(reader.error());
-    if (!parse_.data.add(name, std::move(value))) {
+    if (!parse_.data.add(name, value)) {
       return failure("property \"" + name + "\" appears twice");
     }
     return true;
   }
 
-  void expect_properties(std::size_t count) { parse_.data.reserve(count); }
+  // The names and texts of a file take no more than its size, for escapes only shorten them.
+  void expect_properties(std::size_t count, std::size_t file_bytes) {
+    parse_.data.reserve(count, file_bytes);
+    look_ahead_ = count >= kLeastPropertiesLookedAhead;
+  }
 
   PropertyBagParse finish() && {
     if (parse_.error.empty() && !header_seen_) {
@@ -308,9 +462,11 @@ class BagParser {
   PropertyBagParse parse_;
   std::size_t line_number_ = 0;
   bool header_seen_ = false;
+  bool look_ahead_ = false;
 };
 
-constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
+// Small enough that reading touches little memory beside the bag's own.
+constexpr std::size_t kReadChunkBytes = std::size_t{256} << 10;
 
 // The shortest line that holds a property: "a" text "" and its line feed.
 constexpr std::size_t kShortestPropertyLine = 12;
@@ -318,8 +474,7 @@ constexpr std::size_t kShortestPropertyLine = 12;
 // How many properties a regular file can hold at most, read through once so that the bag is
 // sized before it is filled: the lines that start with a quote, and no more than the file's size
 // leaves room for. 0 when the file cannot be read.
-std::size_t count_property_lines(int file, std::size_t size) {
-  std::string chunk(kReadChunkBytes, '\0');
+std::size_t count_property_lines(int file, std::size_t size, std::span<char> chunk) {
   std::size_t lines = 0;
   bool after_line_feed = false;  // the last byte of the chunk before was a line feed
   off_t offset = 0;
@@ -341,10 +496,10 @@ std::size_t count_property_lines(int file, std::size_t size) {
   return std::min(lines, size / kShortestPropertyLine + 1);
 }
 
-// Reads the file a chunk at a time into `parser`, holding no more of it than the line being read,
-// and refuses one larger than kMaximumPropertyFileBytes: a regular file by its size before any
-// byte is read, anything else (a pipe, a device) once it has given more. A line that fails ends
-// the read; the parser tells.
+// Reads the file a chunk at a time into `parser`, holding no more of it than a chunk and the line
+// being read, and refuses one larger than kMaximumPropertyFileBytes: a regular file by its size
+// before any byte is read, anything else (a pipe, a device) once it has given more. A line that
+// fails ends the read; the parser tells.
 bool read_bounded_file(const std::string& path, BagParser& parser, std::string* error) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
@@ -353,22 +508,28 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
   auto too_large = [&] { return fail(path + ": " + larger_than_the_bound()); };
   int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return fail("cannot read " + path);
+  // A chunk no larger than a regular file needs, and not cleared: a small file touches little
+  // fresh memory.
+  std::size_t chunk_bytes = kReadChunkBytes;
   struct stat status {};
-  if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+  const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  if (regular) {
     if (static_cast<std::uintmax_t>(status.st_size) > kMaximumPropertyFileBytes) {
       ::close(file);
       return too_large();
     }
-    parser.expect_properties(count_property_lines(file, static_cast<std::size_t>(status.st_size)));
+    chunk_bytes = std::min(chunk_bytes, static_cast<std::size_t>(status.st_size) + 1);
   }
-  std::string pending;      // the start of a line not yet complete
-  std::size_t scanned = 0;  // bytes of `pending` known to hold no line feed
+  const std::unique_ptr<char[]> buffer(new char[chunk_bytes]);
+  const std::span<char> chunk(buffer.get(), chunk_bytes);
+  if (regular) {
+    const auto size = static_cast<std::size_t>(status.st_size);
+    parser.expect_properties(count_property_lines(file, size, chunk), size);
+  }
+  std::string pending;  // the start of a line begun in a chunk before
   std::size_t total = 0;
   while (true) {
-    const std::size_t held = pending.size();
-    pending.resize(held + kReadChunkBytes);
-    ssize_t got = ::read(file, pending.data() + held, kReadChunkBytes);
-    pending.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    ssize_t got = ::read(file, chunk.data(), chunk.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       int failure = errno;
@@ -381,16 +542,23 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
       ::close(file);
       return too_large();
     }
-    std::size_t start = 0;
-    for (std::size_t end; (end = pending.find('\n', std::max(start, scanned))) != std::string::npos;
-         start = end + 1) {
-      if (!parser.take(std::string_view(pending).substr(start, end - start))) {
+    std::string_view text(chunk.data(), static_cast<std::size_t>(got));
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1)) {
+      std::string_view line = text.substr(0, end);
+      if (!pending.empty()) {
+        pending.append(line);
+        line = pending;
+      }
+      parser.expect_line(text.substr(end + 1));
+      const bool taken = parser.take(line);
+      pending.clear();
+      if (!taken) {
         ::close(file);
         return true;
       }
     }
-    pending.erase(0, start);
-    scanned = pending.size();
+    pending.append(text);
   }
   ::close(file);
   if (!pending.empty()) parser.take(pending);
@@ -472,9 +640,9 @@ ComPtr<MemoryPropertyBag> MemoryPropertyBag::create(PropertyBagData data) {
 HRESULT MemoryPropertyBag::Read(std::string_view name, Variant* value) noexcept {
   if (!value) return E_POINTER;
   return guarded([&] {
-    const Variant* stored = data_.find(name);
+    std::optional<Variant> stored = data_.find(name);
     if (!stored) return E_INVALIDARG;
-    *value = *stored;
+    *value = std::move(*stored);
     return S_OK;
   });
 }

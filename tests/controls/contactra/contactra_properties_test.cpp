@@ -196,7 +196,7 @@ TEST_F(ContactraTest, SavingWritesTheVersionAndTheTwentyOnePropertiesInOrder) {
   sink_.received.clear();
   com::PropertyBagData saved = save(*control_);
   Lines names;
-  for (const auto& [name, value] : saved.entries()) names.push_back(name);
+  for (const auto& [name, value] : saved.entries()) names.emplace_back(name);
   EXPECT_EQ(names, (Lines{"_Version",
                           "_ExtentX",
                           "_ExtentY",

@@ -181,7 +181,7 @@ TEST_F(HivelorTest, SavingWritesByNameInOrderAndLeavesTheDataTypeAlone) {
   auto bag = com::MemoryPropertyBag::create();
   ASSERT_EQ(control_->Save(bag.get(), true), com::S_OK);
   Lines names;
-  for (const auto& [name, value] : bag->data().entries()) names.push_back(name);
+  for (const auto& [name, value] : bag->data().entries()) names.emplace_back(name);
   EXPECT_EQ(names, (Lines{"_Version", "_ExtentX", "_ExtentY", "RootKey", "Item", "SubKey", "String",
                           "Boolean", "Word"}));
   EXPECT_EQ(*bag->data().find("_Version"), com::Variant(std::int32_t{0x00010000}));

@@ -2,6 +2,8 @@
 // tests/controls/hivelor/saved: a new control saves as the defaults file, a control with every
 // saved property changed saves as the changed file, and the changed file loads back into a fresh
 // control property by property and saves again unchanged.
+#include <optional>
+
 #include "tests/controls/hivelor/hivelor_fixture.h"
 #include "tests/support/com/saved_file.h"
 
@@ -45,8 +47,8 @@ TEST_F(HivelorTest, TheChangedFileLoadsBackIntoEverySavedPropertyOfTheTable) {
   for (const HivelorProperty& row : CHivelorCtrl::property_table()) {
     if (row.saved_at == 0) continue;
     ++saved;
-    const com::Variant* value = stored.find(row.name);
-    ASSERT_NE(value, nullptr) << row.name;
+    const std::optional<com::Variant> value = stored.find(row.name);
+    ASSERT_TRUE(value) << row.name;
     EXPECT_EQ(test_support::get_property(*fresh, row.name), *value) << row.name;
   }
   EXPECT_EQ(saved, static_cast<int>(std::size(kChanges)));

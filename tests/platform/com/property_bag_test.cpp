@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/com/file_replace.h"
 #include "platform/com/property_bag_file.h"
@@ -33,8 +35,8 @@ PropertyBagData sample_data() {
 void expect_same(const PropertyBagData& a, const PropertyBagData& b) {
   ASSERT_EQ(a.entries().size(), b.entries().size());
   for (std::size_t i = 0; i < a.entries().size(); ++i) {
-    EXPECT_EQ(a.entries()[i].first, b.entries()[i].first);
-    EXPECT_EQ(a.entries()[i].second, b.entries()[i].second) << a.entries()[i].first;
+    EXPECT_EQ(a.entries()[i].name, b.entries()[i].name);
+    EXPECT_EQ(a.entries()[i].value, b.entries()[i].value) << a.entries()[i].name;
   }
 }
 
@@ -87,7 +89,7 @@ TEST(PropertyBagFile, AcceptsBlankLinesAndCarriageReturnLineEnds) {
   PropertyBagParse parse =
       parse_property_bag("callora-properties 1\r\n\r\n\"Word\" integer 7\r\n\n\"B\" boolean false");
   ASSERT_TRUE(parse.ok) << parse.error;
-  ASSERT_NE(parse.data.find("Word"), nullptr);
+  ASSERT_TRUE(parse.data.find("Word"));
   EXPECT_EQ(*parse.data.find("Word"), Variant(std::int32_t{7}));
   EXPECT_EQ(*parse.data.find("B"), Variant(false));
 }
@@ -795,7 +797,7 @@ TEST_F(PropertyFileTest, ASaveOfMoreThanTheBoundIsRefusedAndTheOldFileStays) {
 // without a line feed all read as the whole text parses; an error past the first piece names its
 // line.
 TEST_F(PropertyFileTest, AFileReadInPiecesReadsAsItsWholeTextParses) {
-  constexpr std::size_t kPiece = std::size_t{1} << 20;  // what a read takes at a time
+  constexpr std::size_t kPiece = std::size_t{256} << 10;  // what a read takes at a time
   std::string text = std::string(kPropertyBagHeader) + "\r\n";
   // The first property's line ends with its carriage return as the last byte of the first piece.
   const std::string start = "\"first\" text \"";
@@ -860,9 +862,9 @@ TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   for (int i = 0; i < 1000; ++i) data.set("n" + std::to_string(i), Variant(std::int32_t{i}));
   data.set("n500", Variant("replaced"));
   ASSERT_EQ(data.entries().size(), 1000u);
-  EXPECT_EQ(data.entries()[500].second, Variant("replaced")) << "the place stays";
+  EXPECT_EQ(data.entries()[500].value, Variant("replaced")) << "the place stays";
   EXPECT_EQ(*data.find("n999"), Variant(std::int32_t{999}));
-  EXPECT_EQ(data.find("n1000"), nullptr);
+  EXPECT_FALSE(data.find("n1000"));
   PropertyBagData copy = data;
   copy.set("n0", Variant(false));
   EXPECT_EQ(*copy.find("n0"), Variant(false));
@@ -875,9 +877,54 @@ TEST(PropertyBagData, NamesAreFoundAndReplacedInABagOfManyProperties) {
   EXPECT_TRUE(data.add("n1000", Variant(true)));
   EXPECT_EQ(data.entries().size(), 1001u);
   for (int i = 0; i < 1000; i += 111) {
-    ASSERT_NE(data.find("n" + std::to_string(i)), nullptr) << i;
+    ASSERT_TRUE(data.find("n" + std::to_string(i))) << i;
   }
-  EXPECT_EQ(PropertyBagData().find("anything"), nullptr) << "an empty bag";
+  EXPECT_FALSE(PropertyBagData().find("anything")) << "an empty bag";
+}
+
+// Values rewritten again and again, of every type and of texts shorter and longer than before,
+// read back as last written, in the order first written, and the texts they replaced are given
+// back rather than kept.
+TEST(PropertyBagData, RewrittenValuesReadBackAndTheirOldTextsAreGivenBack) {
+  PropertyBagData data;
+  std::vector<std::string> order;
+  std::map<std::string, Variant> expected;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pick(0, 39), kind(0, 3), length(0, 300);
+  for (int round = 0; round < 20'000; ++round) {
+    const std::string name = "name" + std::to_string(pick(random));
+    Variant value;
+    switch (kind(random)) {
+      case 0:
+        value = Variant(std::int32_t{round});
+        break;
+      case 1:
+        value = Variant(round % 2 == 0);
+        break;
+      case 2:
+        value = Variant(std::string(static_cast<std::size_t>(length(random)), 'a' + round % 26));
+        break;
+      default:
+        break;  // empty
+    }
+    if (expected.emplace(name, value).second) {
+      order.push_back(name);
+    } else {
+      expected[name] = value;
+    }
+    data.set(name, value);
+  }
+  ASSERT_EQ(data.entries().size(), order.size());
+  std::size_t held = 0;
+  std::size_t position = 0;
+  for (const auto& [name, value] : data.entries()) {
+    EXPECT_EQ(name, order[position++]);
+    EXPECT_EQ(value, expected.at(std::string(name))) << name;
+    EXPECT_EQ(*data.find(name), value) << name;
+    held += name.size() + (value.type() == VariantType::text ? value.text().size() : 0);
+  }
+  EXPECT_LE(data.text_bytes(), std::max<std::size_t>(2 * held, 4096 + 300))
+      << "bytes held for " << held << " bytes of names and texts";
 }
 
 TEST(MemoryPropertyBag, ReadsWhatWasWrittenAndRefusesMissingNames) {
