@@ -68,7 +68,7 @@ class Game {
   // Opens a new board of "BlackoutBingo" at 25,088 cards and deals it.
   void open_board() {
     auto& loop = program_.loop();
-    loop.post_click(*program_.menu().GamePanel("BlackoutBingo"));
+    loop.post_click(*program_.menu().game_panel("BlackoutBingo"));
     settle();
     BoardForm& board = this->board();
     loop.post_click(*board.NumberCards);
