@@ -30,6 +30,11 @@ struct TextLayout {
   QRectF box;
   // The font's line height in whole pixels (a frame's caption sits on its border by it).
   int line_height = 0;
+  // For a text of one line, the rows its glyphs' outlines reach from the point it is drawn at
+  // (from the top of the highest glyph to the bottom of the lowest); empty for wrapped lines.
+  qreal ink_top = 0;
+  qreal ink_bottom = 0;
+  bool one_line = false;
 };
 
 // A window's laid-out texts, kept from one paint to the next: a caption, a text box's text or a
