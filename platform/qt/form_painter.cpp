@@ -212,8 +212,8 @@ bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const Pa
   // room above and below them are more than antialiasing and the rounding of the baseline take.
   if (!layout.one_line) return false;
   constexpr qreal kInkRoom = 2;
-  QRectF ink(layout.box.left() + at.x(), layout.ink_top + at.y(), layout.box.width(),
-             layout.ink_bottom - layout.ink_top);
+  const auto [top, bottom] = ink_rows(layout);
+  QRectF ink(layout.box.left() + at.x(), top + at.y(), layout.box.width(), bottom - top);
   const qreal across =
       layout.font.italic() ? layout.font.pixelSize() / 4.0 + 1 : layout.font.pixelSize() / 8.0 + 1;
   ink.adjust(-across, -kInkRoom, across + shadow, kInkRoom + shadow);
