@@ -205,7 +205,19 @@ bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const Pa
   if (shown.caption.empty()) return true;
   const TextLayout& layout =
       texts.layout(shown.caption, shown.font, scale, std::max(0, area.width()));
-  return fits(layout, place_in(layout, area, true, false), shown.usable ? 0 : 1, rect);
+  const QPointF at = place_in(layout, area, true, false);
+  const int shadow = shown.usable ? 0 : 1;
+  if (fits(layout, at, shadow, rect)) return true;
+  // A line as tall as its square (a card's number) fits by its glyphs' own rows: two pixels of
+  // room above and below them are more than antialiasing and the rounding of the baseline take.
+  if (!layout.one_line) return false;
+  constexpr qreal kInkRoom = 2;
+  const auto [top, bottom] = ink_rows(layout);
+  QRectF ink(layout.box.left() + at.x(), top + at.y(), layout.box.width(), bottom - top);
+  const qreal across =
+      layout.font.italic() ? layout.font.pixelSize() / 4.0 + 1 : layout.font.pixelSize() / 8.0 + 1;
+  ink.adjust(-across, -kInkRoom, across + shadow, kInkRoom + shadow);
+  return QRectF(rect).contains(ink);
 }
 
 // Draws a panel as `shown` into its own picture.

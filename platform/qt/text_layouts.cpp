@@ -43,6 +43,16 @@ const QFont& TextLayouts::font_of(const TextKeyView& key, const forms::Font& fon
   return found->second;
 }
 
+std::pair<qreal, qreal> ink_rows(const TextLayout& layout) {
+  if (!layout.ink) {
+    // One line has its baseline the font's ascent below the block's top.
+    const QFontMetricsF metrics(layout.font);
+    const QRectF glyphs = metrics.tightBoundingRect(layout.text.text());
+    layout.ink.emplace(metrics.ascent() + glyphs.top(), metrics.ascent() + glyphs.bottom());
+  }
+  return *layout.ink;
+}
+
 TextLayout TextLayouts::lay_out(const TextKeyView& key, const QFont& font) {
   TextLayout made;
   made.font = font;
@@ -65,6 +75,7 @@ TextLayout TextLayouts::lay_out(const TextKeyView& key, const QFont& font) {
   const qreal leading = QFontMetricsF(font).leading();
   if (leading > 0) made.size.setHeight(std::max<qreal>(0, made.size.height() - leading));
   made.line_height = QFontMetrics(font).height();
+  made.one_line = made.size.height() < 1.5 * QFontMetricsF(font).lineSpacing();
   if (key.wrap_width == kOneLine) {
     made.box = QRectF(QPointF(0, 0), made.size);
   } else {

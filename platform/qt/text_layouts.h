@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "platform/forms/font.h"
 #include "platform/qt/design_scale.h"
@@ -30,7 +32,15 @@ struct TextLayout {
   QRectF box;
   // The font's line height in whole pixels (a frame's caption sits on its border by it).
   int line_height = 0;
+  // Whether the text is one line (`ink_rows` tells where its glyphs reach).
+  bool one_line = false;
+  // For a text of one line, the rows its glyphs' outlines reach from the point it is drawn at
+  // (the top of the highest glyph, the bottom of the lowest): measured the first time asked.
+  mutable std::optional<std::pair<qreal, qreal>> ink;
 };
+
+// The rows a one-line text's glyphs reach from the point it is drawn at: top and bottom.
+std::pair<qreal, qreal> ink_rows(const TextLayout& layout);
 
 // A window's laid-out texts, kept from one paint to the next: a caption, a text box's text or a
 // list entry is laid out the first time it is drawn and then only drawn, until its text, its font

@@ -132,6 +132,33 @@ TEST_P(PanelPicturesTest, SquaresOfOneLookShareAPicture) {
   EXPECT_LE(cached.panels.images_made(), 4u + 5u);
 }
 
+// A card's squares as small as a full board makes them: each number's line is as tall as its
+// square, though its glyphs are not; such a square is copied from its picture too, pixel for pixel.
+TEST(PanelImagesTest, SquaresAsTallAsTheirNumbersLineAreCopiedPixelForPixel) {
+  forms::Form form{"Form1"};
+  form.set_design_size(12180, 8520);  // 812 x 568 pixels: 15 twips a pixel
+  form.set_back_color(0x0080FF80);
+  for (int i = 0; i < 30; ++i) {
+    forms::Panel3D& square = form.add<forms::Panel3D>("Square" + std::to_string(i));
+    square.move(300 + (i % 6) * 345, 300 + (i / 6) * 315, i % 2 == 0 ? 345 : 330, 315);
+    square.set_caption(i % 10 == 9 ? "F" : std::to_string(i * 5 % 75 + 1));
+    square.set_font(forms::Font{"Arial", 10.5, true, false});
+    square.set_back_color(i % 3 == 0 ? 0x00FFFFC0 : 0x000000FF);
+    square.set_fore_color(i % 3 == 0 ? 0x00000000 : 0x00FFFFFF);
+    square.set_enabled(i % 11 != 4);
+  }
+  form.show();
+  const QSize client(812, 568);
+  PaintCaches direct = drawing_in_place();
+  const QImage expected = painted(form, client, direct);
+  PaintCaches cached;
+  painted(form, client, cached);
+  EXPECT_EQ(painted(form, client, cached), expected);
+  draw_wanted(cached);
+  EXPECT_GE(cached.panels.images_made(), 25u) << "the squares are pictured";
+  EXPECT_EQ(painted(form, client, cached), expected) << "copied";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PanelPicturesTest,
                          ::testing::Values(QSize(812, 568), QSize(1003, 701), QSize(1600, 981)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
