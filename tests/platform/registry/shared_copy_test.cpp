@@ -26,6 +26,8 @@
 namespace platform::registry {
 namespace {
 
+using testing::read_text;
+using testing::set_text;
 using testing::TempRegistry;
 
 constexpr uid_t kNobody = 65534;
@@ -33,18 +35,6 @@ constexpr uid_t kNobody = 65534;
 int failed(bool ok, const char* what) {
   if (!ok) std::fprintf(stderr, "failed: %s\n", what);
   return ok ? 0 : 1;
-}
-
-LONG set_text(HKEY root, const char* path, const std::string& text) {
-  return RegSetValue(root, path, REG_SZ, text.c_str(), 0);
-}
-
-LONG read_text(HKEY root, const char* path, std::string& text) {
-  char buffer[64] = {};
-  LONG size = sizeof buffer;
-  const LONG result = RegQueryValue(root, path, buffer, &size);
-  text = buffer;
-  return result;
 }
 
 bool become_nobody() {

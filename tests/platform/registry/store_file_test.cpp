@@ -22,6 +22,8 @@ namespace {
 
 using testing::numbered;
 using testing::OpenedKey;
+using testing::read_text;
+using testing::set_text;
 using testing::TempRegistry;
 
 mode_t mode_of(const std::string& path) {
@@ -38,18 +40,6 @@ std::string contents(const std::string& path) {
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
-}
-
-LONG set_text(HKEY root, const char* path, const char* text) {
-  return RegSetValue(root, path, REG_SZ, text, 0);
-}
-
-LONG read_text(HKEY root, const char* path, std::string& text) {
-  char buffer[64] = {};
-  LONG size = sizeof buffer;
-  const LONG result = RegQueryValue(root, path, buffer, &size);
-  text = buffer;
-  return result;
 }
 
 class StoreFileTest : public TempRegistry {};

@@ -76,4 +76,18 @@ inline std::vector<BYTE> bytes_of(std::string_view text) {
   return std::vector<BYTE>(text.begin(), text.end());
 }
 
+// Sets the default text value of the key at `path` below `root` (made if missing).
+inline LONG set_text(HKEY root, const char* path, const std::string& text) {
+  return RegSetValue(root, path, REG_SZ, text.c_str(), 0);
+}
+
+// Reads the default text value of the key at `path` below `root` (up to 63 bytes).
+inline LONG read_text(HKEY root, const char* path, std::string& text) {
+  char buffer[64] = {};
+  LONG size = sizeof buffer;
+  const LONG result = RegQueryValue(root, path, buffer, &size);
+  text = buffer;
+  return result;
+}
+
 }  // namespace platform::registry::testing
