@@ -5,7 +5,7 @@
 # Arguments go to ctest (for example `-L quick` for the suites that run in seconds).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh clang
+scripts/ensure-packages.sh clang xvfb
 cmake --preset sanitize
 scripts/check_layers.py build/sanitize
 cmake --build --preset sanitize

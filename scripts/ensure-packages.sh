@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs to build, test and run, when any is missing.
 # As root it installs them with apt-get; otherwise it prints the one command that would.
-# Arguments name further packages that only the caller needs (./test.sh: clang).
+# Arguments name further packages that only the caller needs (./test.sh: clang, and xvfb for the
+# tests on a real X server).
 set -euo pipefail
 
 packages=(

@@ -42,4 +42,14 @@ void ChangedAreas::add(const Bounds& area) {
   kept_.insert(area);
 }
 
+void ChangedAreas::add_move(const Control& control, const Bounds& from, const Bounds& to) {
+  if (whole_) return;
+  if (moves_.size() == kMostMoves) {
+    add(from);
+    add(to);
+    return;
+  }
+  moves_.push_back(Move{&control, from, to});
+}
+
 }  // namespace platform::forms

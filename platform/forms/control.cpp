@@ -46,19 +46,30 @@ bool Control::look_differs() const {
          painted_.font != font_;
 }
 
+bool Control::only_moved() const {
+  return painted_.visible && visible_ && painted_.bounds != bounds_ &&
+         painted_.bounds.width == bounds_.width && painted_.bounds.height == bounds_.height &&
+         painted_.enabled == enabled_ && painted_.fore_color == fore_color_ &&
+         painted_.back_color == back_color_ && painted_.caption == caption_ &&
+         painted_.font == font_;
+}
+
 void Control::settle_look(ChangedAreas& changed) {
   look_unsettled_ = false;
   const bool shows_other = std::exchange(shows_other_, false);
   if (!shows_other && !look_differs()) return;
   const Bounds here = bounds_on_form();
-  if (painted_.visible && painted_.bounds != bounds_) {
-    // Where it was, in its container as the container is now: had the container moved, it
-    // repaints both its places itself.
-    changed.add(Bounds{here.left - bounds_.left + painted_.bounds.left,
-                       here.top - bounds_.top + painted_.bounds.top, painted_.bounds.width,
-                       painted_.bounds.height});
+  // Where it was, in its container as the container is now: had the container moved, it
+  // repaints both its places itself.
+  const Bounds was{here.left - bounds_.left + painted_.bounds.left,
+                   here.top - bounds_.top + painted_.bounds.top, painted_.bounds.width,
+                   painted_.bounds.height};
+  if (!shows_other && only_moved()) {
+    changed.add_move(*this, was, here);
+  } else {
+    if (painted_.visible && painted_.bounds != bounds_) changed.add(was);
+    if (painted_.visible || visible_) changed.add(here);
   }
-  if (painted_.visible || visible_) changed.add(here);
   painted_.bounds = bounds_;
   painted_.visible = visible_;
   painted_.enabled = enabled_;

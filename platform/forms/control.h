@@ -139,6 +139,8 @@ class Control : public std::enable_shared_from_this<Control> {
   // it when it hands out its changes.
   void settle_look(ChangedAreas& changed);
   bool look_differs() const;
+  // Shown before and now, at another place of the same size, and otherwise as painted.
+  bool only_moved() const;
 
   ControlKind kind_;
   Form* form_;

@@ -16,6 +16,7 @@
 #include "platform/forms/panel3d.h"
 #include "platform/qt/form_painter.h"
 #include "platform/qt/list_geometry.h"
+#include "platform/qt/move_copy.h"
 
 namespace platform::qt {
 
@@ -88,15 +89,47 @@ void FormCanvas::update_changed(const forms::ChangedAreas& changed) {
     update();
     return;
   }
-  // A few areas (the marquee's step, a call's squares) are repainted at once: the backend syncs
-  // its windows when the program's work is done, and a posted repaint would wake Qt's loop once
-  // more for each of the marquee's steps. A window not yet shown repaints when it is exposed.
-  const QRegion region = repaint_region(changed, scale_for(*form_, size()));
-  if (isVisible()) {
-    repaint(region);
-  } else {
-    update(region);
+  const DesignScale scale = scale_for(*form_, size());
+  // A window not yet shown repaints when it is exposed.
+  if (!isVisible()) {
+    update(repaint_region(changed, scale));
+    return;
   }
+  std::vector<const forms::ChangedAreas::Move*> copied;
+  const QRegion uncovered = copy_moves(changed, scale, copied);
+  // The rest is repainted at once: the backend syncs its windows when the program's work is done,
+  // and a posted repaint would wake Qt's loop once more for each of the marquee's steps.
+  const QRegion region = repaint_region(changed, scale, copied) + uncovered;
+  if (!region.isEmpty()) repaint(region);
+  // A copy asks Qt for a repaint of what it uncovered later; the repaint above did all of it.
+  if (!uncovered.isEmpty()) QCoreApplication::removePostedEvents(window(), QEvent::UpdateRequest);
+}
+
+// A control that only moved (the marquee, each step) is copied within the window and only what
+// it uncovered is painted: the window system is handed a strip rather than the control, and a
+// strip next to the last one, where the last one's pixels may still be on their way.
+QRegion FormCanvas::copy_moves(const forms::ChangedAreas& changed, const DesignScale& scale,
+                               std::vector<const forms::ChangedAreas::Move*>& copied) {
+  std::vector<QRect> copied_around;
+  QRegion uncovered;
+  for (const forms::ChangedAreas::Move& move : changed.moves()) {
+    const std::optional<PixelMove> pixels = copyable_move(*form_, move, scale, devicePixelRatioF());
+    if (!pixels) continue;
+    const QRect around = (pixels->from | pixels->to) & rect();
+    // Each copy takes pixels the other copies leave as they were.
+    if (around.isEmpty() ||
+        std::any_of(copied_around.begin(), copied_around.end(),
+                    [&](const QRect& other) { return other.intersects(around); })) {
+      continue;
+    }
+    copied.push_back(&move);
+    copied_around.push_back(around);
+    const QPoint by = pixels->to.topLeft() - pixels->from.topLeft();
+    if (by.isNull()) continue;  // it stays on the same pixels
+    scroll(by.x(), by.y(), around);
+    uncovered += QRegion(around) - (around.translated(by) & around);
+  }
+  return uncovered;
 }
 
 void FormCanvas::foresee(std::vector<forms::ForeseenLooks> foreseen) {

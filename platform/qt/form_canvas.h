@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 #include <chrono>
 #include <cstddef>
@@ -7,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 #include "platform/loop/event_loop.h"
+#include "platform/qt/design_scale.h"
 #include "platform/qt/list_geometry.h"
 #include "platform/qt/paint_caches.h"
 
@@ -41,8 +44,8 @@ class FormCanvas : public QWidget {
   // Whether the canvas was painted (before, nothing foreseen can be prepared).
   bool painted_once() const { return caches_.painted_once(); }
 
-  // Repaints what changed on the form since the last one: a few areas at once, the whole form
-  // when Qt's loop next runs.
+  // Repaints what changed on the form since the last one: a few areas at once (controls that
+  // only moved copied where that shows the same pixels), the whole form when Qt's loop next runs.
   void update_changed(const forms::ChangedAreas& changed);
   // Takes looks foreseen for the form's panels, to be prepared while the program waits.
   void foresee(std::vector<forms::ForeseenLooks> foreseen);
@@ -74,6 +77,9 @@ class FormCanvas : public QWidget {
   // One step of a held arrow button or page area, while the pointer is still on it.
   void repeat_held();
   void release_held();
+  // Copies the moves that can be copied, notes them in `copied` and returns what they uncovered.
+  QRegion copy_moves(const forms::ChangedAreas& changed, const DesignScale& scale,
+                     std::vector<const forms::ChangedAreas::Move*>& copied);
 
   forms::Form* form_;
   loop::EventLoop& loop_;

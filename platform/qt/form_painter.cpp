@@ -579,14 +579,15 @@ bool overlap(const QRect& a, const QRect& b) {
 
 }  // namespace
 
-QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale) {
+QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale,
+                       const std::vector<const forms::ChangedAreas::Move*>& copied) {
   // Overlapping rectangles (a control where it was and where it is, most often) become the one
   // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
   // the bands of their union.
   // Changes come control by control, neighbours one after the other, so the rectangles kept
   // last are looked at first; a grown rectangle is looked at again against all the others.
   std::vector<QRect> rects;
-  for (const forms::Bounds& area : changed.areas()) {
+  const auto add = [&](const forms::Bounds& area) {
     QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
     for (bool grew = true; grew;) {
       grew = false;
@@ -603,6 +604,12 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
       }
     }
     rects.push_back(rect);
+  };
+  for (const forms::Bounds& area : changed.areas()) add(area);
+  for (const forms::ChangedAreas::Move& move : changed.moves()) {
+    if (std::find(copied.begin(), copied.end(), &move) != copied.end()) continue;
+    add(move.from);
+    add(move.to);
   }
   return region_of(rects);
 }

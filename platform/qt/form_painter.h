@@ -31,8 +31,9 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches);
 
 // The pixels of a client area that show the changed areas of a form, a pixel wider on every
-// side than their rounded rectangles.
-QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale);
+// side than their rounded rectangles: its areas, and both places of each move but those `copied`.
+QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale,
+                       const std::vector<const forms::ChangedAreas::Move*>& copied = {});
 
 // Draws the picture of a panel in a look foreseen for it (enabled), at the scale and in the pixel
 // format and ratio of the window's last paint, unless the window keeps it already; returns

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,23 +43,60 @@ TEST_F(ChangedAreasTest, ANewFormNeedsAWholeRepaintAndATakeStartsAfresh) {
   EXPECT_TRUE(fresh.changed_areas().empty());
 }
 
-TEST_F(ChangedAreasTest, AMovedControlRecordsWhereItWasAndWhereItIs) {
-  panel.set_left(4000);
-  const ChangedAreas changed = form.take_changed_areas();
-  EXPECT_FALSE(changed.whole());
-  ASSERT_EQ(changed.areas().size(), 2u);
-  EXPECT_TRUE(has_area(changed, Bounds{100, 200, 1000, 500}));
-  EXPECT_TRUE(has_area(changed, Bounds{4000, 200, 1000, 500}));
-}
-
-// Only the place painted last and the place at the take count: the steps between never showed.
-TEST_F(ChangedAreasTest, AControlMovedAgainAndAgainRecordsWhereItWasPaintedAndWhereItEnds) {
+// A control that only moved is a move, which a window may copy; one that also looks different
+// repaints both its places.
+TEST_F(ChangedAreasTest, AControlThatOnlyMovedRecordsAMoveFromWhereItWasPainted) {
   for (int left = 1000; left <= 4000; left += 500) panel.set_left(left);
   panel.set_top(900);
+  inner.set_left(600);
   const ChangedAreas changed = form.take_changed_areas();
-  ASSERT_EQ(changed.areas().size(), 2u);
-  EXPECT_TRUE(has_area(changed, Bounds{100, 200, 1000, 500}));
-  EXPECT_TRUE(has_area(changed, Bounds{4000, 900, 1000, 500}));
+  EXPECT_FALSE(changed.whole());
+  EXPECT_TRUE(changed.areas().empty());
+  ASSERT_EQ(changed.moves().size(), 2u);
+  EXPECT_EQ(changed.moves()[0].control, &panel);
+  EXPECT_EQ(changed.moves()[0].from, (Bounds{100, 200, 1000, 500}));
+  EXPECT_EQ(changed.moves()[0].to, (Bounds{4000, 900, 1000, 500}));
+  EXPECT_EQ(changed.moves()[1].control, &inner);
+  EXPECT_EQ(changed.moves()[1].from, (Bounds{3400, 3300, 500, 400}));
+  EXPECT_EQ(changed.moves()[1].to, (Bounds{3600, 3300, 500, 400}));
+}
+
+TEST_F(ChangedAreasTest, AMovedControlThatLooksOtherwiseRecordsWhereItWasAndWhereItIs) {
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    bool was_shown;
+  };
+  const std::vector<Case> cases = {{"recoloured", [&] { panel.set_back_color(0x00FF0000); }, true},
+                                   {"resized", [&] { panel.set_width(1200); }, true},
+                                   {"shown", [&] { panel.set_visible(true); }, false}};
+  for (const Case& moved : cases) {
+    panel.move(100, 200, 1000, 500);
+    panel.set_back_color(0x00C0C0C0);
+    panel.set_visible(moved.was_shown);
+    static_cast<void>(form.take_changed_areas());
+    moved.change();
+    panel.set_left(4000);
+    const ChangedAreas changed = form.take_changed_areas();
+    EXPECT_TRUE(changed.moves().empty()) << moved.what;
+    EXPECT_TRUE(has_area(changed, panel.bounds_on_form())) << moved.what;
+    EXPECT_EQ(has_area(changed, Bounds{100, 200, 1000, 500}), moved.was_shown) << moved.what;
+  }
+}
+
+TEST_F(ChangedAreasTest, PastTheMostMovesAMoveRecordsBothPlaces) {
+  std::vector<Panel3D*> squares;
+  for (std::size_t i = 0; i <= ChangedAreas::kMostMoves; ++i) {
+    Panel3D& square = form.add<Panel3D>("Square" + std::to_string(i));
+    square.move(static_cast<int>(i) * 400, 6000, 300, 300);
+    squares.push_back(&square);
+  }
+  static_cast<void>(form.take_changed_areas());
+  for (Panel3D* square : squares) square->set_top(7000);
+  const ChangedAreas changed = form.take_changed_areas();
+  EXPECT_EQ(changed.moves().size(), ChangedAreas::kMostMoves);
+  EXPECT_EQ(changed.areas(),
+            (std::vector<Bounds>{Bounds{6400, 6000, 300, 300}, Bounds{6400, 7000, 300, 300}}));
 }
 
 TEST_F(ChangedAreasTest, AControlChangedAndChangedBackRecordsNothing) {

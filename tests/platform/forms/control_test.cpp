@@ -49,7 +49,7 @@ TEST_P(SetterTest, ChangedRepaintsThePanel) {
   GetParam().set(panel);
   const ChangedAreas changed = form.take_changed_areas();
   ASSERT_FALSE(changed.whole());
-  EXPECT_FALSE(changed.areas().empty());
+  EXPECT_FALSE(changed.empty());
 }
 
 // Changed and changed back before the form's changes are taken, a common property repaints
