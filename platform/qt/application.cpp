@@ -1,6 +1,9 @@
 #include "platform/qt/application.h"
 
 #include <QApplication>
+#include <array>
+#include <cstdlib>
+#include <utility>
 
 namespace platform::qt {
 
@@ -8,6 +11,18 @@ namespace {
 
 bool named(const char* value) {
   return value != nullptr && value[0] != '\0';
+}
+
+// Our defaults for the toolkit's environment, each set only where the user has not set it.
+// QT_NO_GLIB: the toolkit's own event dispatcher rather than GLib's. The program wakes some 66
+// times a second while the menu's marquee runs, and GLib's rounds of preparing and checking its
+// sources are a good part of each wake; no library of ours needs GLib's loop.
+constexpr std::array<std::pair<const char*, const char*>, 1> kToolkitDefaults{{
+    {"QT_NO_GLIB", "1"},
+}};
+
+void set_toolkit_defaults() {
+  for (const auto& [name, value] : kToolkitDefaults) setenv(name, value, /*overwrite=*/0);
 }
 
 }  // namespace
@@ -28,8 +43,9 @@ struct Application::Toolkit {
   QApplication application;
 };
 
-Application::Application(int& argc, char** argv, const char* program_name)
-    : toolkit_(std::make_unique<Toolkit>(argc, argv)) {
+Application::Application(int& argc, char** argv, const char* program_name) {
+  set_toolkit_defaults();
+  toolkit_ = std::make_unique<Toolkit>(argc, argv);
   QApplication::setApplicationName(program_name);
 }
 
