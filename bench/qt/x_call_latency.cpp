@@ -38,6 +38,7 @@
 #include "game/app/callora_program.h"
 #include "game/board/board_form.h"
 #include "platform/loop/manual_clock.h"
+#include "platform/qt/application.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/form_canvas.h"
 #include "platform/qt/qt_backend.h"
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
     }
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
+  platform::qt::Application application(argc, argv, "callora_x_call_latency");
   callora::Game game(options.real_sound);
   std::thread measuring([&] {
     callora::on_qt_thread([&] { game.open_board(); });
