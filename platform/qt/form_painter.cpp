@@ -584,15 +584,19 @@ QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& sc
   // Overlapping rectangles (a control where it was and where it is, most often) become the one
   // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
   // the bands of their union.
+  // Rectangles a few pixels apart (squares of a card) become one too: each rectangle reaches the
+  // X server as a request of its own, dearer than painting the few pixels between them.
   // Changes come control by control, neighbours one after the other, so the rectangles kept
   // last are looked at first; a grown rectangle is looked at again against all the others.
+  constexpr int kMergedGap = 8;
   std::vector<QRect> rects;
   const auto add = [&](const forms::Bounds& area) {
     QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
     for (bool grew = true; grew;) {
       grew = false;
+      const QRect near = rect.adjusted(-kMergedGap, -kMergedGap, kMergedGap, kMergedGap);
       for (std::size_t i = rects.size(); i-- > 0;) {
-        if (!overlap(rects[i], rect)) continue;
+        if (!overlap(rects[i], near)) continue;
         if (rects[i].contains(rect)) {
           rect = rects[i];
         } else {

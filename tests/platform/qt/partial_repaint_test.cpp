@@ -76,9 +76,17 @@ class PartialRepaintTest : public ::testing::TestWithParam<Screen> {
       cell.set_enabled(i % 3 != 0);
       cells.push_back(&cell);
     }
+    // Squares further apart than a repaint merges: each repaints as a rectangle of its own.
+    for (int i = 0; i < kSpaced; ++i) {
+      forms::Panel3D& cell = form.add<forms::Panel3D>("Spaced" + std::to_string(i));
+      cell.move(300 + (i % 12) * 255, 5900 + (i / 12) * 500, 90, 300);
+      cell.set_caption(std::to_string(i + 1));
+      spaced.push_back(&cell);
+    }
     form.show();
   }
 
+  static constexpr int kSpaced = 24;
   // More squares than a change of a few controls touches: a call changes a few hundred.
   static constexpr int kSquares = 120;
 
@@ -144,6 +152,7 @@ class PartialRepaintTest : public ::testing::TestWithParam<Screen> {
   forms::ListBox& list = form.add<forms::ListBox>("List");
   forms::Frame3D& card = form.add<forms::Frame3D>("Card");
   std::vector<forms::Panel3D*> cells;
+  std::vector<forms::Panel3D*> spaced;
   PaintCaches caches;
   QImage backing = backing_store();
   // What the screen shows of the window, in device pixels.
@@ -194,12 +203,14 @@ TEST_P(PartialRepaintTest, RepaintingTheChangedAreasGivesThePixelsOfAFullRepaint
       // fill of the square ends, and only the margin repaints that pixel.
       {"squares apart hidden, their edges showing what lies under them",
        [&] {
+         for (forms::Panel3D* cell : spaced) cell->set_visible(false);
          for (std::size_t i = 0; i < cells.size(); ++i) {
            if (checkered(i)) cells[i]->set_visible(false);
          }
        }},
       {"squares apart shown again",
        [&] {
+         for (forms::Panel3D* cell : spaced) cell->set_visible(true);
          for (std::size_t i = 0; i < cells.size(); ++i) {
            if (checkered(i)) cells[i]->set_visible(true);
          }
@@ -260,6 +271,22 @@ TEST_P(PartialRepaintTest, ChangingEverySquareOfACardRepaintsOnlyTheCard) {
   const QRect around_card =
       QRect(place.left, place.top, place.width, place.height).adjusted(-2, -2, 2, 2);
   EXPECT_TRUE(around_card.contains(repaint_region(changed, scale).boundingRect()));
+}
+
+// Squares a few pixels apart (a card's, between their borders) repaint as the block around them:
+// each rectangle of a repaint reaches the X server as a request of its own.
+TEST_P(PartialRepaintTest, SquaresAFewPixelsApartRepaintAsOneRectangle) {
+  std::vector<forms::Panel3D*> row;
+  for (int i = 0; i < 6; ++i) {
+    forms::Panel3D& cell = form.add<forms::Panel3D>("Near" + std::to_string(i));
+    cell.move(300 + i * 345, 3600, 300, 300);  // 45 twips apart: 3 to 6 pixels here
+    row.push_back(&cell);
+  }
+  static_cast<void>(form.take_changed_areas());
+  for (forms::Panel3D* cell : row) cell->set_back_color(0x00C0C0FF);
+  const forms::ChangedAreas changed = form.take_changed_areas();
+  ASSERT_FALSE(changed.whole());
+  EXPECT_EQ(repaint_region(changed, scale_for(form, client())).rectCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialRepaintTest,
