@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "game/highlight/highlight_shapes.h"
+#include "game/state/game_shapes.h"
 
 namespace callora::highlight {
 namespace {
@@ -48,16 +48,18 @@ SquareMask bingo_win_squares(const GameRow& game, SquareMask covered) {
   return line_win_squares(game, covered) | corner_stamp_win_squares(game, covered);
 }
 
+// The highlighting paints the union of the complete shapes, so the order the tables list their
+// placements in does not matter here.
 SquareMask arrow_win_squares(SquareMask covered) {
-  return complete_shapes(kArrowShapes, covered);
+  return complete_shapes(kArrows, covered);
 }
 
 SquareMask SixPackHighlightSquares(SquareMask covered) {
-  return complete_shapes(kSixPackBlocks, covered);
+  return complete_shapes(kSixPacks, covered);
 }
 
 SquareMask NinePackHighlightSquares(SquareMask covered) {
-  return complete_shapes(kNinePackBlocks, covered);
+  return complete_shapes(kNinePacks, covered);
 }
 
 }  // namespace callora::highlight

@@ -17,13 +17,13 @@ SquareMask corner_stamp_win_squares(const GameRow& game, SquareMask covered);
 // What `HighLightBingowin` paints on one slot: the lines and corners, then the stamps.
 SquareMask bingo_win_squares(const GameRow& game, SquareMask covered);
 
-// The squares of every complete `ArrowShape`.
+// The squares of every complete arrow (`kArrows`).
 SquareMask arrow_win_squares(SquareMask covered);
 
-// The squares of every complete `SixPackBlock`.
+// The squares of every complete six-pack block (`kSixPacks`).
 SquareMask SixPackHighlightSquares(SquareMask covered);
 
-// The squares of every complete `NinePackBlock`.
+// The squares of every complete nine-pack block (`kNinePacks`).
 SquareMask NinePackHighlightSquares(SquareMask covered);
 
 }  // namespace callora::highlight

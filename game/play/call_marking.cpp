@@ -1,50 +1,32 @@
 #include "game/play/call_marking.h"
 
-#include "game/state/card_shapes.h"
+#include "game/state/game_shapes.h"
 
 namespace callora {
 namespace {
 
-// The ten pattern games' markings: the squares each compares, in the shapes' own words where
-// the pattern is made of them.
-constexpr CallMarking kSmallPictureFrameMarking{.compared = kInnerBlock & ~kCentreBit};
-constexpr CallMarking kLucky7Marking{.compared = (row_squares(0) | kRisingDiagonal) & ~kCentreBit};
-constexpr CallMarking kLargeCrossMarking{.compared = column_squares(2) | row_squares(2),
-                                         .covers_centre = true,
-                                         .repaints_after_analysis = true};
-constexpr CallMarking kLargePictureFrameMarking{.compared = kAllSquares & ~kInnerBlock};
+// The ten pattern games' markings: the squares of the game's named shape that a call compares.
+constexpr CallMarking kSmallPictureFrameMarking{.compared = kSmallPictureFrame};
+constexpr CallMarking kLucky7Marking{.compared = kLucky7 & ~kCentreBit};
+constexpr CallMarking kLargeCrossMarking{
+    .compared = kLargeCross, .covers_centre = true, .repaints_after_analysis = true};
+constexpr CallMarking kLargePictureFrameMarking{.compared = kLargePictureFrame};
 constexpr CallMarking kLetterXMarking{
-    .compared = (kFallingDiagonal | kRisingDiagonal) & ~kCentreBit,
-    .covers_centre = true,
-    .repaints_after_analysis = true};
-constexpr CallMarking kFieldGoalMarking{.compared =
-                                            squares_mask({1, 2, 3, 8, 14, 15, 18, 21, 22, 23})};
-constexpr CallMarking kLargeDiamondMarking{.compared = squares_mask({3, 7, 9, 11, 15, 17, 19, 23})};
-constexpr SquareMask kFourStamps =
-    kTopLeftStamp | kBottomLeftStamp | kTopRightStamp | kBottomRightStamp;
-constexpr CallMarking kDoublePostageStampMarking{.compared = kFourStamps,
+    .compared = kLetterX & ~kCentreBit, .covers_centre = true, .repaints_after_analysis = true};
+constexpr CallMarking kFieldGoalMarking{.compared = kFieldGoal & ~kCentreBit};
+constexpr CallMarking kLargeDiamondMarking{.compared = kLargeDiamond};
+constexpr CallMarking kDoublePostageStampMarking{.compared = union_of(kDoublePostageStamps),
                                                  .clears_centres_after_analysis = true};
 constexpr CallMarking kLayerCakeMarking{
-    .compared = (row_squares(0) | row_squares(2) | row_squares(4)) & ~kCentreBit,
-    .covers_centre = true,
-    .repaints_after_analysis = true};
-constexpr CallMarking kKiteWithTailMarking{.compared = kFourStamps};
+    .compared = kLayerCake & ~kCentreBit, .covers_centre = true, .repaints_after_analysis = true};
+// Any of the four kites, the centre left out.
+constexpr CallMarking kKiteWithTailMarking{
+    .compared =
+        (kite_squares(1) | kite_squares(5) | kite_squares(21) | kite_squares(25)) & ~kCentreBit};
 
 constexpr CallMarking kGeneralMarking{.covers_centre = true};
 // The general marking of the games whose centre a call leaves alone.
 constexpr CallMarking kGeneralMarkingCentreUntouched{};
-
-// What each pattern compares, square by square.
-static_assert(kSmallPictureFrameMarking.compared == squares_mask({7, 8, 9, 12, 14, 17, 18, 19}));
-static_assert(kLucky7Marking.compared == squares_mask({1, 5, 6, 9, 11, 16, 17, 21}));
-static_assert(kLargeCrossMarking.compared == squares_mask({3, 8, 11, 12, 13, 14, 15, 18, 23}));
-static_assert(kLargePictureFrameMarking.compared ==
-              squares_mask({1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}));
-static_assert(kLetterXMarking.compared == squares_mask({1, 5, 7, 9, 17, 19, 21, 25}));
-static_assert(kFourStamps ==
-              squares_mask({1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}));
-static_assert(kLayerCakeMarking.compared ==
-              squares_mask({1, 3, 5, 6, 8, 10, 11, 15, 16, 18, 20, 21, 23, 25}));
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 #include "game/state/squares.h"
 
@@ -10,8 +11,8 @@ namespace callora {
 
 // The parts every winning shape on a card is made of: blocks, lines, corners, stamps and
 // arrows, each a `SquareMask`. Columns and rows count from 0 as in squares.h (column 0 is B, row
-// 0 the top row). The analyses, the win highlighting and the preview each build their own
-// ordered tables of whole shapes from these parts.
+// 0 the top row); a whole line is named by its `Line`. The games' named shapes are built from
+// these parts once, in game/state/game_shapes.h.
 
 // ---- Squares
 
@@ -61,15 +62,17 @@ constexpr std::array<SquareMask, 9> kThreeByThreeBlocks = [] {
 enum class Line { B, I, N, G, O, R1, R2, R3, R4, R5, D1, D2 };
 constexpr std::size_t kLineCount = 12;
 
-constexpr SquareMask diagonal_squares(bool rising) {
+enum class Diagonal { falling, rising };
+
+constexpr SquareMask diagonal_squares(Diagonal diagonal) {
   SquareMask mask = 0;
   for (int column = 0; column < 5; ++column) {
-    mask |= square_bit(square_at(column, rising ? 4 - column : column));
+    mask |= square_bit(square_at(column, diagonal == Diagonal::rising ? 4 - column : column));
   }
   return mask;
 }
-constexpr SquareMask kFallingDiagonal = diagonal_squares(false);
-constexpr SquareMask kRisingDiagonal = diagonal_squares(true);
+constexpr SquareMask kFallingDiagonal = diagonal_squares(Diagonal::falling);
+constexpr SquareMask kRisingDiagonal = diagonal_squares(Diagonal::rising);
 
 constexpr SquareMask line_squares(Line line) {
   const int index = static_cast<int>(line);
@@ -134,6 +137,13 @@ constexpr SquareMask arrow_squares(int head) {
 }
 
 // ---- Combinations of parts
+
+// The squares of any of `masks`.
+constexpr SquareMask union_of(std::span<const SquareMask> masks) {
+  SquareMask all = 0;
+  for (const SquareMask mask : masks) all |= mask;
+  return all;
+}
 
 // Every pair of `parts`, by the first and then the second, each in the order of `parts`.
 template <std::size_t N>
