@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/analysis/analysis_table.h"
+#include "game/state/card_shapes.h"
 #include "tests/support/game_test_name.h"
 
 namespace callora {
@@ -118,10 +119,10 @@ TEST(GeneralMarking, CardsInPlayBeyondTheTablesStopAtTheirEnd) {
   EXPECT_EQ(cards.covered(kCentreSquare, cards.card_capacity()), 1);
 }
 
-// One case per pattern game: the squares it may cover, and what follows its analysis.
+// One case per pattern game: what its marking does besides comparing its shape's squares (those
+// are checked against what the game's analysis counts, below).
 struct PatternCase {
   GameId game;
-  std::vector<int> pattern_squares;
   bool covers_centre;
   bool clears_centres;
   bool repaints_after_analysis;
@@ -129,16 +130,16 @@ struct PatternCase {
 
 // clang-format off
 const PatternCase kPatternCases[] = {
-  {GameId::small_picture_frame, {7, 8, 9, 12, 14, 17, 18, 19}, false, false, false},
-  {GameId::lucky7, {1, 5, 6, 9, 11, 16, 17, 21}, false, false, false},
-  {GameId::large_cross, {3, 8, 11, 12, 13, 14, 15, 18, 23}, true, false, true},
-  {GameId::large_picture_frame, {1, 2, 3, 4, 5, 6, 10, 11, 15, 16, 20, 21, 22, 23, 24, 25}, false, false, false},
-  {GameId::letter_x, {1, 5, 7, 9, 17, 19, 21, 25}, true, false, true},
-  {GameId::field_goal, {1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, false, false, false},
-  {GameId::large_diamond, {3, 7, 9, 11, 15, 17, 19, 23}, false, false, false},
-  {GameId::double_postage_stamp, {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}, false, true, false},
-  {GameId::layer_cake, {1, 3, 5, 6, 8, 10, 11, 15, 16, 18, 20, 21, 23, 25}, true, false, true},
-  {GameId::kite_with_tail, {1, 2, 4, 5, 6, 7, 9, 10, 16, 17, 19, 20, 21, 22, 24, 25}, false, false, false},
+  {GameId::small_picture_frame, false, false, false},
+  {GameId::lucky7, false, false, false},
+  {GameId::large_cross, true, false, true},
+  {GameId::large_picture_frame, false, false, false},
+  {GameId::letter_x, true, false, true},
+  {GameId::field_goal, false, false, false},
+  {GameId::large_diamond, false, false, false},
+  {GameId::double_postage_stamp, false, true, false},
+  {GameId::layer_cake, true, false, true},
+  {GameId::kite_with_tail, false, false, false},
 };
 // clang-format on
 
@@ -163,6 +164,15 @@ class PatternMarking : public ::testing::TestWithParam<GameId> {
   const CallMarking& marking() const { return call_marking_for(game_row(GetParam()).marking); }
 };
 
+TEST_P(PatternMarking, ComparesTheSquaresItsAnalysisCounts) {
+  // A square the marking skips could never complete the game's shape; a square it covers
+  // outside every combination would show marks that count for nothing. The centre is the
+  // game's own choice, tested below.
+  const AnalysisRules& rules = analysis_rules(game_row(GetParam()).analysis);
+  ASSERT_FALSE(rules.combinations.empty());
+  EXPECT_EQ(marking().compared & ~kCentreBit, union_of(rules.combinations) & ~kCentreBit);
+}
+
 TEST_P(PatternMarking, CoversOnlyPatternSquaresOfTheCalledColumn) {
   const PatternCase& game = expected();
   const CallMarking& marking = this->marking();
@@ -170,16 +180,13 @@ TEST_P(PatternMarking, CoversOnlyPatternSquaresOfTheCalledColumn) {
   EXPECT_EQ(marking.clears_centres_after_analysis, game.clears_centres);
   EXPECT_EQ(marking.repaints_after_analysis, game.repaints_after_analysis);
 
-  SquareMask pattern = 0;
-  for (const int square : game.pattern_squares) pattern |= square_bit(square);
-
   // Every number lies on every card, each on a different row: calling them all covers exactly
-  // the pattern squares, plus the centre where the marking covers it.
+  // the compared squares, plus the centre where the marking covers it.
   CardTables cards = ThreeShiftedCards();
   for (int number = 1; number <= 75; ++number) MarkWithCardsInPlay(cards, 3, number, marking);
   const SquareMask centre = game.covers_centre ? square_bit(kCentreSquare) : 0;
   for (int card = 1; card <= 3; ++card) {
-    EXPECT_EQ(cards.covered_mask(card), pattern | centre) << "card " << card;
+    EXPECT_EQ(cards.covered_mask(card), marking.compared | centre) << "card " << card;
   }
 }
 
@@ -188,9 +195,7 @@ TEST_P(PatternMarking, ANumberOffThePatternStaysUncovered) {
   const CallMarking& marking = this->marking();
   CardTables cards = ThreeShiftedCards();
   for (int square = 1; square <= kSquares; ++square) {
-    const bool in_pattern = std::find(game.pattern_squares.begin(), game.pattern_squares.end(),
-                                      square) != game.pattern_squares.end();
-    if (in_pattern) continue;
+    if ((marking.compared & square_bit(square)) != 0) continue;
     MarkWithCardsInPlay(cards, 1, cards.number(square, 1), marking);
     EXPECT_EQ(cards.covered(square, 1), square == kCentreSquare && game.covers_centre ? 1 : 0)
         << "square " << square;
