@@ -82,8 +82,10 @@ class BoardForm : public platform::forms::Form,
 
   // The set-up (the board's load): prepares the board for `GameKey`. Runs when the board loads.
   void Form_Load();
-  // Hides the number panels that `ObjectsVariant` selects, or with no selector the whole board.
+  // Hides the whole board, but for the end panels, the lists, the menus and the timers.
   void TurnOffBingoObjects();
+  // Hides the number panels of `game`'s numbers out of play, and nothing else.
+  void TurnOffBingoObjects(const GameRow& game);
   // Colour the centre square of all ten display slots covered or uncovered.
   void TurnOnFree() override;
   void TurnOffFree() override;
@@ -188,7 +190,6 @@ class BoardForm : public platform::forms::Form,
   void build_lists();
   void build_end_panels();
   void build_timers();
-  void hide_whole_board();
   void colour_centres(Color fore, Color back);
 
   BoardServices services_;

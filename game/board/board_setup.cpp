@@ -71,15 +71,13 @@ void BoardForm::Form_Load() {
   if (&game != &kNoGame) {
     Text1->set_text(std::string(game.rules));
     set_caption(board_caption(game));
-    if (!game.out_of_play_selector.empty()) {
+    if (game.has_numbers_out_of_play()) {
       for (int number = 1; number <= 75; ++number) {
         if (game.is_out_of_play(number)) {
           board.UsedNumbers[number] = static_cast<std::int16_t>(number);
         }
       }
-      shared.ObjectsVariant = std::string(game.out_of_play_selector);
-      TurnOffBingoObjects();
-      shared.ObjectsVariant = " ";
+      TurnOffBingoObjects(game);
     }
     if (game.centre == CentreColouring::covered) {
       TurnOnFree();
@@ -109,17 +107,13 @@ void BoardForm::Form_Load() {
   Timer2->set_enabled(true);
 }
 
-void BoardForm::TurnOffBingoObjects() {
-  if (const GameRow* game = find_out_of_play_selector(program().ObjectsVariant)) {
-    for (int number = 1; number <= 75; ++number) {
-      if (game->is_out_of_play(number)) BingoNumbers[number]->set_visible(false);
-    }
-    return;
+void BoardForm::TurnOffBingoObjects(const GameRow& game) {
+  for (int number = 1; number <= 75; ++number) {
+    if (game.is_out_of_play(number)) BingoNumbers[number]->set_visible(false);
   }
-  hide_whole_board();
 }
 
-void BoardForm::hide_whole_board() {
+void BoardForm::TurnOffBingoObjects() {
   for (int number = 1; number <= 75; ++number) {
     BingoNumbers[number]->set_visible(false);
   }

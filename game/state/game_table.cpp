@@ -14,12 +14,4 @@ const GameRow& game_row(std::string_view key) {
   return game != nullptr ? *game : kNoGame;
 }
 
-const GameRow* find_out_of_play_selector(std::string_view selector) {
-  if (selector.empty()) return nullptr;
-  for (const GameRow& game : kGameTable) {
-    if (game.out_of_play_selector == selector) return &game;
-  }
-  return nullptr;
-}
-
 }  // namespace callora

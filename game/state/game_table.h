@@ -159,10 +159,10 @@ struct NumberRun {
 };
 
 // One game. The set-up: the title and the blanks that put it into the window caption, the
-// rules text, the centre's colouring, the numbers out of play with the selector that hides
-// their panels, the largest number of cards the operator may choose and the preview's first
-// step. The play: the analysis, the preview, the marking, the wild draw, the repaint, the
-// highlighting, and the few special cases listed last.
+// rules text, the centre's colouring, the numbers out of play (their panels hidden), the
+// largest number of cards the operator may choose and the preview's first step. The play: the
+// analysis, the preview, the marking, the wild draw, the repaint, the highlighting, and the few
+// special cases listed last.
 struct GameRow {
   GameId id{};
   std::string_view key;
@@ -170,8 +170,7 @@ struct GameRow {
   int blanks = 0;
   std::string_view rules;
   CentreColouring centre = CentreColouring::covered;
-  std::string_view out_of_play_selector;  // empty when the game has no numbers out of play
-  std::array<NumberRun, 2> out_of_play{};
+  std::array<NumberRun, 2> out_of_play{};  // two empty runs when every number is in play
   int largest_count = 0;
   int first_pattern_step = 0;
 
@@ -192,6 +191,9 @@ struct GameRow {
 
   constexpr bool is_out_of_play(int number) const {
     return out_of_play[0].holds(number) || out_of_play[1].holds(number);
+  }
+  constexpr bool has_numbers_out_of_play() const {
+    return out_of_play[0].first <= out_of_play[0].last;
   }
   constexpr bool is_wild_game() const { return wild != WildDraw::none; }
 };
@@ -237,8 +239,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::double_postage_stamp, .key = "DoublePostageStamp",
    .title = "DOUBLE POSTAGE STAMP BINGO", .blanks = 66,
    .rules = "Make 2 Postage Stamps (a Block of 4 in a Corner) to Win.",
-   .centre = CentreColouring::uncovered, .out_of_play_selector = "DoublePostageStamp",
-   .out_of_play = {{{31, 45}}}, .largest_count = 25000,
+   .centre = CentreColouring::uncovered, .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::double_postage_stamp, .preview = GamePreview::double_postage_stamp,
    .marking = GameMarking::double_postage_stamp,
    .win_lines = WinLines::none, .win_corner_stamps = true},
@@ -249,7 +250,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .covers_shown_centres_while_painting = true},
   {.id = GameId::kite_with_tail, .key = "KiteWithTail", .title = "KITE WITH A TAIL BINGO",
    .blanks = 69, .rules = "Make a Postage Stamp With a Diagonal Bingo Attached to Win.",
-   .out_of_play_selector = "Kite", .out_of_play = {{{31, 45}}}, .largest_count = 25000,
+   .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::kite_with_tail, .preview = GamePreview::kite_with_tail,
    .marking = GameMarking::kite_with_tail, .win_corner_stamps = true,
    .covers_shown_centres_while_painting = true, .covers_shown_centres_before_highlight = true},
@@ -290,7 +291,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
    .analysis = GameAnalysis::letter_t, .preview = GamePreview::letter_t},
   {.id = GameId::letter_x, .key = "LetterX", .title = "LETTER X BINGO", .blanks = 73,
    .rules = "Make Both Diagonals to Form an X to win.",
-   .out_of_play_selector = "LetterX", .out_of_play = {{{31, 45}}}, .largest_count = 25000,
+   .out_of_play = {{{31, 45}}}, .largest_count = 25000,
    .analysis = GameAnalysis::letter_x, .preview = GamePreview::letter_x,
    .marking = GameMarking::letter_x},
   {.id = GameId::lucky7, .key = "Lucky7", .title = "LUCKY 7 BINGO", .blanks = 72,
@@ -310,8 +311,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::old_fashioned_bo, .key = "OldFashionedB&O",
    .title = "OLD FASHIONED B & O BINGO", .blanks = 67,
    .rules = "Fill the B Column and the O Column to win.",
-   .centre = CentreColouring::uncovered, .out_of_play_selector = "OldFashioned",
-   .out_of_play = {{{16, 60}}}, .largest_count = 25000,
+   .centre = CentreColouring::uncovered, .out_of_play = {{{16, 60}}}, .largest_count = 25000,
    .analysis = GameAnalysis::old_fashioned_bo, .preview = GamePreview::old_fashioned_bo,
    .marking = GameMarking::general_centre_untouched},
   {.id = GameId::reno, .key = "Reno", .title = "RENO BINGO", .blanks = 74,
@@ -335,8 +335,7 @@ inline constexpr auto kGameTable = std::to_array<GameRow>({
   {.id = GameId::small_picture_frame, .key = "SmallPictureFrame",
    .title = "SMALL PICTURE FRAME BINGO", .blanks = 68,
    .rules = "Fill the 8 spaces Around the Free Space to Win.",
-   .out_of_play_selector = "SmallPictureFrame", .out_of_play = {{{1, 15}, {61, 75}}},
-   .largest_count = 25000,
+   .out_of_play = {{{1, 15}, {61, 75}}}, .largest_count = 25000,
    .analysis = GameAnalysis::small_picture_frame, .preview = GamePreview::small_picture_frame,
    .marking = GameMarking::small_picture_frame, .repaint = GameRepaint::small_picture_frame,
    .covers_shown_centres_while_painting = true},
@@ -368,9 +367,5 @@ const GameRow* find_game(std::string_view key);
 
 // The row of `key`, or `kNoGame` when no game has that key.
 const GameRow& game_row(std::string_view key);
-
-// The row whose numbers out of play `TurnOffBingoObjects` hides for `selector`, or null when no
-// game has that selector (the empty text is none).
-const GameRow* find_out_of_play_selector(std::string_view selector);
 
 }  // namespace callora

@@ -13,8 +13,7 @@ struct ProgramState {
   // The row of `GameKey` in the game table, resolved by the board's set-up; `kNoGame` until
   // then, and for a key that is no game's.
   const GameRow* Game = &kNoGame;
-  std::string ObjectsVariant;  // selector of TurnOffBingoObjects during a board's set-up
-  CardTables Cards;            // `CardNumbers` and `CardCovered`
+  CardTables Cards;  // `CardNumbers` and `CardCovered`
 
   // Resolves `GameKey` to its row of the game table: once, when a board is set up.
   void resolve_game() { Game = &game_row(GameKey); }

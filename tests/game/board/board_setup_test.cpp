@@ -157,74 +157,71 @@ TEST(BoardSetUp, EndsWithItsSoundAndAHalfSecondPauseBeforeAnyTick) {
   EXPECT_EQ(preview_ticks, 1);
 }
 
-TEST(TurnOffBingoObjects, WithoutASelectorHidesTheWholeBoardButTheEndPanelsListsMenusAndTimers) {
-  for (const std::string variant : {"", " "}) {
-    BoardFixture fixture;
-    BoardForm& board = fixture.open("SixPack");
-    fixture.program.ObjectsVariant = variant;
-    board.TurnOffBingoObjects();
+TEST(TurnOffBingoObjects, WithoutAGameHidesTheWholeBoardButTheEndPanelsListsMenusAndTimers) {
+  BoardFixture fixture;
+  BoardForm& board = fixture.open("SixPack");
+  board.TurnOffBingoObjects();
 
-    for (int number = 1; number <= 75; ++number) {
-      EXPECT_FALSE(board.BingoNumbers[number]->visible());
-    }
-    for (auto* frame : board.BingoWord) EXPECT_FALSE(frame->visible());
-    for (int square = 1; square <= 25; ++square) {
-      EXPECT_FALSE(board.BingoCombinations[square]->visible());
-    }
-    for (platform::forms::Control* control :
-         std::initializer_list<platform::forms::Control*>{board.Frame2,
-                                                          board.Combinations,
-                                                          board.Bingo_B,
-                                                          board.Bingo_I,
-                                                          board.Bingo_N,
-                                                          board.Bingo_G,
-                                                          board.Bingo_O,
-                                                          board.BingoNumbersBackColor,
-                                                          board.WildNumber,
-                                                          board.NumberCards,
-                                                          board.NumberPlayers[1],
-                                                          board.NumbersCalled,
-                                                          board.CompGenNo,
-                                                          board.Text1,
-                                                          board.Text2,
-                                                          board.Text3,
-                                                          board.Text4,
-                                                          board.Text5,
-                                                          board.Text7,
-                                                          board.ShowGeneratedNumber,
-                                                          board.PossibleCombinations}) {
-      EXPECT_FALSE(control->visible()) << control->name() << " with '" << variant << "'";
-    }
-    // Nothing is shown by it, and what it leaves alone keeps its state.
-    EXPECT_FALSE(board.ReturnMain->visible());
-    EXPECT_FALSE(board.NumberofCards->visible());
-    EXPECT_TRUE(board.File->visible());
-    EXPECT_TRUE(board.End_Form->visible());
-    EXPECT_TRUE(board.Timer1->enabled());
-    EXPECT_TRUE(board.Timer2->enabled());
+  for (int number = 1; number <= 75; ++number) {
+    EXPECT_FALSE(board.BingoNumbers[number]->visible());
   }
+  for (auto* frame : board.BingoWord) EXPECT_FALSE(frame->visible());
+  for (int square = 1; square <= 25; ++square) {
+    EXPECT_FALSE(board.BingoCombinations[square]->visible());
+  }
+  for (platform::forms::Control* control :
+       std::initializer_list<platform::forms::Control*>{board.Frame2,
+                                                        board.Combinations,
+                                                        board.Bingo_B,
+                                                        board.Bingo_I,
+                                                        board.Bingo_N,
+                                                        board.Bingo_G,
+                                                        board.Bingo_O,
+                                                        board.BingoNumbersBackColor,
+                                                        board.WildNumber,
+                                                        board.NumberCards,
+                                                        board.NumberPlayers[1],
+                                                        board.NumbersCalled,
+                                                        board.CompGenNo,
+                                                        board.Text1,
+                                                        board.Text2,
+                                                        board.Text3,
+                                                        board.Text4,
+                                                        board.Text5,
+                                                        board.Text7,
+                                                        board.ShowGeneratedNumber,
+                                                        board.PossibleCombinations}) {
+    EXPECT_FALSE(control->visible()) << control->name();
+  }
+  // Nothing is shown by it, and what it leaves alone keeps its state.
+  EXPECT_FALSE(board.ReturnMain->visible());
+  EXPECT_FALSE(board.NumberofCards->visible());
+  EXPECT_TRUE(board.File->visible());
+  EXPECT_TRUE(board.End_Form->visible());
+  EXPECT_TRUE(board.Timer1->enabled());
+  EXPECT_TRUE(board.Timer2->enabled());
 }
 
-TEST(TurnOffBingoObjects, ASelectorHidesOnlyItsNumberPanels) {
+TEST(TurnOffBingoObjects, AGameHidesOnlyTheNumberPanelsOfItsNumbersOutOfPlay) {
   struct Case {
-    const char* selector;
+    GameId game;
     int first;
     int last;
     int second_first = 0;
     int second_last = -1;
   };
-  for (const Case& selector :
-       {Case{"OldFashioned", 16, 60}, Case{"LetterX", 31, 45}, Case{"Kite", 31, 45},
-        Case{"DoublePostageStamp", 31, 45}, Case{"SmallPictureFrame", 1, 15, 61, 75}}) {
+  for (const Case& selected :
+       {Case{GameId::old_fashioned_bo, 16, 60}, Case{GameId::letter_x, 31, 45},
+        Case{GameId::kite_with_tail, 31, 45}, Case{GameId::double_postage_stamp, 31, 45},
+        Case{GameId::small_picture_frame, 1, 15, 61, 75}, Case{GameId::single_bingo, 0, -1}}) {
     BoardFixture fixture;
     BoardForm& board = fixture.open("SingleBingo");
-    fixture.program.ObjectsVariant = selector.selector;
-    board.TurnOffBingoObjects();
+    board.TurnOffBingoObjects(game_row(selected.game));
     for (int number = 1; number <= 75; ++number) {
-      const bool hidden = (number >= selector.first && number <= selector.last) ||
-                          (number >= selector.second_first && number <= selector.second_last);
+      const bool hidden = (number >= selected.first && number <= selected.last) ||
+                          (number >= selected.second_first && number <= selected.second_last);
       EXPECT_EQ(board.BingoNumbers[number]->visible(), !hidden)
-          << selector.selector << " " << number;
+          << game_row(selected.game).key << " " << number;
     }
     EXPECT_TRUE(board.Frame2->visible());
     EXPECT_TRUE(board.BingoWord[9]->visible());
@@ -235,8 +232,7 @@ TEST(TurnOffBingoObjects, ASelectorHidesOnlyItsNumberPanels) {
 TEST(FreeSquare, TurnOnAndOffColourTheCentreOfEverySlotAndNothingElse) {
   BoardFixture fixture;
   BoardForm& board = fixture.open("LargeDiamond");  // opens uncovered
-  fixture.program.ObjectsVariant = " ";
-  board.TurnOffBingoObjects();  // hidden slots are coloured too
+  board.TurnOffBingoObjects();                      // hidden slots are coloured too
   board.BingoCard[4][13]->set_caption("F");
 
   board.TurnOnFree();
