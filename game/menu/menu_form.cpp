@@ -14,8 +14,6 @@ using platform::forms::Panel3D;
 
 namespace {
 
-constexpr int kMenuDesignWidth = 12180;
-constexpr int kMenuDesignHeight = 8520;
 constexpr Color kMenuBackColor = 0x80FF80;
 constexpr int kGamePanelPauseMs = 2000;
 
@@ -39,7 +37,7 @@ MenuForm::MenuForm(MenuServices services)
   Quit->on_click = [this] { Quit_Click(); };
 
   Marquee = &add<Panel3D>("Marquee");
-  Marquee->move(180, 0, 6825, 615);
+  Marquee->move(180, 0, 6825, kMarqueeStripHeight);
   Marquee->set_caption("Jubilo Bingo");
   Marquee->set_fore_color(kButtonTextColor);
   Marquee->set_back_color(kMenuBackColor);

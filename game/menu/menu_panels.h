@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "game/state/game_table.h"
@@ -28,6 +29,11 @@ struct MenuPanel {
 constexpr int kMenuPanelWidth = 2385;
 constexpr int kMenuPanelHeight = 1005;
 constexpr double kMenuWindowFontSize = 14.25;
+
+// The menu window's design area (twips), and the strip along its top that the marquee runs in.
+constexpr int kMenuDesignWidth = 12180;
+constexpr int kMenuDesignHeight = 8520;
+constexpr int kMarqueeStripHeight = 615;
 
 // The game panels, one for every game of the game table: the grid column by column, top to
 // bottom.
@@ -75,5 +81,28 @@ static_assert(
       return true;
     }(),
     "every game of the game table has exactly one menu panel");
+
+// A panel placed off the window or over another could not be clicked; the build stops instead.
+constexpr bool panel_fits_the_menu(const MenuPanel& panel) {
+  return panel.left >= 0 && panel.top >= kMarqueeStripHeight &&
+         panel.left + kMenuPanelWidth <= kMenuDesignWidth &&
+         panel.top + kMenuPanelHeight <= kMenuDesignHeight;
+}
+constexpr bool panels_overlap(const MenuPanel& a, const MenuPanel& b) {
+  return a.left < b.left + kMenuPanelWidth && b.left < a.left + kMenuPanelWidth &&
+         a.top < b.top + kMenuPanelHeight && b.top < a.top + kMenuPanelHeight;
+}
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kMenuPanels.size(); ++i) {
+        if (!panel_fits_the_menu(kMenuPanels[i])) return false;
+        for (std::size_t j = i + 1; j < kMenuPanels.size(); ++j) {
+          if (panels_overlap(kMenuPanels[i], kMenuPanels[j])) return false;
+        }
+      }
+      return true;
+    }(),
+    "every menu panel lies inside the menu's design area, below the marquee, and overlaps no "
+    "other");
 
 }  // namespace callora
