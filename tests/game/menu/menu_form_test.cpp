@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "game/board/board_form.h"
@@ -59,111 +60,47 @@ TEST_F(MenuTest, LoadPlaysTheOpeningCueAndShowsTheWindowAsDesigned) {
   EXPECT_TRUE(menu.Quit->items().empty());
 }
 
-TEST_F(MenuTest, GamePanelsCarryTheirCaptionsColoursAndFonts) {
-  struct Case {
-    const char* key;
-    const char* caption;
-    int left, top;
-    Color fore, back;
-    double size;
-  };
-  const Case cases[] = {
-      {"Arrow", "Arrow Bingo", 90, 645, 0x000000, 0xC0FFFF, 15.75},
-      {"BackwardForward", "Backward/Forward Bingo", 120, 1800, 0x000000, 0x00C0C0, 11.25},
-      {"KiteWithTail", "Kite With a Tail Bingo", 3255, 2865, 0xFFFFFF, 0x000000, 14.25},
-      {"LetterH", "Letter \"H\" Bingo", 6375, 1755, 0xFFFFFF, 0x404080, 15.75},
-      {"OldFashionedB&O", "Old Fashioned B and O Bingo", 9510, 645,
-       platform::forms::kButtonTextColor, 0x00FFFF, 15},
-      {"Triple", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75},
-  };
-  for (const Case& game : cases) {
-    const auto* panel = menu.game_panel(game.key);
-    ASSERT_NE(panel, nullptr) << game.key;
-    EXPECT_EQ(panel->caption(), game.caption);
-    EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game.left, game.top, 2385, 1005}));
-    EXPECT_EQ(panel->fore_color(), game.fore) << game.key;
-    EXPECT_EQ(panel->back_color(), game.back) << game.key;
-    EXPECT_EQ(panel->font().name, "Arial");
-    EXPECT_EQ(panel->font().size, game.size) << game.key;
-    EXPECT_TRUE(panel->font().bold);
-  }
+TEST_F(MenuTest, ShowsOnePanelForEveryGame) {
   int panels = 0;
   for (const auto* panel : menu.GamePanels) panels += panel != nullptr && panel->visible() ? 1 : 0;
   EXPECT_EQ(panels, static_cast<int>(kGameTable.size()));
 }
 
-// Every game panel of the grid as the menu shows it, with the board title its click must open.
-struct PanelCase {
-  GameId game;
-  const char* name;
-  const char* caption;
-  int left, top;
-  Color fore, back;
-  double size;
-  const char* board_title;
-};
-
-constexpr Color kButtonText = platform::forms::kButtonTextColor;
-
-// clang-format off
-const PanelCase kPanelCases[] = {
-  {GameId::arrow, "ArrowBingo", "Arrow Bingo", 90, 645, 0x000000, 0xC0FFFF, 15.75, "ARROW BINGO"},
-  {GameId::backward_forward, "BackwardsForward", "Backward/Forward Bingo", 120, 1800, 0x000000, 0x00C0C0, 11.25, "BACKWARD/FORWARD BINGO"},
-  {GameId::blackout_bingo, "BlackoutBingo", "Blackout Bingo", 120, 2865, kButtonText, 0x0000FF, 15.75, "BLACKOUT BINGO"},
-  {GameId::odd_even_blackout_bingo, "OddEvenBalckoutBingo", "Odd/Even Blackout Bingo", 120, 3975, kButtonText, 0x80C0FF, 12.75, "ODD/EVEN BLACKOUT BINGO"},
-  {GameId::crazy_reno, "CrazyReno", "Crazy Reno Bingo", 120, 5085, 0xFFFFFF, 0x808080, 15.75, "CRAZY RENO BINGO"},
-  {GameId::double_bingo, "DoubleBingo", "Double Bingo", 120, 6195, 0xFFFFFF, 0xFF0000, 15.75, "DOUBLE BINGO"},
-  {GameId::double_horizontal, "DoubleHorizontal", "Double Horizontal Bingo", 120, 7305, 0x000000, 0xFFFFFF, 12, "DOUBLE HORIZONTAL BINGO"},
-  {GameId::double_postage_stamp, "DoublePostageStamp", "Double Postage Stamp Bingo", 3255, 645, 0x000000, 0xC0C0FF, 12.75, "DOUBLE POSTAGE STAMP BINGO"},
-  {GameId::field_goal, "FieldGoal", "Field Goal Bingo", 3240, 1740, 0xFFFFFF, 0xC000C0, 15.75, "FIELD GOAL BINGO"},
-  {GameId::kite_with_tail, "KiteWithTail", "Kite With a Tail Bingo", 3255, 2865, 0xFFFFFF, 0x000000, 14.25, "KITE WITH A TAIL BINGO"},
-  {GameId::large_cross, "LargeCrossBingo", "Large Cross Bingo", 3210, 3975, 0x000000, 0xFFC0FF, 15.75, "LARGE CROSS BINGO"},
-  {GameId::large_diamond, "LargeDiamondBingo", "Large Diamond Bingo", 3210, 5085, 0xFFFFFF, 0x800000, 12.75, "LARGE DIAMOND BINGO"},
-  {GameId::large_picture_frame, "LargePictureFrame", "Large Picture Frame Bingo", 3255, 6180, kButtonText, 0x8080FF, 14.25, "LARGE PICTURE FRAME BINGO"},
-  {GameId::las_vegas, "LasVegasBingo", "Las Vegas Bingo", 3255, 7305, 0xFFFFFF, 0x808000, 15.75, "LAS VEGAS BINGO"},
-  {GameId::layer_cake, "LayerCakeBingo", "Layer Cake Bingo", 6375, 645, 0xFFFFFF, 0x808080, 15.75, "LAYER CAKE BINGO"},
-  {GameId::letter_h, "LetterHBingo", "Letter \"H\" Bingo", 6375, 1755, 0xFFFFFF, 0x404080, 15.75, "LETTER H BINGO"},
-  {GameId::letter_l, "LetterL", "Letter \"L\" Bingo", 6375, 2850, 0x000000, 0xC0C0C0, 15.75, "LETTER L BINGO"},
-  {GameId::letter_t, "LetterT", "Letter \"T\" Bingo", 6375, 3975, 0xFFFFFF, 0x004000, 15.75, "LETTER T BINGO"},
-  {GameId::letter_x, "LetterXBingo", "Letter \"X\" Bingo", 6390, 5085, kButtonText, 0xFF80FF, 15.75, "LETTER X BINGO"},
-  {GameId::lucky7, "Lucky7", "Lucky 7 Bingo", 6375, 6195, 0x000000, 0xC0FFC0, 15.75, "LUCKY 7 BINGO"},
-  {GameId::nine_pack, "NinePackBingo", "Nine Pack Bingo", 6375, 7305, 0xFFFFFF, 0x0040C0, 15.75, "NINEPACK BINGO"},
-  {GameId::old_fashioned_bo, "OldFashionedBOBingo", "Old Fashioned B and O Bingo", 9510, 645, kButtonText, 0x00FFFF, 15, "OLD FASHIONED B & O BINGO"},
-  {GameId::reno, "RenoBingo", "Reno Bingo", 9510, 1755, 0xFFFFFF, 0x000080, 15.75, "RENO BINGO"},
-  {GameId::single_bingo, "SingleBingo", "Single Bingo", 9510, 2865, kButtonText, 0xFF8080, 15.75, "SINGLE BINGO"},
-  {GameId::single_hardway, "Hardway", "Single Hardway Bingo", 9510, 3975, 0xFFFFFF, 0x004080, 14.25, "SINGLE HARDWAY BINGO"},
-  {GameId::six_pack, "SixPack", "Six Pack Bingo", 9510, 5085, 0xFFFFFF, 0x800080, 15.75, "SIXPACK BINGO"},
-  {GameId::small_picture_frame, "SmallPictureFrame", "Small Picture Frame Bingo", 9510, 6150, kButtonText, 0xFFFF80, 15.75, "SMALL PICTURE FRAME BINGO"},
-  {GameId::triple, "TripleBingo", "Triple Bingo", 9510, 7305, 0xFFFFFF, 0x800000, 15.75, "TRIPLE BINGO"},
-};
-// clang-format on
+// The panel of `game` in the menu's grid.
+const MenuPanel& design_of(GameId game) {
+  for (const MenuPanel& panel : kMenuPanels) {
+    if (panel.game == game) return panel;
+  }
+  throw std::logic_error("no menu panel for this game");
+}
 
 class EveryGamePanel : public MenuTest, public ::testing::WithParamInterface<GameId> {};
 
+// Each panel is built from its row of the grid, and its click opens the board of its own game,
+// titled as that game's row says.
 TEST_P(EveryGamePanel, StandsAsDesignedAndOpensTheBoardOfItsOwnGame) {
-  const std::string_view key = game_row(GetParam()).key;
-  const PanelCase* game = callora::testing::CaseOf(GetParam(), kPanelCases);
-  ASSERT_NE(game, nullptr) << "no panel written down for " << key;
-  auto* panel = dynamic_cast<Panel3D*>(menu.find(game->name));
-  ASSERT_NE(panel, nullptr) << game->name;
-  EXPECT_EQ(panel, menu.game_panel(key));
-  EXPECT_EQ(panel->caption(), game->caption);
-  EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{game->left, game->top, 2385, 1005}));
-  EXPECT_EQ(panel->fore_color(), game->fore);
-  EXPECT_EQ(panel->back_color(), game->back);
-  EXPECT_EQ(panel->font(), (platform::forms::Font{"Arial", game->size, true, false}));
+  const GameRow& game = game_row(GetParam());
+  const MenuPanel& design = design_of(GetParam());
+  auto* panel = dynamic_cast<Panel3D*>(menu.find(std::string(design.name)));
+  ASSERT_NE(panel, nullptr) << design.name;
+  EXPECT_EQ(panel, menu.game_panel(game.key));
+  EXPECT_EQ(panel->caption(), design.caption);
+  EXPECT_EQ(panel->bounds(), (platform::forms::Bounds{design.left, design.top, 2385, 1005}));
+  EXPECT_EQ(panel->fore_color(), design.fore);
+  EXPECT_EQ(panel->back_color(), design.back);
+  EXPECT_EQ(panel->font(), (platform::forms::Font{"Arial", design.font_size, true, false}));
   EXPECT_TRUE(panel->visible());
   EXPECT_TRUE(panel->enabled());
 
   loop.post_click(*panel);
   loop.run_until_idle();
-  EXPECT_EQ(program.GameKey, key);
+  EXPECT_EQ(program.GameKey, game.key);
   ASSERT_NE(boards.board(), nullptr);
   const std::string caption = boards.board()->caption();
-  const std::string title = game->board_title;
+  const std::string title(game.title);
   ASSERT_GT(caption.size(), title.size());
   EXPECT_EQ(caption.substr(caption.size() - title.size()), title);
-  EXPECT_FALSE(boards.board()->Text1->text().empty());
+  EXPECT_EQ(boards.board()->Text1->text(), game.rules);
   EXPECT_FALSE(boards.board()->NumberofCards->items().empty());
 }
 
