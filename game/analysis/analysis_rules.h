@@ -80,11 +80,15 @@ constexpr StatusLineRule level_line(int level) {
   return {StatusLineRule::Kind::level, level};
 }
 
-// The usual three blocks for the farthest level F: block A (F alone) when `CardsAway`(F) is 0,
-// or more than 0 where `a_when_positive`; block B (F - 1 and F) and block C (F - 2 to F) when
-// their first level has cards. Unwritten lines above the level lines get a single blank.
-constexpr void set_usual_blocks(AnalysisRules& rules, int farthest, bool a_when_positive) {
+// When block A of the usual blocks runs: when its level has no cards, or when it has some.
+enum class BlockAWhen { level_empty, level_has_cards };
+
+// The usual three blocks for the farthest level F: block A (F alone) when `CardsAway`(F) is 0
+// or more than 0, as `block_a` says; block B (F - 1 and F) and block C (F - 2 to F) when their
+// first level has cards. Unwritten lines above the level lines get a single blank.
+constexpr void set_usual_blocks(AnalysisRules& rules, int farthest, BlockAWhen block_a) {
   const int f = farthest;
+  const bool a_when_positive = block_a == BlockAWhen::level_has_cards;
   rules.blocks = {{
       {f, a_when_positive, {blank_line(), blank_line(), blank_line(), level_line(f)}},
       {f - 1, true, {blank_line(), blank_line(), level_line(f - 1), level_line(f)}},
@@ -103,7 +107,7 @@ constexpr AnalysisRules shape_rules(std::span<const SquareMask> combinations, in
   rules.cleared_levels = cleared_levels;
   rules.counted_levels = counted_levels;
   rules.ranked_distances = size;
-  set_usual_blocks(rules, farthest, false);
+  set_usual_blocks(rules, farthest, BlockAWhen::level_empty);
   return rules;
 }
 

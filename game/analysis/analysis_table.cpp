@@ -1,5 +1,6 @@
 #include "game/analysis/analysis_table.h"
 
+#include <bit>
 #include <span>
 
 #include "game/analysis/analyses.h"
@@ -45,106 +46,127 @@ constexpr AnalysisRules kSingleBingoRules =
 constexpr AnalysisRules kSingleHardwayRules =
     run_by(&Analyses::AnalyzeSingleHardway, single_line_rules(kSingleHardwayLines));
 
-// ---- One fixed shape
+// ---- Shape games: one shape, in one placement or in several
+
+// Stands for the number of squares in the game's shape.
+constexpr int kShapeSize = -1;
+
+// What a shape game sets beyond its shape. `CardsAway`(1) to (cleared_levels) are set to 0;
+// distances 1 to counted_levels are tallied, and the blocks write the farthest counted level
+// and the two below it.
+struct ShapeGame {
+  AnalysisProcedure procedure = nullptr;
+  int cleared_levels = kShapeSize;
+  int counted_levels = kShapeSize;
+  FreeSquareCue free_cue = FreeSquareCue::none;
+  SquareMask cleared_squares = 0;  // the squares in no placement, cleared after the ranking
+  bool counts_in_table = false;    // keeps each placement's count in `CombinationCount`
+  bool covers_centre = false;
+  int cards_away_top_level = kUsualTopLevel;
+};
+
+// A shape game's rules: every combination has the size of the first.
+constexpr AnalysisRules shape_game_rules(std::span<const SquareMask> combinations,
+                                         const ShapeGame& game) {
+  const int size = std::popcount(combinations.front());
+  const int counted_levels = game.counted_levels == kShapeSize ? size : game.counted_levels;
+  AnalysisRules rules = shape_rules(combinations, size,
+                                    game.cleared_levels == kShapeSize ? size : game.cleared_levels,
+                                    counted_levels, counted_levels);
+  rules.free_cue = game.free_cue;
+  rules.cleared_squares = game.cleared_squares;
+  rules.counts_in_table = game.counts_in_table;
+  rules.covers_centre = game.covers_centre;
+  return run_by(game.procedure, rules, game.cards_away_top_level);
+}
 
 // Each fixed-shape game counts one combination, its shape; `CombinationCount` keeps that count.
-constexpr AnalysisRules fixed_shape_rules(const SquareMask& shape, int size, int cleared_levels,
-                                          int counted_levels) {
-  AnalysisRules rules = shape_rules(std::span<const SquareMask>(&shape, 1), size, cleared_levels,
-                                    counted_levels, counted_levels);
-  rules.counts_in_table = true;
-  return rules;
+constexpr AnalysisRules fixed_shape_rules(const SquareMask& shape, ShapeGame game) {
+  game.counts_in_table = true;
+  return shape_game_rules(std::span<const SquareMask>(&shape, 1), game);
 }
 
 constexpr AnalysisRules kOldFashionedBORules =
-    run_by(&Analyses::AnalyzeOldFashionedBO, fixed_shape_rules(kOldFashionedBOShape, 10, 10, 10));
-constexpr AnalysisRules kLetterXRules =
-    run_by(&Analyses::AnalyzeLetterX, fixed_shape_rules(kLetterXShape, 8, 10, 8));
-constexpr AnalysisRules kLargeCrossRules =
-    run_by(&Analyses::AnalyzeLargeCross, fixed_shape_rules(kLargeCrossShape, 8, 10, 8));
-constexpr AnalysisRules kFieldGoalRules =
-    run_by(&Analyses::AnalyzeFieldGoal, fixed_shape_rules(kFieldGoalShape, 10, 10, 10), 7);
-constexpr AnalysisRules kLucky7Rules = [] {
-  AnalysisRules rules = fixed_shape_rules(kLucky7Shape, 9, 9, 9);
-  rules.covers_centre = true;
-  rules.free_cue = FreeSquareCue::turn_on;
-  return run_by(&Analyses::AnalyzeLucky7, rules);
-}();
-constexpr AnalysisRules kLargePictureFrameRules =
-    run_by(&Analyses::AnalyzeLargePictureFrameBingo,
-           fixed_shape_rules(kLargePictureFrameShape, 16, 16, 16), 13);
+    fixed_shape_rules(kOldFashionedBOShape, {.procedure = &Analyses::AnalyzeOldFashionedBO});
+constexpr AnalysisRules kLetterXRules = fixed_shape_rules(
+    kLetterXShape, {.procedure = &Analyses::AnalyzeLetterX, .cleared_levels = 10});
+constexpr AnalysisRules kLargeCrossRules = fixed_shape_rules(
+    kLargeCrossShape, {.procedure = &Analyses::AnalyzeLargeCross, .cleared_levels = 10});
+constexpr AnalysisRules kFieldGoalRules = fixed_shape_rules(
+    kFieldGoalShape, {.procedure = &Analyses::AnalyzeFieldGoal, .cards_away_top_level = 7});
+constexpr AnalysisRules kLucky7Rules =
+    fixed_shape_rules(kLucky7Shape, {.procedure = &Analyses::AnalyzeLucky7,
+                                     .free_cue = FreeSquareCue::turn_on,
+                                     .covers_centre = true});
+constexpr AnalysisRules kLargePictureFrameRules = fixed_shape_rules(
+    kLargePictureFrameShape,
+    {.procedure = &Analyses::AnalyzeLargePictureFrameBingo, .cards_away_top_level = 13});
 // No level 25: a card with nothing covered is on no level. Block A runs when level 24 has cards.
 constexpr AnalysisRules kBlackOutRules = [] {
-  AnalysisRules rules = fixed_shape_rules(kBlackoutShape, 25, 24, 24);
-  set_usual_blocks(rules, 24, true);
-  return run_by(&Analyses::AnalyzeBlackOutBingo, rules);
+  AnalysisRules rules = fixed_shape_rules(
+      kBlackoutShape,
+      {.procedure = &Analyses::AnalyzeBlackOutBingo, .cleared_levels = 24, .counted_levels = 24});
+  set_usual_blocks(rules, 24, BlockAWhen::level_has_cards);
+  return rules;
 }();
-constexpr AnalysisRules kLargeDiamondRules =
-    run_by(&Analyses::AnalyzeLargeDiamond, fixed_shape_rules(kLargeDiamondShape, 8, 8, 8), 5);
+constexpr AnalysisRules kLargeDiamondRules = fixed_shape_rules(
+    kLargeDiamondShape, {.procedure = &Analyses::AnalyzeLargeDiamond, .cards_away_top_level = 5});
 // The small picture frame's ring, counted by the large diamond's procedure.
 constexpr AnalysisRules kSmallPictureFrameRules =
-    run_by(&Analyses::AnalyzeLargeDiamond, fixed_shape_rules(kSmallPictureFrameShape, 8, 8, 8));
-constexpr AnalysisRules kLayerCakeRules = [] {
-  AnalysisRules rules = fixed_shape_rules(kLayerCakeShape, 15, 15, 15);
-  rules.free_cue = FreeSquareCue::turn_on;
-  return run_by(&Analyses::AnalyzeLayerCake, rules);
-}();
+    fixed_shape_rules(kSmallPictureFrameShape, {.procedure = &Analyses::AnalyzeLargeDiamond});
+constexpr AnalysisRules kLayerCakeRules = fixed_shape_rules(
+    kLayerCakeShape,
+    {.procedure = &Analyses::AnalyzeLayerCake, .free_cue = FreeSquareCue::turn_on});
 
-// ---- One shape in several placements
-
-// A placement game keeps each card's best placement; its blocks write the farthest counted
-// level and the two below it. The letters and the arrow clear, after the ranking, the squares
-// that none of their placements holds.
-constexpr AnalysisRules placement_rules(std::span<const SquareMask> placements, int size,
-                                        int cleared_levels, int counted_levels,
-                                        FreeSquareCue free_cue, SquareMask cleared_squares = 0) {
-  AnalysisRules rules =
-      shape_rules(placements, size, cleared_levels, counted_levels, counted_levels);
-  rules.free_cue = free_cue;
-  rules.cleared_squares = cleared_squares;
-  return rules;
-}
-
-constexpr AnalysisRules kLetterHRules = run_by(
-    &Analyses::AnalyzeLetterH, placement_rules(kLetterHPlacements, 13, 13, 12,
-                                               FreeSquareCue::turn_on, kLetterHClearedSquares));
+// A placement game keeps each card's best placement. The letters and the arrow clear, after the
+// ranking, the squares that none of their placements holds.
+constexpr AnalysisRules kLetterHRules =
+    shape_game_rules(kLetterHPlacements, {.procedure = &Analyses::AnalyzeLetterH,
+                                          .counted_levels = 12,
+                                          .free_cue = FreeSquareCue::turn_on,
+                                          .cleared_squares = kLetterHClearedSquares});
 // The kite keeps its four placement counts in `CombinationCount`.
-constexpr AnalysisRules kKiteWithTailRules = [] {
-  AnalysisRules rules = placement_rules(kKitePlacements, 6, 6, 6, FreeSquareCue::none);
-  rules.counts_in_table = true;
-  return run_by(&Analyses::AnalyzeKiteWithTail, rules, 3);
-}();
-constexpr AnalysisRules kLetterTRules = run_by(
-    &Analyses::AnalyzeLetterT,
-    placement_rules(kLetterTPlacements, 9, 9, 9, FreeSquareCue::turn_on, kLetterTClearedSquares));
-constexpr AnalysisRules kLetterLRules = run_by(
-    &Analyses::AnalyzeLetterL,
-    placement_rules(kLetterLPlacements, 9, 9, 9, FreeSquareCue::turn_on, kLetterLClearedSquares));
-constexpr AnalysisRules kArrowRules = run_by(
-    &Analyses::AnalyzeArrow,
-    placement_rules(kArrowPlacements, 11, 11, 11, FreeSquareCue::turn_on, kArrowClearedSquares));
-constexpr AnalysisRules kDoublePostageStampRules =
-    run_by(&Analyses::AnalyzeDoublePostageStamp,
-           placement_rules(kDoublePostageStampPlacements, 8, 8, 8, FreeSquareCue::turn_off), 5);
+constexpr AnalysisRules kKiteWithTailRules =
+    shape_game_rules(kKitePlacements, {.procedure = &Analyses::AnalyzeKiteWithTail,
+                                       .counts_in_table = true,
+                                       .cards_away_top_level = 3});
+constexpr AnalysisRules kLetterTRules =
+    shape_game_rules(kLetterTPlacements, {.procedure = &Analyses::AnalyzeLetterT,
+                                          .free_cue = FreeSquareCue::turn_on,
+                                          .cleared_squares = kLetterTClearedSquares});
+constexpr AnalysisRules kLetterLRules =
+    shape_game_rules(kLetterLPlacements, {.procedure = &Analyses::AnalyzeLetterL,
+                                          .free_cue = FreeSquareCue::turn_on,
+                                          .cleared_squares = kLetterLClearedSquares});
+constexpr AnalysisRules kArrowRules =
+    shape_game_rules(kArrowPlacements, {.procedure = &Analyses::AnalyzeArrow,
+                                        .free_cue = FreeSquareCue::turn_on,
+                                        .cleared_squares = kArrowClearedSquares});
+constexpr AnalysisRules kDoublePostageStampRules = shape_game_rules(
+    kDoublePostageStampPlacements, {.procedure = &Analyses::AnalyzeDoublePostageStamp,
+                                    .free_cue = FreeSquareCue::turn_off,
+                                    .cards_away_top_level = 5});
 constexpr AnalysisRules kNinePackRules =
-    run_by(&Analyses::AnalyzeNinePack,
-           placement_rules(kNinePackPlacements, 9, 9, 9, FreeSquareCue::turn_on));
-constexpr AnalysisRules kDoubleHorizontalRules = [] {
-  AnalysisRules rules =
-      placement_rules(kDoubleHorizontalPlacements, 10, 10, 9, FreeSquareCue::turn_on);
-  rules.covers_centre = true;
-  return run_by(&Analyses::AnalyzeDoubleHorizontal, rules, 6);
-}();
+    shape_game_rules(kNinePackPlacements,
+                     {.procedure = &Analyses::AnalyzeNinePack, .free_cue = FreeSquareCue::turn_on});
+constexpr AnalysisRules kDoubleHorizontalRules =
+    shape_game_rules(kDoubleHorizontalPlacements, {.procedure = &Analyses::AnalyzeDoubleHorizontal,
+                                                   .counted_levels = 9,
+                                                   .free_cue = FreeSquareCue::turn_on,
+                                                   .covers_centre = true,
+                                                   .cards_away_top_level = 6});
 constexpr AnalysisRules kSixPackRules =
-    run_by(&Analyses::AnalyzeSixPack,
-           placement_rules(kSixPackPlacements, 6, 8, 6, FreeSquareCue::turn_on));
+    shape_game_rules(kSixPackPlacements, {.procedure = &Analyses::AnalyzeSixPack,
+                                          .cleared_levels = 8,
+                                          .free_cue = FreeSquareCue::turn_on});
 
 // ---- Several lines
 
 // Levels 1 to 6; no block for level 6 alone. Block B leaves `Text3` as it is, block C puts the
 // empty text, not a blank, into `Text2`.
 constexpr AnalysisRules kDoubleBingoRules = [] {
-  AnalysisRules rules = fewest_needed_rules(6, 6, 10);
+  AnalysisRules rules =
+      fewest_needed_rules({.start_value = 6, .levels = 6, .ranked_distances = 10});
   rules.blocks = {{
       {5, true, {blank_line(), untouched_line(), level_line(5), level_line(6)}},
       {4, true, {empty_line(), level_line(4), level_line(5), level_line(6)}},
@@ -162,7 +184,7 @@ constexpr AnalysisRules kRenoRules = [] {
 // Levels 1 to 7 are tallied, 4 to 6 written; every block runs when its level has cards, and the
 // line above a block's first level line gets the empty text.
 constexpr AnalysisRules kLasVegasRules = [] {
-  AnalysisRules rules = fewest_needed_rules(7, 7, 8);
+  AnalysisRules rules = fewest_needed_rules({.start_value = 7, .levels = 7, .ranked_distances = 8});
   rules.blocks = {{
       {6, true, {blank_line(), blank_line(), empty_line(), level_line(6)}},
       {5, true, {blank_line(), empty_line(), level_line(5), level_line(6)}},
@@ -175,7 +197,8 @@ constexpr AnalysisRules kLasVegasRules = [] {
 // Levels 1 to 13 are cleared and tallied, though no card is ever more than 11 away. No block
 // for level 12 alone; the line above a block's first level line gets the empty text.
 constexpr AnalysisRules kThreeLineRules = [] {
-  AnalysisRules rules = fewest_needed_rules(11, 13, 12);
+  AnalysisRules rules =
+      fewest_needed_rules({.start_value = 11, .levels = 13, .ranked_distances = 12});
   rules.blocks = {{
       {11, true, {blank_line(), empty_line(), level_line(11), level_line(12)}},
       {10, true, {empty_line(), level_line(10), level_line(11), level_line(12)}},
