@@ -39,6 +39,7 @@ struct AnalysisBench {
   RecordingSurface surface;
   Analyses analyses{program, board, surface};
 
+  AnalysisBench(GameId game, int cards) : AnalysisBench(std::string(game_row(game).key), cards) {}
   AnalysisBench(std::string game_key, int cards) {
     program.GameKey = std::move(game_key);
     program.resolve_game();

@@ -22,7 +22,7 @@ constexpr int kRounds = 30;
 
 TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
   const AnalysedGame game = GetParam();
-  const std::string key(game.game_key);
+  const std::string key(game.key());
   ASSERT_NE(game.analyze, nullptr) << "the dispatch has no analysis for " << key;
   std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(key)&0xFFFFFFu));
 
@@ -38,7 +38,7 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
     const double density = std::uniform_real_distribution<double>(0.05, 0.98)(random);
     std::bernoulli_distribution covered(density);
 
-    AnalysisBench bench(key, cards);
+    AnalysisBench bench(game.game, cards);
     ReferenceState reference;
     reference.cards_in_play = cards;
     reference.covered.assign(static_cast<std::size_t>(cards) + 1, {});
@@ -66,7 +66,7 @@ TEST_P(CrossCheck, MatchesTheReferenceOnRandomCards) {
     reference.text = carried_text;
 
     (bench.analyses.*game.analyze)();
-    ASSERT_TRUE(RunReferenceAnalysis(key, reference));
+    ASSERT_TRUE(RunReferenceAnalysis(game.game, reference));
 
     ASSERT_EQ(bench.board.WinnerCount, reference.winner_count);
     for (int level = 1; level <= 24; ++level) {
@@ -131,12 +131,12 @@ TEST(CrossCheckReference, KnowsEveryGame) {
     ReferenceState state;
     state.cards_in_play = 100;
     state.covered.assign(101, {});
-    EXPECT_TRUE(RunReferenceAnalysis(std::string(game.game_key), state)) << game.game_key;
+    EXPECT_TRUE(RunReferenceAnalysis(game.game, state)) << game.key();
   }
 }
 
 std::string GameName(const ::testing::TestParamInfo<AnalysedGame>& info) {
-  return GameTestName(info.param.game_key);
+  return GameTestName(info.param.game);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, CrossCheck, ::testing::ValuesIn(EveryGameAnalysis()), GameName);

@@ -12,12 +12,13 @@ namespace callora::testing {
 
 // A game with the analysis the program runs for it after a call.
 struct AnalysedGame {
-  std::string_view game_key;
+  GameId game;
   AnalysisProcedure analyze;
+  std::string_view key() const { return game_row(game).key; }
 };
 
 inline void PrintTo(const AnalysedGame& game, std::ostream* out) {
-  *out << game.game_key;
+  *out << game.key();
 }
 
 // Every game of the game table with the analysis procedure its row names, so the tests
@@ -25,7 +26,7 @@ inline void PrintTo(const AnalysedGame& game, std::ostream* out) {
 inline std::vector<AnalysedGame> EveryGameAnalysis() {
   std::vector<AnalysedGame> games;
   for (const GameRow& game : kGameTable)
-    games.push_back({game.key, analysis_rules(game.analysis).procedure});
+    games.push_back({game.id, analysis_rules(game.analysis).procedure});
   return games;
 }
 

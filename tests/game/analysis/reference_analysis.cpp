@@ -1,7 +1,6 @@
 #include "reference_analysis.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -79,17 +78,12 @@ void ClearLevels(ReferenceState& state, int z) {
   for (int k = 1; k <= z; ++k) state.cards_away[static_cast<std::size_t>(k)] = 0;
 }
 
+// The level most games scan their cards-away lines from.
+constexpr int kUsualTop = 21;
+
 // The cards-away lines, scanned from the game's top level down, each level with cards
 // overwriting all four lines.
-void WriteTextCardsAway(const std::string& key, ReferenceState& state) {
-  static const std::map<std::string, int> kTop = {
-      {"CrazyReno", 9},        {"DoubleBingo", 3},
-      {"DoubleHorizontal", 6}, {"DoublePostageStamp", 5},
-      {"FieldGoal", 7},        {"KiteWithTail", 3},
-      {"LargeDiamond", 5},     {"LargePictureFrameBingo", 13},
-      {"LasVegas", 3}};
-  const auto found = kTop.find(key);
-  const int top = found == kTop.end() ? 21 : found->second;
+void WriteTextCardsAway(int top, ReferenceState& state) {
   for (int level = top; level >= 1; --level) {
     if (state.cards_away[static_cast<std::size_t>(level)] > 0) {
       for (int i = 0; i < 4; ++i)
@@ -114,6 +108,10 @@ void Rank(ReferenceState& state, int from, int to) {
   }
 }
 
+// What a shape game does before it counts: nothing, a free-square cue on or off, or it covers
+// every centre and then cues on.
+enum class FirstStep { nothing, cue_on, cue_off, cover_then_cue_on };
+
 // The shape games: one list of combinations, the largest covered count per card.
 struct ShapeGame {
   std::vector<Squares> combinations;
@@ -123,8 +121,9 @@ struct ShapeGame {
   int farthest = 0;  // F
   bool a_when_positive = false;
   bool word_lines = false;
-  std::string first;  // "cover+on", "on", "off", ""
+  FirstStep first = FirstStep::nothing;
   bool keep_counts = true;
+  int top = kUsualTop;  // the cards-away scan's top level
   Squares cleared_squares;
   std::string b_label;  // block B's label of level F - 1, when it differs
 };
@@ -140,16 +139,17 @@ ShapeGame MakeShape(std::vector<Squares> combinations, int size, int cleared, in
   return game;
 }
 
-void RunShape(const std::string& key, const ShapeGame& game, ReferenceState& state) {
+void RunShape(const ShapeGame& game, ReferenceState& state) {
   const int k_count = static_cast<int>(game.combinations.size());
   SizeTables(state, game.keep_counts ? k_count : 1, 0, 0);
-  if (game.first == "cover+on") {
+  if (game.first == FirstStep::cover_then_cue_on) {
     for (int c = 1; c <= state.cards_in_play; ++c)
       state.covered[static_cast<std::size_t>(c)][13] = 1;
   }
   ClearLevels(state, game.cleared);
-  if (game.first == "on" || game.first == "cover+on") state.free_cues.emplace_back("on");
-  if (game.first == "off") state.free_cues.emplace_back("off");
+  if (game.first == FirstStep::cue_on || game.first == FirstStep::cover_then_cue_on)
+    state.free_cues.emplace_back("on");
+  if (game.first == FirstStep::cue_off) state.free_cues.emplace_back("off");
 
   for (int c = 1; c <= state.cards_in_play; ++c) {
     const auto& card = state.covered[static_cast<std::size_t>(c)];
@@ -208,7 +208,7 @@ void RunShape(const std::string& key, const ShapeGame& game, ReferenceState& sta
       state.text[4] = status_level_line(state, f - 1);
       state.text[5] = status_level_line(state, f);
     }
-    WriteTextCardsAway(key, state);
+    WriteTextCardsAway(game.top, state);
   }
 
   Rank(state, game.size, 0);
@@ -235,9 +235,9 @@ ShapeGame Fixed(Squares shape, int size, int cleared, int counted) {
 }
 
 ShapeGame Placement(std::vector<Squares> placements, int size, int cleared, int counted,
-                    std::string first) {
+                    FirstStep first) {
   ShapeGame game = MakeShape(std::move(placements), size, cleared, counted, counted);
-  game.first = std::move(first);
+  game.first = first;
   game.keep_counts = false;
   return game;
 }
@@ -251,126 +251,159 @@ Squares Block(int first_column, int columns, int first_row, int rows) {
   return squares;
 }
 
-ShapeGame ShapeGameFor(const std::string& key) {
-  if (key == "SingleBingo" || key == "SingleHardway") {
-    const auto lines =
-        key == "SingleBingo"
-            ? Lists({"B", "I", "N", "G", "O", "R1", "R2", "R3", "R4", "R5", "D1", "D2"})
-            : Lists({"B", "I", "G", "O", "R1", "R2", "R4", "R5"});
-    ShapeGame game = MakeShape(lines, 5, 5, 4, 0);
-    game.word_lines = true;
-    return game;
-  }
-  if (key == "OldFashionedB&O") return Fixed({1, 2, 3, 4, 5, 21, 22, 23, 24, 25}, 10, 10, 10);
-  if (key == "LetterX") return Fixed({1, 5, 7, 9, 17, 19, 21, 25}, 8, 10, 8);
-  if (key == "LargeCross") return Fixed({3, 8, 11, 12, 14, 15, 18, 23}, 8, 10, 8);
-  if (key == "FieldGoal") return Fixed({1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, 10, 10, 10);
-  if (key == "Lucky7") {
-    ShapeGame game = Fixed({1, 6, 11, 16, 21, 17, 13, 9, 5}, 9, 9, 9);
-    game.first = "cover+on";
-    return game;
-  }
-  if (key == "LargePictureFrameBingo") {
-    return Fixed({1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 6, 11, 16, 10, 15, 20}, 16, 16, 16);
-  }
-  if (key == "BlackoutBingo" || key == "OddEvenBlackoutBingo") {
-    Squares all;
-    for (int s = 1; s <= 25; ++s) all.push_back(s);
-    ShapeGame game = Fixed(all, 25, 24, 24);
-    game.a_when_positive = true;
-    return game;
-  }
-  if (key == "LargeDiamond") return Fixed({3, 7, 9, 11, 15, 17, 19, 23}, 8, 8, 8);
-  if (key == "SmallPictureFrame") return Fixed({7, 8, 9, 12, 14, 17, 18, 19}, 8, 8, 8);
-  if (key == "LayerCake") {
-    ShapeGame game = Fixed({1, 3, 5, 6, 8, 10, 11, 13, 15, 16, 18, 20, 21, 23, 25}, 15, 15, 15);
-    game.first = "on";
-    game.b_label = "Cards 14Away";
-    return game;
-  }
-  if (key == "LetterH") {
-    ShapeGame game = Placement({{1, 2, 3, 4, 5, 8, 13, 18, 21, 22, 23, 24, 25},
-                                {1, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 25}},
-                               13, 13, 12, "on");
-    game.cleared_squares = {7, 9, 17, 19};
-    game.b_label = "Cards 11Away";
-    return game;
-  }
-  if (key == "KiteWithTail") {
-    ShapeGame game = Placement({{1, 2, 6, 7, 19, 25},
-                                {1, 7, 19, 20, 24, 25},
-                                {4, 5, 9, 10, 17, 21},
-                                {5, 9, 16, 17, 21, 22}},
-                               6, 6, 6, "");
-    game.keep_counts = true;
-    return game;
-  }
-  if (key == "LetterT") {
-    ShapeGame game = Placement({{1, 2, 3, 4, 5, 8, 13, 18, 23},
-                                {1, 6, 11, 12, 13, 14, 15, 16, 21},
-                                {3, 8, 13, 18, 21, 22, 23, 24, 25},
-                                {5, 10, 11, 12, 13, 14, 15, 20, 25}},
-                               9, 9, 9, "on");
-    game.cleared_squares = {7, 9, 17, 19};
-    return game;
-  }
-  if (key == "LetterL") {
-    ShapeGame game = Placement({{1, 2, 3, 4, 5, 10, 15, 20, 25},
-                                {5, 10, 15, 20, 21, 22, 23, 24, 25},
-                                {1, 6, 11, 16, 21, 22, 23, 24, 25},
-                                {1, 2, 3, 4, 5, 6, 11, 16, 21}},
-                               9, 9, 9, "on");
-    game.cleared_squares = {7, 8, 9, 12, 13, 14, 17, 18, 19};
-    return game;
-  }
-  if (key == "Arrow") {
-    ShapeGame game = Placement({{5, 9, 13, 17, 21, 6, 11, 16, 22, 23, 24},
-                                {5, 9, 13, 17, 21, 2, 3, 4, 10, 15, 20},
-                                {1, 7, 13, 19, 25, 22, 23, 24, 10, 15, 20},
-                                {1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16}},
-                               11, 11, 11, "on");
-    game.cleared_squares = {8, 18, 12, 14};
-    return game;
-  }
-  if (key == "DoublePostageStamp") {
-    const Squares tl = {1, 2, 6, 7}, bl = {4, 5, 9, 10}, tr = {16, 17, 21, 22},
-                  br = {19, 20, 24, 25};
-    auto join = [](Squares a, const Squares& b) {
-      a.insert(a.end(), b.begin(), b.end());
-      return a;
-    };
-    return Placement(
-        {join(tl, bl), join(tl, tr), join(tl, br), join(bl, tr), join(bl, br), join(tr, br)}, 8, 8,
-        8, "off");
-  }
-  if (key == "NinePack") {
-    std::vector<Squares> blocks;
-    for (int row = 0; row < 3; ++row) {
-      for (int column = 0; column < 3; ++column) blocks.push_back(Block(column, 3, row, 3));
+ShapeGame ShapeGameFor(GameId id) {
+  switch (id) {
+    case GameId::single_bingo:
+    case GameId::single_hardway: {
+      const auto lines =
+          id == GameId::single_bingo
+              ? Lists({"B", "I", "N", "G", "O", "R1", "R2", "R3", "R4", "R5", "D1", "D2"})
+              : Lists({"B", "I", "G", "O", "R1", "R2", "R4", "R5"});
+      ShapeGame game = MakeShape(lines, 5, 5, 4, 0);
+      game.word_lines = true;
+      return game;
     }
-    return Placement(blocks, 9, 9, 9, "on");
-  }
-  if (key == "DoubleHorizontal") {
-    ShapeGame game = Placement(Lists({"R1+R2", "R1+R3", "R1+R4", "R1+R5", "R2+R3", "R2+R4", "R2+R5",
-                                      "R3+R4", "R3+R5", "R4+R5"}),
-                               10, 10, 9, "cover+on");
-    return game;
-  }
-  if (key == "SixPack") {
-    std::vector<Squares> blocks;
-    for (int row = 0; row < 4; ++row) {
-      for (int column = 0; column < 3; ++column) blocks.push_back(Block(column, 3, row, 2));
+    case GameId::old_fashioned_bo:
+      return Fixed({1, 2, 3, 4, 5, 21, 22, 23, 24, 25}, 10, 10, 10);
+    case GameId::letter_x:
+      return Fixed({1, 5, 7, 9, 17, 19, 21, 25}, 8, 10, 8);
+    case GameId::large_cross:
+      return Fixed({3, 8, 11, 12, 14, 15, 18, 23}, 8, 10, 8);
+    case GameId::field_goal: {
+      ShapeGame game = Fixed({1, 2, 3, 8, 14, 15, 18, 21, 22, 23}, 10, 10, 10);
+      game.top = 7;
+      return game;
     }
-    for (int column = 0; column < 4; ++column) {
-      for (int row = 0; row < 3; ++row) blocks.push_back(Block(column, 2, row, 3));
+    case GameId::lucky7: {
+      ShapeGame game = Fixed({1, 6, 11, 16, 21, 17, 13, 9, 5}, 9, 9, 9);
+      game.first = FirstStep::cover_then_cue_on;
+      return game;
     }
-    return Placement(blocks, 6, 8, 6, "on");
+    case GameId::large_picture_frame: {
+      ShapeGame game =
+          Fixed({1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 6, 11, 16, 10, 15, 20}, 16, 16, 16);
+      game.top = 13;
+      return game;
+    }
+    case GameId::blackout_bingo:
+    case GameId::odd_even_blackout_bingo: {
+      Squares all;
+      for (int s = 1; s <= 25; ++s) all.push_back(s);
+      ShapeGame game = Fixed(all, 25, 24, 24);
+      game.a_when_positive = true;
+      return game;
+    }
+    case GameId::large_diamond: {
+      ShapeGame game = Fixed({3, 7, 9, 11, 15, 17, 19, 23}, 8, 8, 8);
+      game.top = 5;
+      return game;
+    }
+    case GameId::small_picture_frame:
+      return Fixed({7, 8, 9, 12, 14, 17, 18, 19}, 8, 8, 8);
+    case GameId::layer_cake: {
+      ShapeGame game = Fixed({1, 3, 5, 6, 8, 10, 11, 13, 15, 16, 18, 20, 21, 23, 25}, 15, 15, 15);
+      game.first = FirstStep::cue_on;
+      game.b_label = "Cards 14Away";
+      return game;
+    }
+    case GameId::letter_h: {
+      ShapeGame game = Placement({{1, 2, 3, 4, 5, 8, 13, 18, 21, 22, 23, 24, 25},
+                                  {1, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 25}},
+                                 13, 13, 12, FirstStep::cue_on);
+      game.cleared_squares = {7, 9, 17, 19};
+      game.b_label = "Cards 11Away";
+      return game;
+    }
+    case GameId::kite_with_tail: {
+      ShapeGame game = Placement({{1, 2, 6, 7, 19, 25},
+                                  {1, 7, 19, 20, 24, 25},
+                                  {4, 5, 9, 10, 17, 21},
+                                  {5, 9, 16, 17, 21, 22}},
+                                 6, 6, 6, FirstStep::nothing);
+      game.keep_counts = true;
+      game.top = 3;
+      return game;
+    }
+    case GameId::letter_t: {
+      ShapeGame game = Placement({{1, 2, 3, 4, 5, 8, 13, 18, 23},
+                                  {1, 6, 11, 12, 13, 14, 15, 16, 21},
+                                  {3, 8, 13, 18, 21, 22, 23, 24, 25},
+                                  {5, 10, 11, 12, 13, 14, 15, 20, 25}},
+                                 9, 9, 9, FirstStep::cue_on);
+      game.cleared_squares = {7, 9, 17, 19};
+      return game;
+    }
+    case GameId::letter_l: {
+      ShapeGame game = Placement({{1, 2, 3, 4, 5, 10, 15, 20, 25},
+                                  {5, 10, 15, 20, 21, 22, 23, 24, 25},
+                                  {1, 6, 11, 16, 21, 22, 23, 24, 25},
+                                  {1, 2, 3, 4, 5, 6, 11, 16, 21}},
+                                 9, 9, 9, FirstStep::cue_on);
+      game.cleared_squares = {7, 8, 9, 12, 13, 14, 17, 18, 19};
+      return game;
+    }
+    case GameId::arrow: {
+      ShapeGame game = Placement({{5, 9, 13, 17, 21, 6, 11, 16, 22, 23, 24},
+                                  {5, 9, 13, 17, 21, 2, 3, 4, 10, 15, 20},
+                                  {1, 7, 13, 19, 25, 22, 23, 24, 10, 15, 20},
+                                  {1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16}},
+                                 11, 11, 11, FirstStep::cue_on);
+      game.cleared_squares = {8, 18, 12, 14};
+      return game;
+    }
+    case GameId::double_postage_stamp: {
+      const Squares tl = {1, 2, 6, 7}, bl = {4, 5, 9, 10}, tr = {16, 17, 21, 22},
+                    br = {19, 20, 24, 25};
+      auto join = [](Squares a, const Squares& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+      };
+      ShapeGame game = Placement(
+          {join(tl, bl), join(tl, tr), join(tl, br), join(bl, tr), join(bl, br), join(tr, br)}, 8,
+          8, 8, FirstStep::cue_off);
+      game.top = 5;
+      return game;
+    }
+    case GameId::nine_pack: {
+      std::vector<Squares> blocks;
+      for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) blocks.push_back(Block(column, 3, row, 3));
+      }
+      return Placement(blocks, 9, 9, 9, FirstStep::cue_on);
+    }
+    case GameId::double_horizontal: {
+      ShapeGame game = Placement(Lists({"R1+R2", "R1+R3", "R1+R4", "R1+R5", "R2+R3", "R2+R4",
+                                        "R2+R5", "R3+R4", "R3+R5", "R4+R5"}),
+                                 10, 10, 9, FirstStep::cover_then_cue_on);
+      game.top = 6;
+      return game;
+    }
+    case GameId::six_pack: {
+      std::vector<Squares> blocks;
+      for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) blocks.push_back(Block(column, 3, row, 2));
+      }
+      for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) blocks.push_back(Block(column, 2, row, 3));
+      }
+      return Placement(blocks, 6, 8, 6, FirstStep::cue_on);
+    }
+    case GameId::double_bingo:
+    case GameId::reno:
+    case GameId::las_vegas:
+    case GameId::crazy_reno:
+    case GameId::backward_forward:
+    case GameId::triple:
+      break;
   }
   return ShapeGame{};
 }
 
 // Double bingo and Reno.
-void RunDoubleBingo(const std::string& key, ReferenceState& state) {
+// Reno leaves out the combinations with the four corners.
+enum class Corners { counted, left_out };
+
+void RunDoubleBingo(Corners corners, int top, ReferenceState& state) {
   static const std::vector<std::string> kCombinations = Split(
       "D1+K, D2+K, B+K, O+K, R1+K, R5+K, D1+D2, B+D2, B+D1, B+R3, I+D1, I+D2, I+R3, N+R3, N+D1, "
       "N+D2, N+R1, N+R2, N+R4, N+R5, N+K, R3+K, G+D2, G+D1, G+R3, O+D2, O+D1, O+R3, R1+D1, R1+D2, "
@@ -394,7 +427,7 @@ void RunDoubleBingo(const std::string& key, ReferenceState& state) {
     for (int k = 1; k <= 70; ++k) {
       const std::string& parts = kCombinations[static_cast<std::size_t>(k - 1)];
       const bool with_corners = parts.find("+K") != std::string::npos;
-      if (with_corners && key == "Reno") continue;
+      if (with_corners && corners == Corners::left_out) continue;
       state.combination_count[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(c)] = Count(
           state.covered[static_cast<std::size_t>(c)], kSquares[static_cast<std::size_t>(k - 1)]);
     }
@@ -430,7 +463,7 @@ void RunDoubleBingo(const std::string& key, ReferenceState& state) {
     state.text[4] = status_level_line(state, 5);
     state.text[5] = status_level_line(state, 6);
   }
-  WriteTextCardsAway(key, state);
+  WriteTextCardsAway(top, state);
   Rank(state, 0, 10);
 }
 
@@ -490,7 +523,7 @@ void RunLasVegas(ReferenceState& state) {
     state.text[4] = status_level_line(state, 5);
     state.text[5] = status_level_line(state, 6);
   }
-  WriteTextCardsAway("LasVegas", state);
+  WriteTextCardsAway(3, state);
   Rank(state, 0, 8);
 }
 
@@ -537,7 +570,7 @@ std::vector<std::vector<std::string>> ThreeLineNumbering() {
   return triples;
 }
 
-void RunCrazyReno(const std::string& key, ReferenceState& state) {
+void RunCrazyReno(int top, ReferenceState& state) {
   // through[k][s]: combination k has one of its three lines through square s.
   static const std::vector<std::array<bool, 26>> kThrough = [] {
     std::vector<std::array<bool, 26>> through;
@@ -599,28 +632,36 @@ void RunCrazyReno(const std::string& key, ReferenceState& state) {
     state.text[4] = status_level_line(state, 11);
     state.text[5] = status_level_line(state, 12);
   }
-  WriteTextCardsAway(key, state);
+  WriteTextCardsAway(top, state);
   Rank(state, 0, 12);
 }
 
 }  // namespace
 
-bool RunReferenceAnalysis(const std::string& key, ReferenceState& state) {
-  if (key == "DoubleBingo" || key == "Reno") {
-    RunDoubleBingo(key, state);
-    return true;
+bool RunReferenceAnalysis(GameId game, ReferenceState& state) {
+  switch (game) {
+    case GameId::double_bingo:
+      RunDoubleBingo(Corners::counted, 3, state);
+      return true;
+    case GameId::reno:
+      RunDoubleBingo(Corners::left_out, kUsualTop, state);
+      return true;
+    case GameId::las_vegas:
+      RunLasVegas(state);
+      return true;
+    case GameId::crazy_reno:
+      RunCrazyReno(9, state);
+      return true;
+    case GameId::backward_forward:
+    case GameId::triple:
+      RunCrazyReno(kUsualTop, state);
+      return true;
+    default:
+      break;
   }
-  if (key == "LasVegas") {
-    RunLasVegas(state);
-    return true;
-  }
-  if (key == "CrazyReno" || key == "BackwardForward" || key == "Triple") {
-    RunCrazyReno(key, state);
-    return true;
-  }
-  const ShapeGame game = ShapeGameFor(key);
-  if (game.combinations.empty()) return false;
-  RunShape(key, game, state);
+  const ShapeGame shape_game = ShapeGameFor(game);
+  if (shape_game.combinations.empty()) return false;
+  RunShape(shape_game, state);
   return true;
 }
 

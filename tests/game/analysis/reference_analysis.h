@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/game_table.h"
+
 namespace callora::testing {
 
 // A plain evaluation of every game, written out one game at a time with what each one counts
@@ -30,7 +32,7 @@ struct ReferenceState {
   std::vector<std::vector<int>> group_away;         // [g][card]
 };
 
-// Runs the analysis that `game_key` selects on `state`. Returns false for an unknown key.
-bool RunReferenceAnalysis(const std::string& game_key, ReferenceState& state);
+// Runs the analysis of `game` on `state`. Returns false for a game it does not know.
+bool RunReferenceAnalysis(GameId game, ReferenceState& state);
 
 }  // namespace callora::testing
