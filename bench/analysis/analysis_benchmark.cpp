@@ -95,10 +95,10 @@ void DealAndCall(ProgramState& program, int cards, std::mt19937& random) {
       }
     }
   }
-  std::array<int, 75> draw{};
+  std::array<int, kNumbers> draw{};
   std::iota(draw.begin(), draw.end(), 1);
   std::shuffle(draw.begin(), draw.end(), random);
-  std::array<bool, 76> called{};
+  std::array<bool, kNumbers + 1> called{};
   for (int i = 0; i < kNumbersCalled; ++i)
     called[static_cast<std::size_t>(draw[static_cast<std::size_t>(i)])] = true;
   for (int card = 1; card <= cards; ++card) {

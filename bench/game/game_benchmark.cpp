@@ -174,7 +174,7 @@ void BM_Headless25000CardGame(benchmark::State& run) {
     loop.run_until_idle();
     while (board.Timer3->enabled()) loop.run_for(15);
     const BoardState& state = program.board_state();
-    for (calls = 0; calls < 75 && state.WinnerCount == 0; ++calls) {
+    for (calls = 0; calls < kNumbers && state.WinnerCount == 0; ++calls) {
       loop.post_click(*board.CompGenNo);
       loop.run_until_idle();
       loop.post_click(*board.BingoNumbers[state.ComputerNumber]);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/state/one_based.h"
+#include "game/state/squares.h"
 
 namespace callora {
 
@@ -13,7 +14,6 @@ namespace callora {
 // order; each distance keeps only its first ten cards, which is all the ranking can use.
 class TopCardRanking {
  public:
-  static constexpr int kSlots = 10;
   static constexpr int kMaxDistance = 25;
 
   explicit TopCardRanking(int ranked_distances) : ranked_distances_(ranked_distances) {}
@@ -22,18 +22,18 @@ class TopCardRanking {
     assert(follows_last_added(card));
     if (distance < 0 || distance > ranked_distances_) return;
     auto& count = counts_[static_cast<std::size_t>(distance)];
-    if (count < kSlots) cards_[static_cast<std::size_t>(distance)][count++] = card;
+    if (count < kShownSlots) cards_[static_cast<std::size_t>(distance)][count++] = card;
   }
 
   // Writes slots 1 to 10 of `top_cards` in ranking order, nearest first; a slot that no card
   // reaches keeps its value.
-  void write_to(OneBased<std::int16_t, kSlots>& top_cards) const {
+  void write_to(OneBased<std::int16_t, kShownSlots>& top_cards) const {
     int position = 1;
     for (int distance = 0; distance <= ranked_distances_; ++distance) {
       const auto level = static_cast<std::size_t>(distance);
       for (int i = 0; i < counts_[level]; ++i) {
         top_cards[position] = cards_[level][static_cast<std::size_t>(i)];
-        if (++position > kSlots) return;
+        if (++position > kShownSlots) return;
       }
     }
   }
@@ -51,7 +51,7 @@ class TopCardRanking {
 
   int ranked_distances_;
   std::array<int, kMaxDistance + 1> counts_{};
-  std::array<std::array<std::int16_t, kSlots>, kMaxDistance + 1> cards_{};
+  std::array<std::array<std::int16_t, kShownSlots>, kMaxDistance + 1> cards_{};
 };
 
 }  // namespace callora

@@ -121,7 +121,7 @@ void BoardForm::build_menus() {
 void BoardForm::build_number_board() {
   BingoNumbersBackColor = &add_panel(*this, "BingoNumbersBackColor", kNumberBoardBacking,
                                      {"", kButtonTextColor, 0xFFFFC0});
-  for (int number = 1; number <= 75; ++number) {
+  for (int number = 1; number <= kNumbers; ++number) {
     Panel3D& panel = add_panel(
         *this, "BingoNumbers" + std::to_string(number), number_panel_rect(number),
         {std::to_string(number), kButtonTextColor, column_color(column_of_number(number))});
@@ -171,7 +171,7 @@ void BoardForm::build_status_frame() {
 }
 
 void BoardForm::build_display_slots() {
-  for (int slot = 1; slot <= 10; ++slot) {
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
     const auto frame_index = static_cast<std::size_t>(slot - 1);
     Frame3D& frame = place(add_element<Frame3D>("BingoWord", slot - 1), slot_frame_rect(slot));
     frame.set_font(kBoardControlFont);

@@ -120,7 +120,7 @@ class BoardForm : public platform::forms::Form,
 
   // --- the number board ---
   Panel3D* BingoNumbersBackColor = nullptr;
-  OneBased<Panel3D*, 75> BingoNumbers;
+  OneBased<Panel3D*, kNumbers> BingoNumbers;
   Panel3D* Bingo_B = nullptr;
   Panel3D* Bingo_I = nullptr;
   Panel3D* Bingo_N = nullptr;
@@ -147,11 +147,11 @@ class BoardForm : public platform::forms::Form,
   TextBox* Text7 = nullptr;  // "Last # Called:"
 
   // --- the ten display slots ---
-  std::array<Frame3D*, 10> BingoWord{};                  // slot k is BingoWord[k - 1]
-  OneBased<OneBased<Panel3D*, kSquares>, 10> BingoCard;  // [slot][square]
-  std::array<Panel3D*, 50> BingoCaption1{};              // column headers, five per slot
-  std::array<Panel3D*, 10> PlayerNumber{};
-  std::array<Panel3D*, 10> Card{};
+  std::array<Frame3D*, kShownSlots> BingoWord{};                  // slot k is BingoWord[k - 1]
+  OneBased<OneBased<Panel3D*, kSquares>, kShownSlots> BingoCard;  // [slot][square]
+  std::array<Panel3D*, 50> BingoCaption1{};                       // column headers, five per slot
+  std::array<Panel3D*, kShownSlots> PlayerNumber{};
+  std::array<Panel3D*, kShownSlots> Card{};
 
   // --- the pattern preview ---
   Frame3D* Combinations = nullptr;

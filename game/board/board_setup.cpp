@@ -61,7 +61,7 @@ void BoardForm::Form_Load() {
 
   for (TextBox* box : {Text1, Text2, Text3, Text4, Text5}) box->set_back_color(0xFFFFFF);
 
-  for (int number = 1; number <= 75; ++number) board.UsedNumbers[number] = 0;
+  for (int number = 1; number <= kNumbers; ++number) board.UsedNumbers[number] = 0;
 
   for (int players = 1; players <= 100; ++players)
     NumberofPlayers->add_item(std::to_string(players));
@@ -72,7 +72,7 @@ void BoardForm::Form_Load() {
     Text1->set_text(std::string(game.rules));
     set_caption(board_caption(game));
     if (game.has_numbers_out_of_play()) {
-      for (int number = 1; number <= 75; ++number) {
+      for (int number = 1; number <= kNumbers; ++number) {
         if (game.is_out_of_play(number)) {
           board.UsedNumbers[number] = static_cast<std::int16_t>(number);
         }
@@ -90,7 +90,7 @@ void BoardForm::Form_Load() {
   }
 
   board.CardFontSize = 13;
-  for (int slot = 1; slot <= 10; ++slot) {
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
     for (int square = 1; square <= 25; ++square) {
       Panel3D* panel = BingoCard[slot][square];
       panel->set_font_size(13);
@@ -108,13 +108,13 @@ void BoardForm::Form_Load() {
 }
 
 void BoardForm::TurnOffBingoObjects(const GameRow& game) {
-  for (int number = 1; number <= 75; ++number) {
+  for (int number = 1; number <= kNumbers; ++number) {
     if (game.is_out_of_play(number)) BingoNumbers[number]->set_visible(false);
   }
 }
 
 void BoardForm::TurnOffBingoObjects() {
-  for (int number = 1; number <= 75; ++number) {
+  for (int number = 1; number <= kNumbers; ++number) {
     BingoNumbers[number]->set_visible(false);
   }
   Frame2->set_visible(false);
@@ -142,7 +142,7 @@ void BoardForm::TurnOffFree() {
 }
 
 void BoardForm::colour_centres(Color fore, Color back) {
-  for (int slot = 1; slot <= 10; ++slot) {
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
     Panel3D* centre = BingoCard[slot][kCentreSquare];
     centre->set_back_color(back);
     centre->set_fore_color(fore);
@@ -151,7 +151,7 @@ void BoardForm::colour_centres(Color fore, Color back) {
 
 void BoardForm::End_Form_Click() {
   BoardState& board = state();
-  for (int number = 1; number <= 75; ++number) board.UsedNumbers[number] = 0;
+  for (int number = 1; number <= kNumbers; ++number) board.UsedNumbers[number] = 0;
   unload();
 }
 

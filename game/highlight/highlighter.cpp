@@ -5,12 +5,6 @@
 #include "game/highlight/win_squares.h"
 
 namespace callora {
-namespace {
-
-constexpr int kDisplaySlots = 10;
-
-}  // namespace
-
 Highlighter::Highlighter(const ProgramState& program, const BoardState& board, SlotSurface& slots)
     : program_(program), board_(board), slots_(slots) {}
 
@@ -22,7 +16,7 @@ std::optional<SquareMask> Highlighter::covered_on_slot(int slot) const {
 
 void Highlighter::PaintHighlightSquares(int slot, SquareMask squares) {
   for (int square = 1; square <= kSquares; ++square) {
-    if ((squares & square_bit(square)) != 0) {
+    if (has_square(squares, square)) {
       slots_.set_square_colors(slot, square, kHighlightForeColor, kHighlightBackColor);
     }
   }
@@ -37,7 +31,7 @@ bool Highlighter::highlight_slot(int slot, const Evaluation& evaluate) {
 
 // Slots 1 to `WinnerCount`, read once, and never beyond the last display slot.
 void Highlighter::highlight_winner_slots(const Evaluation& evaluate) {
-  const int last_slot = std::min<int>(board_.WinnerCount, kDisplaySlots);
+  const int last_slot = std::min<int>(board_.WinnerCount, kShownSlots);
   for (int slot = 1; slot <= last_slot; ++slot) {
     if (!highlight_slot(slot, evaluate)) return;
   }

@@ -20,7 +20,7 @@ void BoardPlay::wire_handlers() {
   board_.NumberofPlayers->on_click = [this] { numberofplayers_Click(); };
   board_.Timer3->on_tick = [this] { Timer3_Timer(); };
   board_.CompGenNo->on_click = [this] { CompGenNo_Click(); };
-  for (int number = 1; number <= 75; ++number) {
+  for (int number = 1; number <= kNumbers; ++number) {
     board_.BingoNumbers[number]->on_click = [this, number] { BingoNumbers_Click(number); };
   }
   board_.WildNumber->on_click = [this] { WildNumber_Click(); };

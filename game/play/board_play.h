@@ -65,26 +65,35 @@ class BoardPlay : public BoardPart {
   void deal_batch();
   void arm_next_step_after_generation();
   void show_first_cards();
-  void write_slot_owners(bool from_top_cards);
+  // Which cards the slots' "Card" and "Player" panels name: cards 1 to 10 as dealt, or the
+  // ranked `TopCards`.
+  enum class SlotCards { dealt, top_cards };
+  void write_slot_owners(SlotCards cards);
   void show_drawn_number();
 
   // The two repaints share their steps; the small picture frame's writes only the inner
   // block of each slot and announces a win without totals or highlighting.
-  void Repaint(bool small_picture_frame);
+  void Repaint(GameRepaint repaint);
   void paint_slot_squares(int slot, int card, SquareMask painted);
   // The 16 squares around a slot's inner block, from the same card, in the uncovered colours.
   void write_outer_squares(int slot, int card);
-  void cover_shown_centres(bool covered);
-  void announce_win(bool small_picture_frame);
+  enum class CentreMark { covered, uncovered };
+  // Covers or uncovers square 13 of the cards shown in the slots.
+  void mark_shown_centres(CentreMark mark);
+  void announce_win(GameRepaint repaint);
   void show_winner_frames();
   void highlight_winners();
   void hand_back_board();
 
   void draw_odd_even_wild();
   void draw_front_or_back_wild();
-  void draw_last_digit_wild(bool two_digits);
+  // One wild last digit, or two (`WildDraw::last_digit` or `two_last_digits`).
+  void draw_last_digit_wild(WildDraw wild);
   void take_out_of_play(const NumberSet& wild);
-  void finish_wild_draw(bool repaint);
+  // Whether the end of a wild draw repaints the cards (and gives the arrow pointer back), or
+  // the draw has repainted them already.
+  enum class WildRepaint { done, now };
+  void finish_wild_draw(WildRepaint repaint);
 
   bool is_card_in_tables(int card) const;
 

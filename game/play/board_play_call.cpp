@@ -8,7 +8,7 @@ namespace callora {
 using platform::forms::MousePointer;
 
 void BoardPlay::BingoNumbers_Click(int number) {
-  if (number < 1 || number > 75) return;
+  if (number < 1 || number > kNumbers) return;
   board_.set_mouse_pointer(MousePointer::hourglass);
   board_.BingoNumbers[number]->set_visible(false);
   state_.CalledNumber = static_cast<std::int16_t>(number);

@@ -34,7 +34,7 @@ void foresee_square_looks(BoardForm& board) {
     for (const bool centre : {false, true}) {
       if (centre && column != column_of(kCentreSquare)) continue;
       platform::forms::ForeseenLooks foreseen;
-      for (int slot = 1; slot <= 10; ++slot) {
+      for (int slot = 1; slot <= kShownSlots; ++slot) {
         for (int row = 0; row < 5; ++row) {
           const int square = square_at(column, row);
           if ((square == kCentreSquare) == centre)
@@ -131,7 +131,7 @@ void BoardPlay::Timer3_Timer() {
     board_.Timer1->set_enabled(true);
     show_first_cards();
   }
-  write_slot_owners(false);
+  write_slot_owners(SlotCards::dealt);
 }
 
 void BoardPlay::deal_batch() {
@@ -170,7 +170,7 @@ void BoardPlay::arm_next_step_after_generation() {
 }
 
 void BoardPlay::show_first_cards() {
-  for (int slot = 1; slot <= 10; ++slot) {
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
     if (!is_card_in_tables(slot)) continue;
     for (int square = 1; square <= kSquares; ++square) {
       BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
@@ -181,8 +181,9 @@ void BoardPlay::show_first_cards() {
   }
 }
 
-void BoardPlay::write_slot_owners(bool from_top_cards) {
-  for (int slot = 1; slot <= 10; ++slot) {
+void BoardPlay::write_slot_owners(SlotCards cards) {
+  const bool from_top_cards = cards == SlotCards::top_cards;
+  for (int slot = 1; slot <= kShownSlots; ++slot) {
     const int card = from_top_cards ? state_.TopCards[slot] : slot;
     const auto index = static_cast<std::size_t>(slot - 1);
     const int owner = owner_of_card(card, state_.PlayersInPlay);

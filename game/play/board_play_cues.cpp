@@ -72,7 +72,7 @@ void BoardPlay::choose_card_font_size(int points) {
 
 void BoardPlay::ChangeBingoCardFont() {
   for (int square = 1; square <= kSquares; ++square) {
-    for (int slot = 1; slot <= 10; ++slot) {
+    for (int slot = 1; slot <= kShownSlots; ++slot) {
       board_.BingoCard[slot][square]->set_font_size(state_.CardFontSize);
     }
   }

@@ -34,7 +34,7 @@ void BoardPlay::show_drawn_number() {
 }
 
 void BoardPlay::TurnOnBingoNumbers() {
-  if (state_.ComputerNumber < 1 || state_.ComputerNumber > 75) return;
+  if (state_.ComputerNumber < 1 || state_.ComputerNumber > kNumbers) return;
   BoardForm::Panel3D* panel = board_.BingoNumbers[state_.ComputerNumber];
   panel->set_enabled(true);
   panel->set_back_color(kDrawnNumberBackColor);

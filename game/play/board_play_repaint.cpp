@@ -12,25 +12,20 @@ namespace callora {
 
 using platform::forms::MousePointer;
 
-namespace {
-
-constexpr int kShownSlots = 10;
-
-}  // namespace
-
 void BoardPlay::PrintToScreen() {
-  Repaint(false);
+  Repaint(GameRepaint::whole_card);
 }
 
 void BoardPlay::PrintToScreenSmallPictureFrame() {
-  Repaint(true);
+  Repaint(GameRepaint::small_picture_frame);
 }
 
-void BoardPlay::Repaint(bool small_picture_frame) {
+void BoardPlay::Repaint(GameRepaint repaint) {
+  const bool small_picture_frame = repaint == GameRepaint::small_picture_frame;
   const bool win = state_.WinnerCount > 0;
   if (win) board_.bingosound.Play();
 
-  write_slot_owners(true);
+  write_slot_owners(SlotCards::top_cards);
   board_.ShowGeneratedNumber->set_caption("?");
   board_.NumbersCalled->set_caption(with_number("#'s Called:", state_.NumbersCalledCount));
   board_.Text7->set_text("Last # Called:   " + state_.CalledLetter + " " +
@@ -47,7 +42,7 @@ void BoardPlay::Repaint(bool small_picture_frame) {
   }
 
   const bool cover_centres = program_.game().covers_shown_centres_while_painting;
-  if (cover_centres) cover_shown_centres(true);
+  if (cover_centres) mark_shown_centres(CentreMark::covered);
   const SquareMask painted = small_picture_frame ? kInnerBlock : kAllSquares;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
     paint_slot_squares(slot, state_.TopCards[slot], painted);
@@ -58,10 +53,10 @@ void BoardPlay::Repaint(bool small_picture_frame) {
       write_outer_squares(slot, state_.TopCards[slot]);
     }
   }
-  if (cover_centres) cover_shown_centres(false);
+  if (cover_centres) mark_shown_centres(CentreMark::uncovered);
 
   if (win) {
-    announce_win(small_picture_frame);
+    announce_win(repaint);
   } else {
     board_.sound().beep();
   }
@@ -72,7 +67,7 @@ void BoardPlay::paint_slot_squares(int slot, int card, SquareMask painted) {
   if (!is_card_in_tables(card)) return;  // a card outside the tables has nothing to show
   const CardTables& cards = program_.Cards;
   for (int square = 1; square <= kSquares; ++square) {
-    if ((painted & square_bit(square)) == 0) continue;
+    if (!has_square(painted, square)) continue;
     BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
     panel->set_caption(std::to_string(cards.number(square, card)));
     const bool covered = cards.covered(square, card) == 1;
@@ -89,7 +84,7 @@ void BoardPlay::paint_slot_squares(int slot, int card, SquareMask painted) {
 void BoardPlay::write_outer_squares(int slot, int card) {
   if (!is_card_in_tables(card)) return;
   for (int square = 1; square <= kSquares; ++square) {
-    if ((kInnerBlock & square_bit(square)) != 0) continue;
+    if (has_square(kInnerBlock, square)) continue;
     BoardForm::Panel3D* panel = board_.BingoCard[slot][square];
     panel->set_caption(std::to_string(program_.Cards.number(square, card)));
     panel->set_back_color(kUncoveredBackColor);
@@ -97,19 +92,20 @@ void BoardPlay::write_outer_squares(int slot, int card) {
   }
 }
 
-void BoardPlay::cover_shown_centres(bool covered) {
+void BoardPlay::mark_shown_centres(CentreMark mark) {
+  const bool covered = mark == CentreMark::covered;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
     const int card = state_.TopCards[slot];
     if (is_card_in_tables(card)) program_.Cards.set_covered(kCentreSquare, card, covered);
   }
 }
 
-void BoardPlay::announce_win(bool small_picture_frame) {
-  for (int number = 1; number <= 75; ++number) {
+void BoardPlay::announce_win(GameRepaint repaint) {
+  for (int number = 1; number <= kNumbers; ++number) {
     state_.UsedNumbers[number] = 0;
   }
   board_.TurnOffBingoObjects();
-  if (small_picture_frame) {
+  if (repaint == GameRepaint::small_picture_frame) {
     show_winner_frames();
     return;
   }
@@ -120,7 +116,8 @@ void BoardPlay::announce_win(bool small_picture_frame) {
   board_.TotalNumbersCalledEnd->set_visible(true);
   board_.LastNumberCalled->set_visible(true);
   show_winner_frames();
-  if (program_.game().covers_shown_centres_before_highlight) cover_shown_centres(true);
+  if (program_.game().covers_shown_centres_before_highlight)
+    mark_shown_centres(CentreMark::covered);
   highlight_winners();
 }
 

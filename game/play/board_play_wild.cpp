@@ -41,10 +41,8 @@ void BoardPlay::WildNumber_Click() {
       draw_front_or_back_wild();
       break;
     case WildDraw::last_digit:
-      draw_last_digit_wild(false);
-      break;
     case WildDraw::two_last_digits:
-      draw_last_digit_wild(true);
+      draw_last_digit_wild(wild);
       break;
   }
 }
@@ -55,14 +53,14 @@ void BoardPlay::draw_odd_even_wild() {
   wild_text_ = even ? "EVEN" : "ODD";
   board_.WildNumber->set_font_size(kWildCaptionFontSize);
   board_.WildNumber->set_caption(wild_text_ + " Wild");
-  const NumberSet wild = odd_even_wild_numbers(even);
+  const NumberSet wild = odd_even_wild_numbers(even ? Parity::even : Parity::odd);
   take_out_of_play(wild);
   state_.NumbersCalledCount = static_cast<std::int16_t>(wild.count());
   cover_wild_numbers(program_.Cards, wild);
   cover_centres(program_.Cards);
   analyses_.AnalyzeBlackOutBingo();
   PrintToScreen();
-  finish_wild_draw(false);
+  finish_wild_draw(WildRepaint::done);
 }
 
 void BoardPlay::draw_front_or_back_wild() {
@@ -75,10 +73,11 @@ void BoardPlay::draw_front_or_back_wild() {
   take_out_of_play(wild);
   cover_wild_numbers(program_.Cards, wild);
   analyses_.AnalyzeCrazyReno();
-  finish_wild_draw(true);
+  finish_wild_draw(WildRepaint::now);
 }
 
-void BoardPlay::draw_last_digit_wild(bool two_digits) {
+void BoardPlay::draw_last_digit_wild(WildDraw wild_draw) {
+  const bool two_digits = wild_draw == WildDraw::two_last_digits;
   platform::random::RandomSource& random = board_.random();
   int first_digit = kNoFirstDigit;
   std::string first_text;
@@ -104,27 +103,27 @@ void BoardPlay::draw_last_digit_wild(bool two_digits) {
   } else {
     analyses_.AnalyzeDoubleBingo();
   }
-  finish_wild_draw(true);
+  finish_wild_draw(WildRepaint::now);
 }
 
 void BoardPlay::take_out_of_play(const NumberSet& wild) {
-  for (int number = 1; number <= 75; ++number) {
+  for (int number = 1; number <= kNumbers; ++number) {
     if (!wild.test(static_cast<std::size_t>(number))) continue;
     board_.BingoNumbers[number]->set_visible(false);
     state_.UsedNumbers[number] = static_cast<std::int16_t>(number);
   }
 }
 
-void BoardPlay::finish_wild_draw(bool repaint) {
+void BoardPlay::finish_wild_draw(WildRepaint repaint) {
   board_.ClickComputerNumberSound.Play();
   board_.loop().pause(kClickComputerNumberPauseMs);
-  if (repaint) PrintToScreen();
+  if (repaint == WildRepaint::now) PrintToScreen();
   board_.Timer3->set_enabled(false);
   board_.WildNumber->set_enabled(false);
   board_.CompGenNo->set_enabled(true);
   state_.WildNumberBlink = 5;
   state_.CompGenNoBlink = 1;
-  if (repaint) board_.set_mouse_pointer(MousePointer::arrow);
+  if (repaint == WildRepaint::now) board_.set_mouse_pointer(MousePointer::arrow);
   board_.Timer2->set_enabled(true);
 }
 

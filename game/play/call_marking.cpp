@@ -61,7 +61,7 @@ const CallMarking& call_marking_for(GameMarking marking) {
 }
 
 void mark_called_number(CardTables& cards, int number, const CallMarking& marking) {
-  if (number < 1 || number > 75) return;
+  if (number < 1 || number > kNumbers) return;
   const int column = column_of_number(number);
   const SquareMask looked_at = marking.compared & column_squares(column);
   const int first_square = square_at(column, 0);
@@ -71,7 +71,7 @@ void mark_called_number(CardTables& cards, int number, const CallMarking& markin
     const CardTables::CardRow& numbers = cards.numbers_of(card);
     SquareMask hits = 0;
     for (int square = first_square; square < first_square + 5; ++square) {
-      if ((looked_at & square_bit(square)) != 0 && numbers[square] == number) {
+      if (has_square(looked_at, square) && numbers[square] == number) {
         hits |= square_bit(square);
       }
     }

@@ -7,10 +7,12 @@
 namespace callora {
 
 // A set of numbers 1 to 75: bit n stands for number n, bit 0 is unused.
-using NumberSet = std::bitset<76>;
+using NumberSet = std::bitset<kNumbers + 1>;
+
+enum class Parity { odd, even };
 
 // "ODD" gives 1, 3, ..., 75 (38 numbers); "EVEN" gives 2, 4, ..., 74 (37 numbers).
-NumberSet odd_even_wild_numbers(bool even);
+NumberSet odd_even_wild_numbers(Parity parity);
 // Every number 1 to 75 whose last digit or tens digit is `digit` (1 to 6).
 NumberSet front_or_back_wild_numbers(int digit);
 // Every number 1 to 75 whose last digit is `digit` (0 to 9); other values give no number.

@@ -83,7 +83,7 @@ void Preview::PaintPreview(SquareMask shape) {
     squares_.set_preview_square_back_color(square, kPreviewOffColor);
   }
   for (int square = 1; square <= kSquares; ++square) {
-    if ((shape & square_bit(square)) != 0) {
+    if (has_square(shape, square)) {
       squares_.set_preview_square_back_color(square, kPreviewOnColor);
     }
   }
@@ -166,9 +166,8 @@ void Preview::SixPackCombination() {
 
 void Preview::DoubleBingoCombination() {
   PaintPreview(preview::DoubleBingoPreviewShape(board_.PatternStep));
-  const bool two_lines_only = program_.game().preview == GamePreview::reno;
   board_.PatternStep =
-      as_counter(preview::DoubleBingoPreviewNext(board_.PatternStep, two_lines_only));
+      as_counter(preview::DoubleBingoPreviewNext(board_.PatternStep, program_.game().preview));
 }
 
 void Preview::LasVegasCombination() {

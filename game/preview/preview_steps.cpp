@@ -44,8 +44,8 @@ SquareMask DoubleBingoPreviewShape(int step) {
   return shape_at(kDoubleLineShapes, step);
 }
 
-int DoubleBingoPreviewNext(int step, bool reno) {
-  return next_in_cycle(step, kDoubleLineSteps, reno ? kFirstRenoStep : 1);
+int DoubleBingoPreviewNext(int step, GamePreview preview) {
+  return next_in_cycle(step, kDoubleLineSteps, preview == GamePreview::reno ? kFirstRenoStep : 1);
 }
 
 SquareMask LasVegasPreviewShape(int step, int stamp) {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "game/preview/preview_shapes.h"
+#include "game/state/game_table.h"
 
 // The logic of every preview: the shape that a step shows and the step that follows. Pure
 // functions of the step counters; a step outside a cycle shows the empty shape, and the next
@@ -17,9 +18,10 @@ using SteppingPreview = std::span<const SquareMask>;
 SquareMask SteppingPreviewShape(SteppingPreview preview, int step);
 int SteppingPreviewNext(SteppingPreview preview, int step);
 
-// Steps 1 to 78 of the double-line table; "Reno" cycles through steps 13 to 78 only.
+// Steps 1 to 78 of the double-line table; Reno's preview (`GamePreview::reno`) cycles through
+// steps 13 to 78 only.
 SquareMask DoubleBingoPreviewShape(int step);
-int DoubleBingoPreviewNext(int step, bool reno);
+int DoubleBingoPreviewNext(int step, GamePreview preview);
 
 // The corner stamp `stamp` (1 to 4) with line `step` (1 to 12; 0 adds no line).
 struct LasVegasStep {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/state/one_based.h"
+#include "game/state/squares.h"
 
 namespace callora {
 
@@ -16,11 +17,11 @@ struct BoardState {
 
   // Results of the last analysis.
   std::int16_t WinnerCount = 0;
-  OneBased<std::int16_t, 24> CardsAway;  // levels 1..24, cleared by each board's set-up
-  OneBased<std::int16_t, 10> TopCards;   // display slots 1..10
+  OneBased<std::int16_t, 24> CardsAway;          // levels 1..24, cleared by each board's set-up
+  OneBased<std::int16_t, kShownSlots> TopCards;  // display slots 1..10
 
   // Calling.
-  OneBased<std::int16_t, 75> UsedNumbers;  // numbers 1..75: n once called or out of play
+  OneBased<std::int16_t, kNumbers> UsedNumbers;  // numbers 1..75: n once called or out of play
   std::int16_t NumbersCalledCount = 0;
   std::int16_t ComputerNumber = 0;  // the last number drawn
   std::string CalledLetter;         // its column letter

@@ -46,7 +46,7 @@ class CardTables {
 
   // `CardCovered`(s, c): 1 for a covered square, 0 otherwise.
   std::int16_t covered(int square, int card) const {
-    return (covered_[card] & square_bit(square)) != 0 ? 1 : 0;
+    return has_square(covered_[card], square) ? 1 : 0;
   }
   void set_covered(int square, int card, bool covered) {
     if (covered) {

@@ -14,10 +14,19 @@ constexpr int kSquares = 25;
 constexpr int kCentreSquare = 13;
 constexpr SquareMask kAllSquares = (1u << kSquares) - 1;
 
+// The numbers called are 1 to 75; the board shows ten cards, in slots 1 to 10.
+constexpr int kNumbers = 75;
+constexpr int kShownSlots = 10;
+
 // `square` is 1 to 25; a debug build stops on any other.
 constexpr SquareMask square_bit(int square) {
   assert(square >= 1 && square <= kSquares);
   return 1u << (square - 1);
+}
+
+// Whether `square` is one of `mask`'s squares.
+constexpr bool has_square(SquareMask mask, int square) {
+  return (mask & square_bit(square)) != 0;
 }
 
 // Columns count from 0 = B to 4 = O, rows from 0 = top to 4 = bottom.

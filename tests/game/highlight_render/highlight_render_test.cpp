@@ -93,7 +93,7 @@ TEST_P(HighlightRenderTest, WinningShapesShowWhiteOnBlack) {
   for (const int slot : {1, render.winners}) {
     ASSERT_TRUE(board.BingoCard[slot][1]->shown()) << "slot " << slot;
     for (int square = 1; square <= kSquares; ++square) {
-      if ((render.highlighted & square_bit(square)) == 0) continue;
+      if (!has_square(render.highlighted, square)) continue;
       EXPECT_EQ(RenderedSquare(board, image, slot, square), to_qcolor(kBlack))
           << "slot " << slot << " square " << square;
     }

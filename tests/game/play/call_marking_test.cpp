@@ -195,7 +195,7 @@ TEST_P(PatternMarking, ANumberOffThePatternStaysUncovered) {
   const CallMarking& marking = this->marking();
   CardTables cards = ThreeShiftedCards();
   for (int square = 1; square <= kSquares; ++square) {
-    if ((marking.compared & square_bit(square)) != 0) continue;
+    if (has_square(marking.compared, square)) continue;
     MarkWithCardsInPlay(cards, 1, cards.number(square, 1), marking);
     EXPECT_EQ(cards.covered(square, 1), square == kCentreSquare && game.covers_centre ? 1 : 0)
         << "square " << square;

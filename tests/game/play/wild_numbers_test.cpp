@@ -16,8 +16,8 @@ std::vector<int> Members(const NumberSet& set) {
 }
 
 TEST(OddEvenWildNumbers, EvenGives37AndOddGives38) {
-  const NumberSet even = odd_even_wild_numbers(true);
-  const NumberSet odd = odd_even_wild_numbers(false);
+  const NumberSet even = odd_even_wild_numbers(Parity::even);
+  const NumberSet odd = odd_even_wild_numbers(Parity::odd);
   EXPECT_EQ(even.count(), 37u);
   EXPECT_EQ(odd.count(), 38u);
   EXPECT_TRUE(even.test(2) && even.test(74) && !even.test(75) && !even.test(0));

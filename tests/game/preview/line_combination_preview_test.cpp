@@ -76,11 +76,11 @@ TEST(DoubleBingoPreviewTest, TableSizesFollowFromTheLines) {
 }
 
 TEST(DoubleBingoPreviewTest, NextStepWraps) {
-  EXPECT_EQ(preview::DoubleBingoPreviewNext(0, false), 1);
-  EXPECT_EQ(preview::DoubleBingoPreviewNext(78, false), 1);
-  EXPECT_EQ(preview::DoubleBingoPreviewNext(78, true), 13);
-  EXPECT_EQ(preview::DoubleBingoPreviewNext(12, true), 13);
-  EXPECT_EQ(preview::DoubleBingoPreviewNext(200, true), 13);
+  EXPECT_EQ(preview::DoubleBingoPreviewNext(0, GamePreview::double_bingo), 1);
+  EXPECT_EQ(preview::DoubleBingoPreviewNext(78, GamePreview::double_bingo), 1);
+  EXPECT_EQ(preview::DoubleBingoPreviewNext(78, GamePreview::reno), 13);
+  EXPECT_EQ(preview::DoubleBingoPreviewNext(12, GamePreview::reno), 13);
+  EXPECT_EQ(preview::DoubleBingoPreviewNext(200, GamePreview::reno), 13);
 }
 
 TEST(LasVegasPreviewTest, StampAloneThenEveryStampWithEveryLine) {
