@@ -13,11 +13,23 @@ namespace callora {
 // name what the row chooses; each layer above maps them to its procedures in one place
 // (`analysis_rules`, `call_marking_for`, `Preview::preview_for`).
 //
-// A new game made of existing shapes is its `GameId` case, its row here and its panel in the
-// menu's grid (game/menu/menu_panels.h; the build stops until every game has exactly one). A
-// game with a new shape also adds, for each part that is new, an enum value here and its entry
-// in the layer that maps it: an analysis (its settings in game/analysis/analysis_table.cpp and
-// its procedure in `Analyses`), a preview, a marking, a highlighting.
+// Every place a new game touches, each of which stops the build or fails a test by the game's
+// name until it is filled in:
+// - its `GameId` case and its row here;
+// - its panel in the menu's grid, game/menu/menu_panels.h (the build stops until every game has
+//   exactly one, inside the menu's design area and over no other panel);
+// - a game with a new shape: the shape, once, in game/state/game_shapes.h, and for each part
+//   that is new an enum value here and its entry in the layer that maps it: an analysis (its
+//   settings in game/analysis/analysis_table.cpp and its procedure in `Analyses`), a preview
+//   (game/preview/preview_shapes.h), a marking (game/play/call_marking.cpp), a highlighting;
+// - the tests' expectations: its analysis in the independent reference,
+//   tests/game/analysis/reference_analysis.cpp (the test build stops); its preview's group in
+//   `kGamesBySamePictures`, tests/game/preview/preview_table_test.cpp; with a marking of its
+//   own, its case in `kPatternCases`, tests/game/play/call_marking_test.cpp;
+// - the benchmark row with its recorded checksum in `kGames`, bench/analysis/analysis_benchmark.cpp
+//   (the benchmark reports an error for a game without one).
+// The suites that walk the table (set-up, menu, preview, analysis cross-check, the fuzzers) run
+// the new game without further changes.
 
 // The games, in key order: the code that names one game (the menu's panels, the tests'
 // expectations) names it here, so a game that is not in the table cannot be named.
