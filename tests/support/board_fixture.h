@@ -31,6 +31,8 @@ class DestroyedFlag : public BoardPart {
 struct BoardFixture {
   BoardFixture() { register_embedded_clips(sound); }
 
+  BoardForm& open(GameId game) { return open(std::string(game_row(game).key)); }
+  // A key as the menu records it; tests of keys that name no game use this one.
   BoardForm& open(const std::string& key) {
     program.GameKey = key;
     boards.show_board();

@@ -92,6 +92,8 @@ struct BasicPlayFixture {
     });
   }
 
+  BoardForm& open(GameId game) { return open(std::string(game_row(game).key)); }
+  // A key as the menu records it; tests of keys that name no game use this one.
   BoardForm& open(const std::string& key) {
     program.GameKey = key;
     boards.show_board();
@@ -122,6 +124,9 @@ struct BasicPlayFixture {
   }
   // Opens the board for `key` and goes through the choice of cards and players (list entries)
   // and the whole generation.
+  BoardForm& deal(GameId game, int cards_entry, int players_entry) {
+    return deal(std::string(game_row(game).key), cards_entry, players_entry);
+  }
   BoardForm& deal(const std::string& key, int cards_entry, int players_entry) {
     BoardForm& form = open(key);
     click(*form.NumberCards);

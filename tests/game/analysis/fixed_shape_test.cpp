@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(FixedShapeAnalysis, Lucky7CoversEveryCentreInPlayAndColoursTheShownOnes) {
-  AnalysisBench bench("Lucky7", 100);
+  AnalysisBench bench(GameId::lucky7, 100);
   bench.analyses.AnalyzeLucky7();
   for (int card = 1; card <= 100; ++card) EXPECT_EQ(bench.program.Cards.covered(13, card), 1);
   EXPECT_EQ(bench.program.Cards.covered(13, 101), 0);

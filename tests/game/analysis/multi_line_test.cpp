@@ -248,7 +248,7 @@ TEST(DoubleBingoFill, RenoLeavesTheCornerCombinationsEmpty) {
 }
 
 TEST(LasVegasTables, GroupsKeepTheirBestAndTheSquaresStillNeeded) {
-  AnalysisBench bench("LasVegas", 100);
+  AnalysisBench bench(GameId::las_vegas, 100);
   bench.cover(1, {1, 2, 3, 4, 5, 13});
   bench.analyses.AnalyzeLasVegas();
   ASSERT_EQ(bench.analyses.combination_rows(), 48);

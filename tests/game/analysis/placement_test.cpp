@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClearingCase>& info) { return info.param.game_key; });
 
 TEST(PlacementAnalysis, KiteKeepsItsFourPlacementCounts) {
-  AnalysisBench bench("KiteWithTail", 100);
+  AnalysisBench bench(GameId::kite_with_tail, 100);
   bench.cover(1, {1, 7, 19, 25});
   bench.analyses.AnalyzeKiteWithTail();
   ASSERT_EQ(bench.analyses.combination_rows(), 4);
@@ -204,13 +204,13 @@ TEST(PlacementAnalysis, KiteKeepsItsFourPlacementCounts) {
 }
 
 TEST(PlacementAnalysis, DoublePostageStampColoursTheCentreUncovered) {
-  AnalysisBench bench("DoublePostageStamp", 100);
+  AnalysisBench bench(GameId::double_postage_stamp, 100);
   bench.analyses.AnalyzeDoublePostageStamp();
   EXPECT_EQ(bench.surface.free_cues, std::vector<std::string>{"off"});
 }
 
 TEST(PlacementAnalysis, DoubleHorizontalCoversEveryCentreInPlay) {
-  AnalysisBench bench("DoubleHorizontal", 100);
+  AnalysisBench bench(GameId::double_horizontal, 100);
   bench.analyses.AnalyzeDoubleHorizontal();
   for (int card = 1; card <= 100; ++card) EXPECT_EQ(bench.program.Cards.covered(13, card), 1);
   EXPECT_EQ(bench.program.Cards.covered(13, 101), 0);

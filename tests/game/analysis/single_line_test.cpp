@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(SingleLineAnalysis, KeepsEveryLineCountOfEveryCard) {
-  AnalysisBench bench("SingleBingo", 100);
+  AnalysisBench bench(GameId::single_bingo, 100);
   bench.cover(1, {1, 2, 3, 13, 25});
   bench.analyses.AnalyzeSingleBingo();
   ASSERT_EQ(bench.analyses.combination_rows(), 12);
@@ -95,7 +95,7 @@ TEST(SingleLineAnalysis, KeepsEveryLineCountOfEveryCard) {
 }
 
 TEST(SingleLineAnalysis, WritesNoStatusLineWithoutCards) {
-  AnalysisBench bench("SingleBingo", 0);
+  AnalysisBench bench(GameId::single_bingo, 0);
   bench.analyses.AnalyzeSingleBingo();
   EXPECT_EQ(bench.surface.writes, 0);
   EXPECT_EQ(bench.board.WinnerCount, 0);

@@ -74,7 +74,7 @@ TEST_F(ThreeLineCounts, ColumnIWithBothDiagonals) {
 TEST(ThreeLineFill, OneSquareRaisesTheCombinationsThroughIt) {
   for (const auto& [square, raised] :
        {std::pair{2, 100}, {7, 136}, {13, 164}, {25, 136}, {24, 100}}) {
-    AnalysisBench bench("Triple", 100);
+    AnalysisBench bench(GameId::triple, 100);
     bench.cover(2, {square});
     bench.analyses.AnalyzeCrazyReno();
     int changed = 0;
@@ -89,7 +89,7 @@ TEST(ThreeLineFill, OneSquareRaisesTheCombinationsThroughIt) {
 }
 
 TEST(ThreeLineFill, EachFillInAddsItsOwnSquaresAgain) {
-  AnalysisBench bench("CrazyReno", 100);
+  AnalysisBench bench(GameId::crazy_reno, 100);
   bench.cover(1, {1, 9, 17, 25});
   bench.analyses.AnalyzeCrazyReno();
   const int before = bench.analyses.CombinationCount(197, 1);  // B + R1 + D1 holds 1 and 25
@@ -103,7 +103,7 @@ TEST(ThreeLineFill, EachFillInAddsItsOwnSquaresAgain) {
 // The fill-ins add into the table their caller sized; after another game's analysis the table
 // has other rows, and a fill-in leaves it alone rather than write past it.
 TEST(ThreeLineFill, LeavesATableOfAnotherSizeAlone) {
-  AnalysisBench bench("CrazyReno", 100);
+  AnalysisBench bench(GameId::crazy_reno, 100);
   bench.cover(1, {1, 2, 3, 4, 5});
   bench.analyses.AnalyzeSingleBingo();
   bench.analyses.AnalyzeCrazyReno1();

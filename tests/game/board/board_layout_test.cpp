@@ -21,7 +21,7 @@ struct PlaceCase {
 
 TEST(BoardLayout, ControlsStandAtTheirDesignPlaces) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SingleBingo");
+  BoardForm& board = fixture.open(GameId::single_bingo);
   using platform::forms::kNoIndex;
   const PlaceCase cases[] = {
       {"BingoNumbers1", kNoIndex, {3240, 2970, 405, 345}},
@@ -64,7 +64,7 @@ TEST(BoardLayout, ControlsStandAtTheirDesignPlaces) {
 
 TEST(BoardLayout, EveryControlLiesInsideItsContainerAndTheDesignArea) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SingleBingo");
+  BoardForm& board = fixture.open(GameId::single_bingo);
   EXPECT_EQ(board.design_width(), 15240);
   EXPECT_EQ(board.design_height(), 8805);
   for (const auto& control : board.controls()) {
@@ -85,7 +85,7 @@ TEST(BoardLayout, EveryControlLiesInsideItsContainerAndTheDesignArea) {
 
 TEST(BoardLayout, ColoursAndFontsOfTheDesign) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SingleBingo");
+  BoardForm& board = fixture.open(GameId::single_bingo);
   EXPECT_EQ(board.back_color(), 0xFFFF80u);
   EXPECT_EQ(board.font().name, "MS Sans Serif");
   EXPECT_EQ(board.font().size, 12);
@@ -122,7 +122,7 @@ TEST(BoardLayout, ColoursAndFontsOfTheDesign) {
 
 TEST(BoardLayout, MenusCarryTheirCaptions) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SingleBingo");
+  BoardForm& board = fixture.open(GameId::single_bingo);
   ASSERT_EQ(board.menu_bar().size(), 3u);
   EXPECT_EQ(board.menu_bar()[0]->caption(), "File");
   EXPECT_EQ(board.menu_bar()[1]->caption(), "Options");

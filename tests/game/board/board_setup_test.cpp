@@ -41,7 +41,7 @@ TEST(BoardSetUp, ResetsThePerGameStateAndLeavesTheRest) {
   fixture.program.Cards.resize(200);
   fixture.program.Cards.set_in_play(200);
   fixture.program.Cards.set_number(1, 5, 9);
-  fixture.open("SingleBingo");
+  fixture.open(GameId::single_bingo);
   const BoardState& state = fixture.state;
 
   EXPECT_EQ(state.GenerateFrom, 1);
@@ -73,7 +73,7 @@ TEST(BoardSetUp, ResetsThePerGameStateAndLeavesTheRest) {
 
 TEST(BoardSetUp, ControlsStandReadyForTheFirstStep) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("LetterT");
+  BoardForm& board = fixture.open(GameId::letter_t);
 
   EXPECT_TRUE(board.loaded());
   EXPECT_TRUE(board.visible());
@@ -140,7 +140,7 @@ TEST(BoardSetUp, EndsWithItsSoundAndAHalfSecondPauseBeforeAnyTick) {
   int preview_ticks = 0;
   fixture.boards.add_equipper(
       [&](BoardForm& board) { board.Timer1->on_tick = [&] { ++preview_ticks; }; });
-  fixture.open("Arrow");
+  fixture.open(GameId::arrow);
 
   ASSERT_EQ(fixture.sound.started(), std::vector<std::string>{"ClickCardSound"});
   EXPECT_EQ(fixture.sound.requests().front().time_ms, 0);
@@ -159,7 +159,7 @@ TEST(BoardSetUp, EndsWithItsSoundAndAHalfSecondPauseBeforeAnyTick) {
 
 TEST(TurnOffBingoObjects, WithoutAGameHidesTheWholeBoardButTheEndPanelsListsMenusAndTimers) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SixPack");
+  BoardForm& board = fixture.open(GameId::six_pack);
   board.TurnOffBingoObjects();
 
   for (int number = 1; number <= 75; ++number) {
@@ -215,7 +215,7 @@ TEST(TurnOffBingoObjects, AGameHidesOnlyTheNumberPanelsOfItsNumbersOutOfPlay) {
         Case{GameId::kite_with_tail, 31, 45}, Case{GameId::double_postage_stamp, 31, 45},
         Case{GameId::small_picture_frame, 1, 15, 61, 75}, Case{GameId::single_bingo, 0, -1}}) {
     BoardFixture fixture;
-    BoardForm& board = fixture.open("SingleBingo");
+    BoardForm& board = fixture.open(GameId::single_bingo);
     board.TurnOffBingoObjects(game_row(selected.game));
     for (int number = 1; number <= 75; ++number) {
       const bool hidden = (number >= selected.first && number <= selected.last) ||
@@ -231,8 +231,8 @@ TEST(TurnOffBingoObjects, AGameHidesOnlyTheNumberPanelsOfItsNumbersOutOfPlay) {
 
 TEST(FreeSquare, TurnOnAndOffColourTheCentreOfEverySlotAndNothingElse) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("LargeDiamond");  // opens uncovered
-  board.TurnOffBingoObjects();                      // hidden slots are coloured too
+  BoardForm& board = fixture.open(GameId::large_diamond);  // opens uncovered
+  board.TurnOffBingoObjects();                             // hidden slots are coloured too
   board.BingoCard[4][13]->set_caption("F");
 
   board.TurnOnFree();
@@ -253,7 +253,7 @@ TEST(FreeSquare, TurnOnAndOffColourTheCentreOfEverySlotAndNothingElse) {
 
 TEST(BoardSurfaces, StatusLinesSquaresAndPreviewReachTheirControls) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("Triple");
+  BoardForm& board = fixture.open(GameId::triple);
   AnalysisSurface& analysis = board;
   analysis.set_status_text(3, "# Cards 2 Away 7");
   analysis.set_status_text(6, "nowhere");
@@ -273,7 +273,7 @@ TEST(BoardSurfaces, StatusLinesSquaresAndPreviewReachTheirControls) {
 TEST(ReturnToMenu, FileMenuClearsUsedNumbersAndClosesTheBoard) {
   BoardFixture fixture;
   bool destroyed = false;
-  BoardForm& board = fixture.open("OldFashionedB&O");
+  BoardForm& board = fixture.open(GameId::old_fashioned_bo);
   board.attach(std::make_unique<testing::DestroyedFlag>(destroyed));
   fixture.state.UsedNumbers[3] = 3;
   fixture.state.TopCards[2] = 77;
@@ -292,7 +292,7 @@ TEST(ReturnToMenu, FileMenuClearsUsedNumbersAndClosesTheBoard) {
 
 TEST(ReturnToMenu, ThePanelAfterAWinClosesTheBoardAndKeepsUsedNumbers) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("SmallPictureFrame");
+  BoardForm& board = fixture.open(GameId::small_picture_frame);
   board.ReturnMain->set_visible(true);
   fixture.loop.post_click(*board.ReturnMain);
   fixture.loop.run_until_idle();
@@ -305,7 +305,7 @@ TEST(ReturnToMenu, ThePanelAfterAWinClosesTheBoardAndKeepsUsedNumbers) {
 
 TEST(ReturnToMenu, ClosingStopsTheBoardsTimers) {
   BoardFixture fixture;
-  BoardForm& board = fixture.open("Reno");
+  BoardForm& board = fixture.open(GameId::reno);
   int ticks = 0;
   board.Timer2->on_tick = [&] { ++ticks; };
   fixture.loop.run_for(123);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(BlinkingPreviewCounterTest, EvenPhaseRunsZeroOneTwoOneTwo) {
-  PreviewBoard board("LetterX");
+  PreviewBoard board(GameId::letter_x);
   std::vector<int> steps;
   for (int tick = 0; tick < 6; ++tick) {
     board.Tick();
@@ -79,7 +79,7 @@ TEST(BlinkingPreviewCounterTest, EvenPhaseRunsZeroOneTwoOneTwo) {
 }
 
 TEST(BlinkingPreviewCounterTest, OddPhaseRunsZeroOneZeroOne) {
-  PreviewBoard board("LayerCake");
+  PreviewBoard board(GameId::layer_cake);
   std::vector<int> steps;
   for (int tick = 0; tick < 4; ++tick) {
     board.Tick();

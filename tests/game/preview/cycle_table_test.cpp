@@ -112,7 +112,7 @@ TEST(ThreeLineCycleTest, EveryStepShowsItsListedShape) {
 TEST(LasVegasCycleTest, TicksTwoToFortyNineShowTheCycleInOrder) {
   const std::vector<SquareMask> cycle = listed_shapes(kLasVegasCycle);
   ASSERT_EQ(cycle.size(), 48u);
-  PreviewBoard board("LasVegas");
+  PreviewBoard board(GameId::las_vegas);
   for (int round = 0; round < 2; ++round) {
     for (std::size_t index = 0; index < cycle.size(); ++index) {
       const int tick = 2 + round * 48 + static_cast<int>(index);

@@ -29,7 +29,7 @@ void ExpectTicks(PreviewBoard& board, const std::vector<TickCase>& ticks) {
 constexpr SquareMask kD1PlusD2 = squares({1, 5, 7, 9, 13, 17, 19, 21, 25});
 
 TEST(DoubleBingoPreviewTest, EmptyTickThenSeventyEightSteps) {
-  PreviewBoard board("DoubleBingo");
+  PreviewBoard board(GameId::double_bingo);
   ExpectTicks(board, {{1, 0},
                       {2, squares({1, 2, 3, 4, 5, 21, 25})},
                       {3, squares({1, 5, 6, 7, 8, 9, 10, 21, 25})},
@@ -41,7 +41,7 @@ TEST(DoubleBingoPreviewTest, EmptyTickThenSeventyEightSteps) {
 }
 
 TEST(DoubleBingoPreviewTest, RenoCyclesThroughTheSixtySixPairsOnly) {
-  PreviewBoard board("Reno");
+  PreviewBoard board(GameId::reno);
   ExpectTicks(board, {{1, squares_from_to(1, 10)},
                       {66, kD1PlusD2},
                       {67, squares_from_to(1, 10)},
@@ -51,7 +51,7 @@ TEST(DoubleBingoPreviewTest, RenoCyclesThroughTheSixtySixPairsOnly) {
 }
 
 TEST(DoubleBingoPreviewTest, RenoNeverShowsALineWithTheCorners) {
-  PreviewBoard board("Reno");
+  PreviewBoard board(GameId::reno);
   for (int tick = 1; tick <= 70; ++tick) {
     board.Tick();
     EXPECT_GE(board.board().PatternStep, 13);
@@ -84,7 +84,7 @@ TEST(DoubleBingoPreviewTest, NextStepWraps) {
 }
 
 TEST(LasVegasPreviewTest, StampAloneThenEveryStampWithEveryLine) {
-  PreviewBoard board("LasVegas");
+  PreviewBoard board(GameId::las_vegas);
   ExpectTicks(board, {{1, squares({1, 2, 6, 7})},
                       {2, squares_from_to(1, 7)},
                       {13, squares({1, 2, 5, 6, 7, 9, 13, 17, 21})},
@@ -97,7 +97,7 @@ TEST(LasVegasPreviewTest, StampAloneThenEveryStampWithEveryLine) {
 }
 
 TEST(LasVegasPreviewTest, StampMovesOnTheTickAfterTheRisingDiagonal) {
-  PreviewBoard board("LasVegas");
+  PreviewBoard board(GameId::las_vegas);
   std::vector<std::pair<int, int>> counters;
   for (int tick = 1; tick <= 14; ++tick) {
     board.Tick();

@@ -11,6 +11,7 @@ namespace callora::testing {
 // preview tick at a time.
 class PreviewBoard {
  public:
+  explicit PreviewBoard(GameId game) : PreviewBoard(std::string(game_row(game).key)) {}
   explicit PreviewBoard(const std::string& game_key) {
     program_.GameKey = game_key;
     program_.resolve_game();

@@ -115,14 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SteppingCase>& info) { return info.param.game_key; });
 
 TEST(SteppingPreviewEdgeTest, SingleHardwayNeverShowsTheCentre) {
-  PreviewBoard board("SingleHardway");
+  PreviewBoard board(GameId::single_hardway);
   for (int tick = 1; tick <= 20; ++tick) {
     EXPECT_EQ(board.LitAfterTick(tick) & square_bit(13), 0u) << "tick " << tick;
   }
 }
 
 TEST(SteppingPreviewEdgeTest, NinePackLightsTheCentreFromTickTwoOn) {
-  PreviewBoard board("NinePack");
+  PreviewBoard board(GameId::nine_pack);
   for (int tick = 2; tick <= 20; ++tick) {
     EXPECT_EQ(board.LitAfterTick(tick) & square_bit(13), square_bit(13)) << "tick " << tick;
   }

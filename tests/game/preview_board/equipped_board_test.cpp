@@ -30,7 +30,8 @@ class EquippedBoardTest : public ::testing::Test {
     boards_.add_equipper(equip_board);
   }
 
-  // Opens the board for `key` and counts the preview timer's ticks from then on.
+  // Opens the board for `game` (or `key`) and counts the preview timer's ticks from then on.
+  BoardForm& Open(GameId game) { return Open(std::string(game_row(game).key)); }
   BoardForm& Open(const std::string& key) {
     program_.GameKey = key;
     boards_.show_board();
@@ -146,7 +147,7 @@ const std::vector<SquareMask> kArrows = {squares({5, 6, 9, 11, 13, 16, 17, 21, 2
 // still on its last shape all along and goes on with the next shape one interval after the
 // last batch.
 TEST_F(EquippedBoardTest, RealDealingHoldsThePreviewAndItResumesWithTheNextShape) {
-  BoardForm& board = Open("Arrow");
+  BoardForm& board = Open(GameId::arrow);
   loop_.run_for(2 * kPreviewIntervalMs);
   ASSERT_GE(preview_ticks_, 2);
   click(*board.NumberCards);

@@ -20,8 +20,8 @@ constexpr int kPreviewIntervalMs = 1014;
 // the window's `BingoCombinations` squares.
 class PreviewOnBoardTest : public ::testing::Test {
  protected:
-  BoardForm& Open(const std::string& key) {
-    BoardForm& board = fixture_.open(key);
+  BoardForm& Open(GameId game) {
+    BoardForm& board = fixture_.open(game);
     preview_ = std::make_unique<Preview>(fixture_.program, fixture_.state, board);
     board.Timer1->on_tick = [this] { preview_->Timer1_Timer(); };
     return board;
@@ -32,7 +32,7 @@ class PreviewOnBoardTest : public ::testing::Test {
 };
 
 TEST_F(PreviewOnBoardTest, TicksPaintThePreviewSquaresOfTheBoard) {
-  BoardForm& board = Open("LargeCross");
+  BoardForm& board = Open(GameId::large_cross);
   fixture_.loop.run_for(kPreviewIntervalMs);
   EXPECT_EQ(LitPreviewSquares(board), squares({3, 8, 11, 12, 13, 14, 15, 18, 23}));
   fixture_.loop.run_for(kPreviewIntervalMs);
@@ -40,13 +40,13 @@ TEST_F(PreviewOnBoardTest, TicksPaintThePreviewSquaresOfTheBoard) {
 }
 
 TEST_F(PreviewOnBoardTest, RenoBoardStartsAtItsFirstPair) {
-  BoardForm& board = Open("Reno");
+  BoardForm& board = Open(GameId::reno);
   fixture_.loop.run_for(kPreviewIntervalMs);
   EXPECT_EQ(LitPreviewSquares(board), squares({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(PreviewOnBoardTest, GoesOnPaintingTheHiddenSquaresAfterAWin) {
-  BoardForm& board = Open("SingleBingo");
+  BoardForm& board = Open(GameId::single_bingo);
   fixture_.loop.run_for(2 * kPreviewIntervalMs);
   ASSERT_EQ(LitPreviewSquares(board), squares({1, 2, 3, 4, 5}));
 
