@@ -23,7 +23,7 @@ inline std::vector<int> cards_from_to(int first, int last) {
 // card has `every_card` covered, and each entry of `cards` covers its squares on its cards.
 struct CardSetCase {
   std::string name;
-  std::string game_key;
+  GameId game;
   void (Analyses::*analyze)();
   std::vector<int> every_card;
   std::vector<std::pair<std::vector<int>, std::vector<int>>> cards;  // {card numbers, squares}
@@ -70,7 +70,7 @@ inline void ExpectResult(const AnalysisBench& bench, const CardSetCase& c) {
 
 // Runs one case on a fresh board and checks the results.
 inline void RunCase(const CardSetCase& c) {
-  AnalysisBench bench(c.game_key, kCaseCards);
+  AnalysisBench bench(c.game, kCaseCards);
   Prepare(bench, c);
   (bench.analyses.*c.analyze)();
   ExpectResult(bench, c);

@@ -20,7 +20,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The covered centre is not one of the eight squares of the X.
         CardSetCase{"LetterXWinsWithItsEightSquares",
-                    "LetterX",
+                    GameId::letter_x,
                     &Analyses::AnalyzeLetterX,
                     {13},
                     {{{4}, {1, 5, 7, 9, 17, 19, 21, 25}}, {{9}, {1, 5, 7, 9, 17, 19, 21}}},
@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {4, 9, 1, 2, 3, 5, 6, 7, 8, 10},
                     {Away(1, 1), Away(0, 2), Away(0, 3), Away(0, 4)}},
         CardSetCase{"LargeCrossDoesNotCountTheCentre",
-                    "LargeCross",
+                    GameId::large_cross,
                     &Analyses::AnalyzeLargeCross,
                     {13},
                     {{{1}, {3, 8, 11, 12, 14, 15, 18, 23}}, {{2}, {11, 12, 14, 15}}},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(1, 4), Away(0, 5), Away(0, 6), Away(0, 7)}},
         // Early in a game no card is 1 to 7 away, so the three blocks stay on the board.
         CardSetCase{"FieldGoalKeepsItsBlocksEarly",
-                    "FieldGoal",
+                    GameId::field_goal,
                     &Analyses::AnalyzeFieldGoal,
                     {},
                     {{{5}, {1}}, {{6}, {1, 2}}, {{7}, {13}}},
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kBlank, Away(1, 8), Away(1, 9), Away(98, 10)}},
         // Block A: nobody 16 away; blocks B and C: 15 and 14 away; nothing 1 to 13 away.
         CardSetCase{"LargePictureFrameKeepsItsBlocksEarly",
-                    "LargePictureFrameBingo",
+                    GameId::large_picture_frame,
                     &Analyses::AnalyzeLargePictureFrameBingo,
                     {1},
                     {{{3}, {2}}},
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The analysis covers the centre itself, so nobody is 9 away; the scan then shows the
         // levels above the ones this game clears as an earlier analysis left them.
         CardSetCase{"Lucky7CoversTheCentre",
-                    "Lucky7",
+                    GameId::lucky7,
                     &Analyses::AnalyzeLucky7,
                     {},
                     {{{1}, {1, 6, 11, 16, 21, 17, 9, 5}}},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(99, 8), Away(0, 9), Away(910, 10), Away(911, 11)}},
         // Block A runs when level 24 has cards; a card with nothing covered is on no level.
         CardSetCase{"BlackoutBlockAWhenLevel24HasCards",
-                    "BlackoutBingo",
+                    GameId::blackout_bingo,
                     &Analyses::AnalyzeBlackOutBingo,
                     {},
                     {{cards_from_to(3, 100), {13}},
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Blocks B and C write levels 23 and 22, above the scan's top level 21, so their lines
         // stay while no card is 1 to 21 away.
         CardSetCase{"BlackoutBlocksAboveTheScanStay",
-                    "BlackoutBingo",
+                    GameId::blackout_bingo,
                     &Analyses::AnalyzeBlackOutBingo,
                     {13},
                     {{{1}, {1, 2}}, {{2}, {1}}},
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kBlank, Away(1, 22), Away(1, 23), Away(98, 24)}},
         CardSetCase{
             "OddEvenBlackoutNearlyDone",
-            "OddEvenBlackoutBingo",
+            GameId::odd_even_blackout_bingo,
             &Analyses::AnalyzeBlackOutBingo,
             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
             {{{8}, {24, 25}}, {{9}, {24}}},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
             {Away(1, 1), Away(98, 2), Away(0, 3), Away(0, 4)}},
         // The diamond's scan stops at level 5; the small frame's scans from 21.
         CardSetCase{"LargeDiamondKeepsItsBlocks",
-                    "LargeDiamond",
+                    GameId::large_diamond,
                     &Analyses::AnalyzeLargeDiamond,
                     {},
                     {{{1}, {7, 9}}},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {kBlank, Away(1, 6), Away(0, 7), Away(99, 8)}},
         CardSetCase{"SmallPictureFrameScansFromTwentyOne",
-                    "SmallPictureFrame",
+                    GameId::small_picture_frame,
                     &Analyses::AnalyzeLargeDiamond,
                     {},
                     {{{1}, {7, 9}}},
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(1, 6), Away(0, 7), Away(99, 8), Away(909, 9)}},
         // A diamond square is not a frame square and the other way round.
         CardSetCase{"SmallPictureFrameCountsItsOwnSquares",
-                    "SmallPictureFrame",
+                    GameId::small_picture_frame,
                     &Analyses::AnalyzeLargeDiamond,
                     {},
                     {{{1}, {7, 8, 9, 12, 14, 17, 18, 19}}, {{2}, {3, 11, 15, 23, 8}}},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {Away(1, 7), Away(98, 8), Away(909, 9), Away(910, 10)}},
         CardSetCase{"LayerCakeCountsTheCentre",
-                    "LayerCake",
+                    GameId::layer_cake,
                     &Analyses::AnalyzeLayerCake,
                     {13},
                     {{{2}, {1}}},
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(1, 13), Away(99, 14), Away(0, 15), Away(916, 16)}},
         // Before any shape square is covered a card is at level 10 and ranked last.
         CardSetCase{"OldFashionedBOUncoveredCardsLast",
-                    "OldFashionedB&O",
+                    GameId::old_fashioned_bo,
                     &Analyses::AnalyzeOldFashionedBO,
                     {},
                     {{{50}, {1, 13}}},
@@ -175,13 +175,14 @@ TEST(FixedShapeAnalysis, Lucky7CoversEveryCentreInPlayAndColoursTheShownOnes) {
 }
 
 TEST(FixedShapeAnalysis, OnlyLucky7AndLayerCakeColourTheFreeSquare) {
-  for (const auto& [key, analyze, cues] :
-       std::vector<std::tuple<std::string, void (Analyses::*)(), std::size_t>>{
-           {"LayerCake", &Analyses::AnalyzeLayerCake, 1},
-           {"LetterX", &Analyses::AnalyzeLetterX, 0},
-           {"BlackoutBingo", &Analyses::AnalyzeBlackOutBingo, 0},
-           {"FieldGoal", &Analyses::AnalyzeFieldGoal, 0}}) {
-    AnalysisBench bench(key, 100);
+  for (const auto& [game, analyze, cues] :
+       std::vector<std::tuple<GameId, void (Analyses::*)(), std::size_t>>{
+           {GameId::layer_cake, &Analyses::AnalyzeLayerCake, 1},
+           {GameId::letter_x, &Analyses::AnalyzeLetterX, 0},
+           {GameId::blackout_bingo, &Analyses::AnalyzeBlackOutBingo, 0},
+           {GameId::field_goal, &Analyses::AnalyzeFieldGoal, 0}}) {
+    AnalysisBench bench(game, 100);
+    const std::string_view key = game_row(game).key;
     (bench.analyses.*analyze)();
     EXPECT_EQ(bench.surface.free_cues.size(), cues) << key;
     EXPECT_EQ(bench.program.Cards.covered(13, 1), 0) << key;

@@ -32,7 +32,7 @@ const std::vector<std::pair<std::vector<int>, std::vector<int>>> kCentrePairCard
 INSTANTIATE_TEST_SUITE_P(
     CentrePairs, MultiLineAnalysis,
     ::testing::Values(CardSetCase{"DoubleBingoRowsOneAndThreeAreTwoAway",
-                                  "DoubleBingo",
+                                  GameId::double_bingo,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   kCentrePairCards,
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                                   {Away(1, 2), Away(0, 3), Away(0, 4), Away(0, 5)}},
                       CardSetCase{"RenoRowsOneAndThreeAreThreeAway",
-                                  "Reno",
+                                  GameId::reno,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   kCentrePairCards,
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     DoubleBingo, MultiLineAnalysis,
     ::testing::Values(CardSetCase{"DoubleBingoLineAndCornersWin",
-                                  "DoubleBingo",
+                                  GameId::double_bingo,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   kDoubleBingoCards,
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Away(1, 1), Away(1, 2), Away(0, 3), Away(0, 4)}},
                       // Reno counts no corners: D1 and the corners is 2 away, B and N 3 away.
                       CardSetCase{"RenoCountsTwoLinesOnly",
-                                  "Reno",
+                                  GameId::reno,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   kDoubleBingoCards,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Away(1, 1), Away(1, 2), Away(1, 3), Away(0, 4)}},
                       // Block C writes the empty text into Text2; the scan stops at level 3.
                       CardSetCase{"DoubleBingoBlockC",
-                                  "DoubleBingo",
+                                  GameId::double_bingo,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   {{{1}, {1, 5}}, {{2}, {1}}},
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {kEmpty, Away(1, 4), Away(1, 5), Away(98, 6)}},
                       // Block B alone leaves Text3 as it was.
                       CardSetCase{"DoubleBingoBlockBLeavesText3",
-                                  "DoubleBingo",
+                                  GameId::double_bingo,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   {{{2}, {1}}},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Everyone 6 away or a winner: the lines keep what they held. The centre need
                       // not be covered to win: it belongs to no combination.
                       CardSetCase{"DoubleBingoWinsWithoutTheCentre",
-                                  "DoubleBingo",
+                                  GameId::double_bingo,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {},
                                   {{{7}, {1, 7, 19, 25, 5, 9, 17, 21}}},
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {Old(2), Old(3), Old(4), Old(5)}},
                       // Reno scans from 21, so block C's lines are replaced.
                       CardSetCase{"RenoReplacesItsBlocks",
-                                  "Reno",
+                                  GameId::reno,
                                   &Analyses::AnalyzeDoubleBingo,
                                   {13},
                                   {{{1}, {1, 7, 19}}},
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A line with a stamp it crosses (7 squares) or misses (9 squares) wins; a complete
         // line with three squares of a stamp is one away, as is a stamp short of one square.
         CardSetCase{"LasVegasLineAndStamp",
-                    "LasVegas",
+                    GameId::las_vegas,
                     &Analyses::AnalyzeLasVegas,
                     {13},
                     {{{1}, {1, 2, 3, 4, 5, 6, 7}},
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(2, 1), Away(0, 2), Away(0, 3), Away(0, 4)}},
         // A line without a stamp, or a stamp without a line, is no win.
         CardSetCase{"LasVegasLineOrStampAlone",
-                    "LasVegas",
+                    GameId::las_vegas,
                     &Analyses::AnalyzeLasVegas,
                     {13},
                     {{{1}, {1, 2, 3, 4, 5}}, {{2}, {1, 2, 6, 7}}},
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing 1 to 3 away: blocks A and B stay, with the empty text above their first
         // level line.
         CardSetCase{"LasVegasKeepsItsBlocksEarly",
-                    "LasVegas",
+                    GameId::las_vegas,
                     &Analyses::AnalyzeLasVegas,
                     {13},
                     {{{1}, {1}}},
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {kBlank, kEmpty, Away(1, 5), Away(99, 6)}},
         CardSetCase{"LasVegasBlockC",
-                    "LasVegas",
+                    GameId::las_vegas,
                     &Analyses::AnalyzeLasVegas,
                     {13},
                     {{{1}, {1, 7}}, {{2}, {1}}},
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeLines, MultiLineAnalysis,
                              // Only the centre covered is 11 away; nothing is 12 or 13 away. The
                              // scan of "CrazyReno" stops at level 9, so block B's lines stay.
                              CardSetCase{"CrazyRenoWinnersOfEveryGroup",
-                                         "CrazyReno",
+                                         GameId::crazy_reno,
                                          &Analyses::AnalyzeCrazyReno,
                                          {13},
                                          kThreeLineWinners,
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeLines, MultiLineAnalysis,
                                          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                                          {kBlank, kEmpty, Away(96, 11), Away(0, 12)}},
                              CardSetCase{"TripleScansFromTwentyOne",
-                                         "Triple",
+                                         GameId::triple,
                                          &Analyses::AnalyzeCrazyReno,
                                          {13},
                                          kThreeLineWinners,
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeLines, MultiLineAnalysis,
                                          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                                          {Away(96, 11), Away(0, 12), Away(0, 13), Away(914, 14)}},
                              CardSetCase{"CrazyRenoBlockC",
-                                         "CrazyReno",
+                                         GameId::crazy_reno,
                                          &Analyses::AnalyzeCrazyReno,
                                          {13},
                                          {{{6}, {1}}},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(ThreeLines, MultiLineAnalysis,
                                          {kEmpty, Away(1, 10), Away(99, 11), Away(0, 12)}},
                              // A full card completes many combinations and counts once.
                              CardSetCase{"BackwardForwardFullCardCountsOnce",
-                                         "BackwardForward",
+                                         GameId::backward_forward,
                                          &Analyses::AnalyzeCrazyReno,
                                          {13},
                                          {{{7}, cards_from_to(1, 25)},
@@ -232,12 +232,13 @@ INSTANTIATE_TEST_SUITE_P(ThreeLines, MultiLineAnalysis,
                          CaseName);
 
 TEST(DoubleBingoFill, RenoLeavesTheCornerCombinationsEmpty) {
-  for (const std::string key : {"DoubleBingo", "Reno"}) {
-    AnalysisBench bench(key, 100);
+  for (const GameId game : {GameId::double_bingo, GameId::reno}) {
+    const std::string_view key = game_row(game).key;
+    AnalysisBench bench(game, 100);
     bench.cover(1, {1, 5, 7, 19, 21, 25, 13});
     bench.analyses.AnalyzeDoubleBingo();
     ASSERT_EQ(bench.analyses.combination_rows(), 70);
-    const bool reno = key == "Reno";
+    const bool reno = game == GameId::reno;
     EXPECT_EQ(bench.analyses.CombinationCount(1, 1), reno ? 0 : 6) << key;   // D1 + corners
     EXPECT_EQ(bench.analyses.CombinationCount(21, 1), reno ? 0 : 4) << key;  // N + corners
     EXPECT_EQ(bench.analyses.CombinationCount(7, 1), 6) << key;              // D1 + D2, no centre

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "card_set_case.h"
+#include "tests/support/game_test_name.h"
 
 namespace callora::testing {
 namespace {
@@ -21,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Card 1 completes both H placements and counts once.
         CardSetCase{"LetterHTwoPlacementsCountOnce",
-                    "LetterH",
+                    GameId::letter_h,
                     &Analyses::AnalyzeLetterH,
                     {13},
                     {{{1}, kEverySquare}, {{2}, {1, 2, 3, 4, 5, 13, 18, 21, 22, 23, 24, 25}}},
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(1, 1), Away(0, 2), Away(0, 3), Away(0, 4)}},
         // Only the centre covered is 12 away; a card with one more square is 11 away.
         CardSetCase{"LetterHCentreOnlyIsTwelveAway",
-                    "LetterH",
+                    GameId::letter_h,
                     &Analyses::AnalyzeLetterH,
                     {13},
                     {{{5}, {1}}},
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A kite needs no centre; nothing covered is six away. Nothing 1 to 3 away keeps the
         // blocks.
         CardSetCase{"KiteWithTailKeepsItsBlocksEarly",
-                    "KiteWithTail",
+                    GameId::kite_with_tail,
                     &Analyses::AnalyzeKiteWithTail,
                     {},
                     {{{8}, {1, 2}}, {{9}, {1}}, {{10}, {1, 2, 6, 7, 19, 25}}},
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {10, 8, 9, 1, 2, 3, 4, 5, 6, 7},
                     {kBlank, Away(1, 4), Away(1, 5), Away(97, 6)}},
         CardSetCase{"LetterTEveryCardHoldsTheCentre",
-                    "LetterT",
+                    GameId::letter_t,
                     &Analyses::AnalyzeLetterT,
                     {13},
                     {{{3}, {5, 10, 11, 12, 14, 15, 20, 25}}},
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 1, 2, 4, 5, 6, 7, 8, 9, 10},
                     {Away(99, 8), Away(0, 9), Away(910, 10), Away(911, 11)}},
         CardSetCase{"LetterLNeedsNoInnerSquare",
-                    "LetterL",
+                    GameId::letter_l,
                     &Analyses::AnalyzeLetterL,
                     {7, 8, 13},
                     {{{1}, {1, 2, 3, 4, 5, 10, 15, 20, 25}}},
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {Away(99, 9), Away(910, 10), Away(911, 11), Away(912, 12)}},
         CardSetCase{"ArrowHeadInSquare21",
-                    "Arrow",
+                    GameId::arrow,
                     &Analyses::AnalyzeArrow,
                     {13},
                     {{{1}, {5, 9, 17, 21, 6, 11, 16, 22, 23, 24}}, {{2}, {8, 12}}},
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(99, 10), Away(0, 11), Away(912, 12), Away(913, 13)}},
         // Stamps top left and bottom right win; the centre is in no placement.
         CardSetCase{"DoublePostageStampScansFromFive",
-                    "DoublePostageStamp",
+                    GameId::double_postage_stamp,
                     &Analyses::AnalyzeDoublePostageStamp,
                     {13},
                     {{{1}, {1, 2, 6, 7, 19, 20, 24, 25}}, {{2}, {1, 2, 6, 7}}, {{3}, {1}}},
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {Away(1, 4), Away(0, 5), Away(0, 6), Away(1, 7)}},
         CardSetCase{"NinePackFirstBlock",
-                    "NinePack",
+                    GameId::nine_pack,
                     &Analyses::AnalyzeNinePack,
                     {13},
                     {{{1}, {1, 2, 3, 6, 7, 8, 11, 12}}, {{2}, {19, 20, 24, 25, 18, 23}}},
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The analysis covers the centre, so every card is at most 9 away; nothing 1 to 6
         // away keeps the blocks.
         CardSetCase{"DoubleHorizontalKeepsItsBlocksEarly",
-                    "DoubleHorizontal",
+                    GameId::double_horizontal,
                     &Analyses::AnalyzeDoubleHorizontal,
                     {},
                     {{{1}, {1}}},
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {kBlank, kBlank, Away(1, 8), Away(99, 9)}},
         CardSetCase{"DoubleHorizontalRowsOneAndFive",
-                    "DoubleHorizontal",
+                    GameId::double_horizontal,
                     &Analyses::AnalyzeDoubleHorizontal,
                     {},
                     {{{1}, {1, 6, 11, 16, 21, 5, 10, 15, 20, 25}}, {{2}, {2, 7, 12, 17, 22}}},
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {Away(1, 4), Away(0, 5), Away(0, 6), Away(0, 7)}},
         // Levels 7 and 8 are cleared but never reached.
         CardSetCase{"SixPackClearsSevenAndEight",
-                    "SixPack",
+                    GameId::six_pack,
                     &Analyses::AnalyzeSixPack,
                     {13},
                     {{{1}, {1, 2, 6, 7, 11, 12}}, {{2}, {19, 20, 24, 25, 18}}},
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                     {Away(1, 1), Away(0, 2), Away(0, 3), Away(0, 4)}},
         CardSetCase{"SixPackTwoByThreeBlock",
-                    "SixPack",
+                    GameId::six_pack,
                     &Analyses::AnalyzeSixPack,
                     {13},
                     {{{4}, {19, 20, 24, 25, 18, 23}}},
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The squares in no placement are cleared on every card in play after the ranking.
 struct ClearingCase {
-  std::string game_key;
+  GameId game;
   void (Analyses::*analyze)();
   std::vector<int> cleared;
 };
@@ -160,7 +161,7 @@ class PlacementClearing : public ::testing::TestWithParam<ClearingCase> {};
 
 TEST_P(PlacementClearing, UncoversTheSquaresInNoPlacement) {
   const ClearingCase& c = GetParam();
-  AnalysisBench bench(c.game_key, 100);
+  AnalysisBench bench(c.game, 100);
   for (int card = 1; card <= 101; ++card)
     bench.program.Cards.set_covered_mask(card, callora::kAllSquares);
   (bench.analyses.*c.analyze)();
@@ -180,15 +181,18 @@ TEST_P(PlacementClearing, UncoversTheSquaresInNoPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, PlacementClearing,
-    ::testing::Values(ClearingCase{"LetterH", &Analyses::AnalyzeLetterH, {7, 9, 17, 19}},
-                      ClearingCase{"LetterT", &Analyses::AnalyzeLetterT, {7, 9, 17, 19}},
-                      ClearingCase{
-                          "LetterL", &Analyses::AnalyzeLetterL, {7, 8, 9, 12, 13, 14, 17, 18, 19}},
-                      ClearingCase{"Arrow", &Analyses::AnalyzeArrow, {8, 12, 14, 18}},
-                      ClearingCase{"NinePack", &Analyses::AnalyzeNinePack, {}},
-                      ClearingCase{"SixPack", &Analyses::AnalyzeSixPack, {}},
-                      ClearingCase{"DoubleHorizontal", &Analyses::AnalyzeDoubleHorizontal, {}}),
-    [](const ::testing::TestParamInfo<ClearingCase>& info) { return info.param.game_key; });
+    ::testing::Values(
+        ClearingCase{GameId::letter_h, &Analyses::AnalyzeLetterH, {7, 9, 17, 19}},
+        ClearingCase{GameId::letter_t, &Analyses::AnalyzeLetterT, {7, 9, 17, 19}},
+        ClearingCase{
+            GameId::letter_l, &Analyses::AnalyzeLetterL, {7, 8, 9, 12, 13, 14, 17, 18, 19}},
+        ClearingCase{GameId::arrow, &Analyses::AnalyzeArrow, {8, 12, 14, 18}},
+        ClearingCase{GameId::nine_pack, &Analyses::AnalyzeNinePack, {}},
+        ClearingCase{GameId::six_pack, &Analyses::AnalyzeSixPack, {}},
+        ClearingCase{GameId::double_horizontal, &Analyses::AnalyzeDoubleHorizontal, {}}),
+    [](const ::testing::TestParamInfo<ClearingCase>& info) {
+      return GameTestName(info.param.game);
+    });
 
 TEST(PlacementAnalysis, KiteKeepsItsFourPlacementCounts) {
   AnalysisBench bench(GameId::kite_with_tail, 100);

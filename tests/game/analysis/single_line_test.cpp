@@ -18,7 +18,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Card 3 has column B and row R1 complete and counts once; card 7 has column I.
         CardSetCase{"TwoLinesCountOnceWinnersFirst",
-                    "SingleBingo",
+                    GameId::single_bingo,
                     &Analyses::AnalyzeSingleBingo,
                     {13},
                     {{{3}, {1, 2, 3, 4, 5, 6, 11, 16, 21}},
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {" 1 Cards One Away", " 1 Cards Two Away", kNoCards, " 96 Cards Four Away"}},
         // Thirteen winners: only the ten with the lowest card numbers are displayed.
         CardSetCase{"MoreThanTenWinnersShowTheLowestTen",
-                    "SingleBingo",
+                    GameId::single_bingo,
                     &Analyses::AnalyzeSingleBingo,
                     {13},
                     {{cards_from_to(5, 16), {1, 2, 3, 4, 5}}, {{3}, {11, 12, 14, 15}}},
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kNoCards, kNoCards, kNoCards, " 87 Cards Four Away"}},
         // No winner: one away in ascending card number, then two away, then the rest.
         CardSetCase{"TiesRankedByLowerCardNumber",
-                    "SingleBingo",
+                    GameId::single_bingo,
                     &Analyses::AnalyzeSingleBingo,
                     {13},
                     {{{40, 20}, {1, 2, 3, 4}}, {{30}, {6, 7, 8}}},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The hardway lines avoid the centre: with column N complete a card has one square of
         // a line, with both diagonals two; a card without a line square is on no level.
         CardSetCase{"HardwayCountsNoLineThroughTheCentre",
-                    "SingleHardway",
+                    GameId::single_hardway,
                     &Analyses::AnalyzeSingleHardway,
                     {},
                     {{{10}, {13, 1, 2, 3, 4}},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {10, 12, 11, 1, 2, 3, 4, 5, 6, 7},
                     {" 1 Cards One Away", kNoCards, " 1 Cards Three Away", " 1 Cards Four Away"}},
         CardSetCase{"HardwayWinsWithARowMissingTheCentre",
-                    "SingleHardway",
+                    GameId::single_hardway,
                     &Analyses::AnalyzeSingleHardway,
                     {},
                     {{{60}, {4, 9, 14, 19, 24}}, {{61}, {5, 10, 15, 20}}},

@@ -10,7 +10,7 @@ namespace {
 // The three-line counts of one card after the analysis has run its four fill-ins.
 class ThreeLineCounts : public ::testing::Test {
  protected:
-  AnalysisBench bench{"CrazyReno", 100};
+  AnalysisBench bench{GameId::crazy_reno, 100};
 
   void Analyze(std::initializer_list<int> squares) {
     bench.cover(1, squares);
