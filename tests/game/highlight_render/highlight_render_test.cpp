@@ -28,7 +28,7 @@ constexpr Color kUncoveredPaleYellow = 0x00C0FFFF;
 
 struct RenderCase {
   std::string name;
-  std::string game_key;
+  GameId game;
   int winners;
   SquareMask covered;  // on every winner's card
   SquareMask highlighted;
@@ -54,7 +54,7 @@ class HighlightRenderTest : public ::testing::TestWithParam<RenderCase> {
   // covered as the case says, and repaints it as after the winning call.
   BoardForm& RepaintWinningBoard() {
     const RenderCase& render = GetParam();
-    BoardForm& board = fixture_.open(render.game_key);
+    BoardForm& board = fixture_.open(render.game);
     ProgramState& program = fixture_.program;
     BoardState& state = fixture_.state;
     program.Cards.resize(200);
@@ -112,20 +112,22 @@ TEST_P(HighlightRenderTest, WinningShapesShowWhiteOnBlack) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, HighlightRenderTest,
-    ::testing::Values(
-        RenderCase{"Line", "SingleBingo", 1, squares({1, 2, 3, 4, 5, 7, 13}),
-                   squares({1, 2, 3, 4, 5}), 7, 25},
-        RenderCase{"FourCorners", "DoubleBingo", 2, squares({1, 5, 21, 25, 3, 8, 13, 18, 23, 7}),
-                   squares({1, 5, 21, 25, 3, 8, 13, 18, 23}), 7, 2},
-        RenderCase{"CornerStamps", "DoublePostageStamp", 1,
-                   squares({1, 2, 3, 4, 5, 6, 7, 19, 20, 24, 25}),
-                   squares({1, 2, 6, 7, 19, 20, 24, 25}), 3, 13},
-        RenderCase{"Arrow", "Arrow", 3, squares({1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16, 8}),
-                   squares({1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16}), 8, 12},
-        RenderCase{"SixPack", "SixPack", 7, squares({1, 2, 3, 6, 7, 8, 13}),
-                   squares({1, 2, 3, 6, 7, 8}), 13, 25},
-        RenderCase{"NinePack", "NinePack", 6, squares({7, 8, 9, 12, 13, 14, 17, 18, 19, 1}),
-                   squares({7, 8, 9, 12, 13, 14, 17, 18, 19}), 1, 25}),
+    ::testing::Values(RenderCase{"Line", GameId::single_bingo, 1, squares({1, 2, 3, 4, 5, 7, 13}),
+                                 squares({1, 2, 3, 4, 5}), 7, 25},
+                      RenderCase{"FourCorners", GameId::double_bingo, 2,
+                                 squares({1, 5, 21, 25, 3, 8, 13, 18, 23, 7}),
+                                 squares({1, 5, 21, 25, 3, 8, 13, 18, 23}), 7, 2},
+                      RenderCase{"CornerStamps", GameId::double_postage_stamp, 1,
+                                 squares({1, 2, 3, 4, 5, 6, 7, 19, 20, 24, 25}),
+                                 squares({1, 2, 6, 7, 19, 20, 24, 25}), 3, 13},
+                      RenderCase{"Arrow", GameId::arrow, 3,
+                                 squares({1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16, 8}),
+                                 squares({1, 7, 13, 19, 25, 2, 3, 4, 6, 11, 16}), 8, 12},
+                      RenderCase{"SixPack", GameId::six_pack, 7, squares({1, 2, 3, 6, 7, 8, 13}),
+                                 squares({1, 2, 3, 6, 7, 8}), 13, 25},
+                      RenderCase{"NinePack", GameId::nine_pack, 6,
+                                 squares({7, 8, 9, 12, 13, 14, 17, 18, 19, 1}),
+                                 squares({7, 8, 9, 12, 13, 14, 17, 18, 19}), 1, 25}),
     [](const ::testing::TestParamInfo<RenderCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -19,20 +19,20 @@ constexpr SquareMask kCentre = square_bit(13);
 
 // What the preview shows after the first three ticks of a newly opened board.
 struct BlinkCase {
-  std::string game_key;
+  GameId game;
   SquareMask tick1;
   SquareMask tick2;
   SquareMask tick3;
 };
 
 void PrintTo(const BlinkCase& blink, std::ostream* out) {
-  *out << blink.game_key;
+  *out << game_row(blink.game).key;
 }
 
 class BlinkingPreviewTest : public ::testing::TestWithParam<BlinkCase> {};
 
 TEST_P(BlinkingPreviewTest, BlinksItsShapeFromTheFirstTicks) {
-  PreviewBoard board(GetParam().game_key);
+  PreviewBoard board(GetParam().game);
   EXPECT_EQ(board.LitAfterTick(1), GetParam().tick1);
   EXPECT_EQ(board.LitAfterTick(2), GetParam().tick2);
   EXPECT_EQ(board.LitAfterTick(3), GetParam().tick3);
@@ -54,18 +54,21 @@ constexpr SquareMask kLayerCake = squares({1, 3, 5, 6, 8, 10, 11, 13, 15, 16, 18
 
 INSTANTIATE_TEST_SUITE_P(
     TenPreviews, BlinkingPreviewTest,
-    ::testing::Values(
-        BlinkCase{"OldFashionedB&O", kBO, 0, kBO}, BlinkCase{"LargeCross", kCross, 0, kCross},
-        BlinkCase{"BlackoutBingo", squares_from_to(1, 25), kCentre, squares_from_to(1, 25)},
-        BlinkCase{"OddEvenBlackoutBingo", squares_from_to(1, 25), kCentre, squares_from_to(1, 25)},
-        BlinkCase{"SmallPictureFrame", kSmallFrame, kCentre, kSmallFrame},
-        BlinkCase{"LargePictureFrameBingo", kLargeFrame, 0, kLargeFrame},
-        BlinkCase{"LetterX", kLetterX, 0, kLetterX},
-        BlinkCase{"FieldGoal", kFieldGoal, 0, kFieldGoal},
-        BlinkCase{"LargeDiamond", kDiamond, 0, kDiamond}, BlinkCase{"Lucky7", kLucky7, 0, kLucky7},
-        BlinkCase{"LayerCake", 0, kLayerCake, 0}),
+    ::testing::Values(BlinkCase{GameId::old_fashioned_bo, kBO, 0, kBO},
+                      BlinkCase{GameId::large_cross, kCross, 0, kCross},
+                      BlinkCase{GameId::blackout_bingo, squares_from_to(1, 25), kCentre,
+                                squares_from_to(1, 25)},
+                      BlinkCase{GameId::odd_even_blackout_bingo, squares_from_to(1, 25), kCentre,
+                                squares_from_to(1, 25)},
+                      BlinkCase{GameId::small_picture_frame, kSmallFrame, kCentre, kSmallFrame},
+                      BlinkCase{GameId::large_picture_frame, kLargeFrame, 0, kLargeFrame},
+                      BlinkCase{GameId::letter_x, kLetterX, 0, kLetterX},
+                      BlinkCase{GameId::field_goal, kFieldGoal, 0, kFieldGoal},
+                      BlinkCase{GameId::large_diamond, kDiamond, 0, kDiamond},
+                      BlinkCase{GameId::lucky7, kLucky7, 0, kLucky7},
+                      BlinkCase{GameId::layer_cake, 0, kLayerCake, 0}),
     [](const ::testing::TestParamInfo<BlinkCase>& info) {
-      return callora::testing::GameTestName(info.param.game_key);
+      return callora::testing::GameTestName(info.param.game);
     });
 
 TEST(BlinkingPreviewCounterTest, EvenPhaseRunsZeroOneTwoOneTwo) {
@@ -89,8 +92,8 @@ TEST(BlinkingPreviewCounterTest, OddPhaseRunsZeroOneZeroOne) {
 }
 
 TEST(BlinkingPreviewCentreTest, CentreRules) {
-  PreviewBoard small_frame("SmallPictureFrame");
-  PreviewBoard diamond("LargeDiamond");
+  PreviewBoard small_frame(GameId::small_picture_frame);
+  PreviewBoard diamond(GameId::large_diamond);
   for (int tick = 1; tick <= 6; ++tick) {
     EXPECT_EQ(small_frame.LitAfterTick(tick) & kCentre, kCentre) << "tick " << tick;
     EXPECT_EQ(diamond.LitAfterTick(tick) & kCentre, 0u) << "tick " << tick;

@@ -89,8 +89,8 @@ TEST(DoubleLineCycleTest, EveryStepShowsItsListedShape) {
 
 TEST(DoubleLineCycleTest, BoardsShowTheRowsTickByTick) {
   const auto rows = numbered_shapes(kDoubleLineRows);
-  PreviewBoard double_bingo("DoubleBingo");
-  PreviewBoard reno("Reno");
+  PreviewBoard double_bingo(GameId::double_bingo);
+  PreviewBoard reno(GameId::reno);
   for (const auto& [step, shape] : rows) {
     EXPECT_EQ(double_bingo.LitAfterTick(step + 1), shape) << "DoubleBingo step " << step;
     if (step >= 13) {

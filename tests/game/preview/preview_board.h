@@ -15,7 +15,7 @@ class PreviewBoard {
   explicit PreviewBoard(const std::string& game_key) {
     program_.GameKey = game_key;
     program_.resolve_game();
-    board_.PatternStep = game_key == "Reno" ? 13 : 0;
+    board_.PatternStep = static_cast<std::int16_t>(game_row(game_key).first_pattern_step);
     board_.PreviewStamp = 1;
   }
 

@@ -6,6 +6,7 @@
 
 #include "game/preview/preview_steps.h"
 #include "tests/game/preview/preview_board.h"
+#include "tests/support/game_test_name.h"
 #include "tests/support/square_list.h"
 
 namespace callora {
@@ -17,12 +18,12 @@ using callora::testing::squares_from_to;
 
 // A stepping preview's shapes of steps 1 to n, written out square by square.
 struct SteppingCase {
-  std::string game_key;
+  GameId game;
   std::vector<SquareMask> steps;
 };
 
 void PrintTo(const SteppingCase& stepping, std::ostream* out) {
-  *out << stepping.game_key;
+  *out << game_row(stepping.game).key;
 }
 
 class SteppingPreviewTest : public ::testing::TestWithParam<SteppingCase> {};
@@ -30,7 +31,7 @@ class SteppingPreviewTest : public ::testing::TestWithParam<SteppingCase> {};
 TEST_P(SteppingPreviewTest, ShowsNothingThenEveryStepInOrderThenStartsAgain) {
   const std::vector<SquareMask>& steps = GetParam().steps;
   const int n = static_cast<int>(steps.size());
-  PreviewBoard board(GetParam().game_key);
+  PreviewBoard board(GetParam().game);
   EXPECT_EQ(board.LitAfterTick(1), 0u);
   for (int step = 1; step <= n; ++step) {
     EXPECT_EQ(board.LitAfterTick(step + 1), steps[static_cast<std::size_t>(step - 1)])
@@ -64,42 +65,43 @@ constexpr SquareMask kBR = squares({19, 20, 24, 25});
 INSTANTIATE_TEST_SUITE_P(
     ElevenPreviews, SteppingPreviewTest,
     ::testing::Values(
-        SteppingCase{"SingleBingo", {kC1, kC2, kC3, kC4, kC5, kR1, kR2, kR3, kR4, kR5, kD1, kD2}},
-        SteppingCase{"SingleHardway", {kC1, kC2, kC4, kC5, kR1, kR2, kR4, kR5}},
-        SteppingCase{"LetterH",
+        SteppingCase{GameId::single_bingo,
+                     {kC1, kC2, kC3, kC4, kC5, kR1, kR2, kR3, kR4, kR5, kD1, kD2}},
+        SteppingCase{GameId::single_hardway, {kC1, kC2, kC4, kC5, kR1, kR2, kR4, kR5}},
+        SteppingCase{GameId::letter_h,
                      {squares({1, 2, 3, 4, 5, 8, 13, 18, 21, 22, 23, 24, 25}),
                       squares({1, 5, 6, 10, 11, 12, 13, 14, 15, 16, 20, 21, 25})}},
         SteppingCase{
-            "LetterL",
+            GameId::letter_l,
             {squares({1, 2, 3, 4, 5, 10, 15, 20, 25}), squares({5, 10, 15, 20, 21, 22, 23, 24, 25}),
              squares({1, 6, 11, 16, 21, 22, 23, 24, 25}), squares({1, 2, 3, 4, 5, 6, 11, 16, 21})}},
-        SteppingCase{"LetterT",
+        SteppingCase{GameId::letter_t,
                      {squares({1, 6, 11, 12, 13, 14, 15, 16, 21}),
                       squares({3, 8, 13, 18, 21, 22, 23, 24, 25}),
                       squares({5, 10, 11, 12, 13, 14, 15, 20, 25}),
                       squares({1, 2, 3, 4, 5, 8, 13, 18, 23})}},
-        SteppingCase{"Arrow",
+        SteppingCase{GameId::arrow,
                      {squares({5, 6, 9, 11, 13, 16, 17, 21, 22, 23, 24}),
                       squares({1, 7, 10, 13, 15, 19, 20, 22, 23, 24, 25}),
                       squares({2, 3, 4, 5, 9, 10, 13, 15, 17, 20, 21}),
                       squares({1, 2, 3, 4, 6, 7, 11, 13, 16, 19, 25})}},
-        SteppingCase{"KiteWithTail",
+        SteppingCase{GameId::kite_with_tail,
                      {squares({1, 2, 6, 7, 13, 19, 25}), squares({5, 9, 13, 16, 17, 21, 22}),
                       squares({1, 7, 13, 19, 20, 24, 25}), squares({4, 5, 9, 10, 13, 17, 21})}},
-        SteppingCase{"DoublePostageStamp",
+        SteppingCase{GameId::double_postage_stamp,
                      {kTL | kBL, kTL | kTR, kTL | kBR, kBL | kTR, kBL | kBR, kTR | kBR}},
-        SteppingCase{"DoubleHorizontal",
+        SteppingCase{GameId::double_horizontal,
                      {kR1 | kR2, kR1 | kR3, kR1 | kR4, kR1 | kR5, kR2 | kR3, kR2 | kR4, kR2 | kR5,
                       kR3 | kR4, kR3 | kR5, kR4 | kR5}},
         SteppingCase{
-            "NinePack",
+            GameId::nine_pack,
             {squares({1, 2, 3, 6, 7, 8, 11, 12, 13}), squares({6, 7, 8, 11, 12, 13, 16, 17, 18}),
              squares({11, 12, 13, 16, 17, 18, 21, 22, 23}), squares({2, 3, 4, 7, 8, 9, 12, 13, 14}),
              squares({7, 8, 9, 12, 13, 14, 17, 18, 19}),
              squares({12, 13, 14, 17, 18, 19, 22, 23, 24}),
              squares({3, 4, 5, 8, 9, 10, 13, 14, 15}), squares({8, 9, 10, 13, 14, 15, 18, 19, 20}),
              squares({13, 14, 15, 18, 19, 20, 23, 24, 25})}},
-        SteppingCase{"SixPack",
+        SteppingCase{GameId::six_pack,
                      {squares({1, 2, 6, 7, 11, 12}),     squares({6, 7, 11, 12, 16, 17}),
                       squares({11, 12, 16, 17, 21, 22}), squares({2, 3, 7, 8, 12, 13}),
                       squares({7, 8, 12, 13, 17, 18}),   squares({12, 13, 17, 18, 22, 23}),
@@ -112,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       squares({11, 12, 13, 16, 17, 18}), squares({12, 13, 14, 17, 18, 19}),
                       squares({13, 14, 15, 18, 19, 20}), squares({16, 17, 18, 21, 22, 23}),
                       squares({17, 18, 19, 22, 23, 24}), squares({18, 19, 20, 23, 24, 25})}}),
-    [](const ::testing::TestParamInfo<SteppingCase>& info) { return info.param.game_key; });
+    [](const ::testing::TestParamInfo<SteppingCase>& info) {
+      return callora::testing::GameTestName(info.param.game);
+    });
 
 TEST(SteppingPreviewEdgeTest, SingleHardwayNeverShowsTheCentre) {
   PreviewBoard board(GameId::single_hardway);

@@ -69,12 +69,12 @@ struct TickColours {
 };
 
 struct FamilyCase {
-  std::string game_key;
+  GameId game;
   std::vector<TickColours> ticks;  // in ascending tick order
 };
 
 void PrintTo(const FamilyCase& family, std::ostream* out) {
-  *out << family.game_key;
+  *out << game_row(family.game).key;
 }
 
 class PreviewFamilyTest : public EquippedBoardTest,
@@ -82,7 +82,7 @@ class PreviewFamilyTest : public EquippedBoardTest,
 
 // One tick per interval of the clock, and the listed colours after the listed ticks.
 TEST_P(PreviewFamilyTest, OneStepAnIntervalWithTheFamilysOwnCycle) {
-  BoardForm& board = Open(GetParam().game_key);
+  BoardForm& board = Open(GetParam().game);
   EXPECT_EQ(board.BingoCombinations[13]->caption(), "FREE");
   loop_.run_for(kPreviewIntervalMs);
   ASSERT_EQ(preview_ticks_, 1);
@@ -104,37 +104,37 @@ constexpr SquareMask kC1PlusC2PlusR1 = squares({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1
 INSTANTIATE_TEST_SUITE_P(
     OneGamePerFamily, PreviewFamilyTest,
     ::testing::Values(
-        FamilyCase{"LayerCake", {{1, 0}, {2, kLayerCake}, {3, 0}, {4, kLayerCake}}},
-        FamilyCase{"OddEvenBlackoutBingo",
+        FamilyCase{GameId::layer_cake, {{1, 0}, {2, kLayerCake}, {3, 0}, {4, kLayerCake}}},
+        FamilyCase{GameId::odd_even_blackout_bingo,
                    {{1, kAllSquares}, {2, square_bit(13)}, {3, kAllSquares}}},
-        FamilyCase{"SixPack",
+        FamilyCase{GameId::six_pack,
                    {{1, 0},
                     {2, squares({1, 2, 6, 7, 11, 12})},
                     {13, squares({14, 15, 19, 20, 24, 25})},
                     {14, squares({1, 2, 3, 6, 7, 8})},
                     {25, squares({18, 19, 20, 23, 24, 25})},
                     {26, squares({1, 2, 6, 7, 11, 12})}}},
-        FamilyCase{"DoubleBingo",
+        FamilyCase{GameId::double_bingo,
                    {{1, 0},
                     {2, squares({1, 2, 3, 4, 5, 21, 25})},
                     {14, squares_from_to(1, 10)},
                     {79, kD1PlusD2},
                     {80, squares({1, 2, 3, 4, 5, 21, 25})}}},
-        FamilyCase{"Reno",
+        FamilyCase{GameId::reno,
                    {{1, squares_from_to(1, 10)}, {66, kD1PlusD2}, {67, squares_from_to(1, 10)}}},
-        FamilyCase{"LasVegas",
+        FamilyCase{GameId::las_vegas,
                    {{1, squares({1, 2, 6, 7})},
                     {2, squares_from_to(1, 7)},
                     {14, squares({1, 2, 3, 4, 5, 9, 10})},
                     {49, squares({5, 9, 13, 17, 19, 20, 21, 24, 25})},
                     {50, squares_from_to(1, 7)}}},
-        FamilyCase{"BackwardForward",
+        FamilyCase{GameId::backward_forward,
                    {{1, 0},
                     {2, kC1PlusC2PlusR1},
                     {161, squares({3, 4, 5, 8, 9, 10, 13, 14, 15, 18, 19, 20, 23, 24, 25})},
                     {162, kC1PlusC2PlusR1}}}),
     [](const ::testing::TestParamInfo<FamilyCase>& info) {
-      return callora::testing::GameTestName(info.param.game_key);
+      return callora::testing::GameTestName(info.param.game);
     });
 
 // The arrows of the arrow game's preview, steps 1 to 4.
