@@ -185,7 +185,7 @@ void BoardForm::build_display_slots() {
                              &frame);
     }
     auto& squares = BingoCard[slot];
-    for (int square = 1; square <= 25; ++square) {
+    for (int square = 1; square <= kSquares; ++square) {
       const bool centre = square == kCentreSquare;
       Panel3D& panel = add_panel_element(
           *this, "BingoCard" + std::to_string(slot), square, card_square_rect(square),
@@ -206,7 +206,7 @@ void BoardForm::build_display_slots() {
 void BoardForm::build_preview() {
   Combinations = &place(add<Frame3D>("Combinations"), kCombinationsRect);
   Combinations->set_font(kBoardControlFont);
-  for (int square = 1; square <= 25; ++square) {
+  for (int square = 1; square <= kSquares; ++square) {
     Panel3D& panel =
         add_panel_element(*this, "BingoCombinations", square, preview_square_rect(square),
                           {"", kButtonTextColor, 0xFFFFC0}, Combinations);

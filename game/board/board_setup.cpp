@@ -91,7 +91,7 @@ void BoardForm::Form_Load() {
 
   board.CardFontSize = 13;
   for (int slot = 1; slot <= kShownSlots; ++slot) {
-    for (int square = 1; square <= 25; ++square) {
+    for (int square = 1; square <= kSquares; ++square) {
       Panel3D* panel = BingoCard[slot][square];
       panel->set_font_size(13);
       panel->set_font_name("Arial");
@@ -121,7 +121,7 @@ void BoardForm::TurnOffBingoObjects() {
   Combinations->set_visible(false);
   for (Frame3D* frame : BingoWord) frame->set_visible(false);
   for (Panel3D* letter : {Bingo_B, Bingo_I, Bingo_N, Bingo_G, Bingo_O}) letter->set_visible(false);
-  for (int square = 1; square <= 25; ++square) {
+  for (int square = 1; square <= kSquares; ++square) {
     BingoCombinations[square]->set_visible(false);
   }
   BingoNumbersBackColor->set_visible(false);
