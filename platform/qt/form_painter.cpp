@@ -588,9 +588,9 @@ bool prepare(PaintCaches& caches, const PanelShown& shown, QSize size, const Des
 }  // namespace
 
 bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
-                        const forms::ForeseenLook& look, const DesignScale& scale) {
-  const PanelShown shown{look.caption,    panel.font(),        look.back_color,
-                         look.fore_color, panel.bevel_outer(), true};
+                        const forms::PanelLook& look, const DesignScale& scale) {
+  const PanelShown shown{look.caption,    look.font,  look.back_color,
+                         look.fore_color, look.bevel, look.enabled};
   const PixelRect rect = scale.to_pixels(panel.bounds_on_form());
   return prepare(caches, shown, QSize(rect.width, rect.height), scale);
 }

@@ -7,6 +7,8 @@
 #include <chrono>
 
 #include "platform/forms/form.h"
+#include "platform/forms/panel3d.h"
+#include "platform/forms/panel_look.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/paint_caches.h"
 
@@ -28,12 +30,12 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                 const QRegion& dirty);
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches);
 
-// Draws the picture of a panel in a look foreseen for it (enabled), at the scale and in the pixel
-// format and ratio of the window's last paint, unless the window keeps it already; returns
+// Draws the picture of a look foreseen for a panel, in the panel's size, at the scale and in the
+// pixel format and ratio of the window's last paint, unless the window keeps it already; returns
 // whether the window keeps it now (not before its first paint, nor where the panel would be
 // drawn in place).
 bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
-                        const forms::ForeseenLook& look, const DesignScale& scale);
+                        const forms::PanelLook& look, const DesignScale& scale);
 
 // Draws the pictures of the looks the window's paints wanted (see paint_form), the last wanted
 // first, until `deadline` (at least one); returns whether some are left.
