@@ -13,6 +13,7 @@
 namespace callora {
 
 using platform::forms::MousePointer;
+using platform::forms::PanelLook;
 
 namespace {
 
@@ -41,10 +42,17 @@ void foresee_square_looks(BoardForm& board) {
             foreseen.panels.push_back(board.BingoCard[slot][square]);
         }
       }
+      // The squares' own font and bevel (the same for all), enabled.
+      PanelLook look = foreseen.panels.front()->look();
+      look.enabled = true;
       for (int number = column * 15 + 1; number <= column * 15 + 15; ++number) {
-        const std::string caption = centre ? std::string("F") : std::to_string(number);
-        foreseen.looks.push_back({caption, kUncoveredBackColor, kUncoveredForeColor});
-        foreseen.looks.push_back({caption, kCoveredBackColor, kCoveredForeColor});
+        look.caption = centre ? std::string("F") : std::to_string(number);
+        for (const auto& [back, fore] : {std::pair{kUncoveredBackColor, kUncoveredForeColor},
+                                         std::pair{kCoveredBackColor, kCoveredForeColor}}) {
+          look.back_color = back;
+          look.fore_color = fore;
+          foreseen.looks.push_back(look);
+        }
         if (centre) break;
       }
       board.foresee_looks(std::move(foreseen));

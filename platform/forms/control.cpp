@@ -24,9 +24,9 @@ Control::Control(ControlKind kind, const ControlInit& init)
       form_(init.form_),
       name_(init.name_),
       index_(init.index_),
-      container_(init.container_),
-      font_(init.form_->font()) {
-  painted_.font = font_;
+      container_(init.container_) {
+  look_.font = init.form_->font();
+  painted_.look.font = look_.font;
   if (container_ != nullptr) container_->children_.push_back(this);
 }
 
@@ -35,23 +35,22 @@ void Control::mark_changed() {
   mark_look_changed();
 }
 
+bool Control::assign_bevel(Bevel bevel) {
+  return assign(look_.bevel, bevel);
+}
+
 void Control::mark_look_changed() {
   form_->note_look_change(*this);
 }
 
 bool Control::look_differs() const {
-  return painted_.bounds != bounds_ || painted_.visible != visible_ ||
-         painted_.enabled != enabled_ || painted_.fore_color != fore_color_ ||
-         painted_.back_color != back_color_ || painted_.caption != caption_ ||
-         painted_.font != font_;
+  return painted_.bounds != bounds_ || painted_.visible != visible_ || painted_.look != look_;
 }
 
 bool Control::only_moved() const {
   return painted_.visible && visible_ && painted_.bounds != bounds_ &&
          painted_.bounds.width == bounds_.width && painted_.bounds.height == bounds_.height &&
-         painted_.enabled == enabled_ && painted_.fore_color == fore_color_ &&
-         painted_.back_color == back_color_ && painted_.caption == caption_ &&
-         painted_.font == font_;
+         painted_.look == look_;
 }
 
 void Control::settle_look(ChangedAreas& changed) {
@@ -72,11 +71,7 @@ void Control::settle_look(ChangedAreas& changed) {
   }
   painted_.bounds = bounds_;
   painted_.visible = visible_;
-  painted_.enabled = enabled_;
-  painted_.fore_color = fore_color_;
-  painted_.back_color = back_color_;
-  if (painted_.caption != caption_) painted_.caption = caption_;
-  if (painted_.font != font_) painted_.font = font_;
+  painted_.look = look_;
 }
 
 void Control::set_left(int left) {
@@ -111,7 +106,7 @@ void Control::set_visible(bool visible) {
   if (assign(visible_, visible)) mark_look_changed();
 }
 void Control::set_enabled(bool enabled) {
-  if (assign(enabled_, enabled)) mark_look_changed();
+  if (assign(look_.enabled, enabled)) mark_look_changed();
 }
 
 bool Control::shown() const {
@@ -124,34 +119,34 @@ bool Control::shown() const {
 
 bool Control::usable() const {
   for (const Control* control = this; control != nullptr; control = control->container_) {
-    if (!control->enabled_) return false;
+    if (!control->look_.enabled) return false;
   }
   return true;
 }
 
 void Control::set_caption(std::string caption) {
-  if (assign(caption_, std::move(caption))) mark_look_changed();
+  if (assign(look_.caption, std::move(caption))) mark_look_changed();
 }
 void Control::set_fore_color(Color color) {
-  if (assign(fore_color_, color)) mark_look_changed();
+  if (assign(look_.fore_color, color)) mark_look_changed();
 }
 void Control::set_back_color(Color color) {
-  if (assign(back_color_, color)) mark_look_changed();
+  if (assign(look_.back_color, color)) mark_look_changed();
 }
 void Control::set_font(const Font& font) {
-  if (assign(font_, font)) mark_look_changed();
+  if (assign(look_.font, font)) mark_look_changed();
 }
 void Control::set_font_name(std::string name) {
-  if (assign(font_.name, std::move(name))) mark_look_changed();
+  if (assign(look_.font.name, std::move(name))) mark_look_changed();
 }
 void Control::set_font_size(double points) {
-  if (assign(font_.size, points)) mark_look_changed();
+  if (assign(look_.font.size, points)) mark_look_changed();
 }
 void Control::set_font_bold(bool bold) {
-  if (assign(font_.bold, bold)) mark_look_changed();
+  if (assign(look_.font.bold, bold)) mark_look_changed();
 }
 void Control::set_font_italic(bool italic) {
-  if (assign(font_.italic, italic)) mark_look_changed();
+  if (assign(look_.font.italic, italic)) mark_look_changed();
 }
 
 }  // namespace platform::forms

@@ -8,6 +8,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/control_kind.h"
 #include "platform/forms/font.h"
+#include "platform/forms/panel_look.h"
 
 namespace platform::forms {
 
@@ -85,22 +86,27 @@ class Control : public std::enable_shared_from_this<Control> {
 
   bool visible() const { return visible_; }
   void set_visible(bool visible);
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return look_.enabled; }
   void set_enabled(bool enabled);
   // Visible itself and in every container, on a loaded form.
   bool shown() const;
   // Enabled itself and in every container.
   bool usable() const;
 
-  const std::string& caption() const { return caption_; }
+  // The caption, font, colours and enabled state together (and a 3-D panel's bevel).
+  const PanelLook& look() const { return look_; }
+  // The same as it is drawn: enabled only where the control is usable.
+  PanelLookView shown_look() const { return {look_, usable()}; }
+
+  const std::string& caption() const { return look_.caption; }
   void set_caption(std::string caption);
 
-  Color fore_color() const { return fore_color_; }
+  Color fore_color() const { return look_.fore_color; }
   void set_fore_color(Color color);
-  Color back_color() const { return back_color_; }
+  Color back_color() const { return look_.back_color; }
   void set_back_color(Color color);
 
-  const Font& font() const { return font_; }
+  const Font& font() const { return look_.font; }
   void set_font(const Font& font);
   void set_font_name(std::string name);
   void set_font_size(double points);
@@ -115,6 +121,9 @@ class Control : public std::enable_shared_from_this<Control> {
   // Records a change of what a kind of control shows beyond the properties common to all (a
   // list's entries, a text box's text): its area is repainted, wherever it has moved meanwhile.
   void mark_changed();
+  // The bevel, which only a 3-D panel shows.
+  Bevel bevel() const { return look_.bevel; }
+  bool assign_bevel(Bevel bevel);
 
  private:
   friend class Form;
@@ -122,14 +131,10 @@ class Control : public std::enable_shared_from_this<Control> {
   // What a repaint shows of the common properties, as last painted. The place is the control's
   // own, relative to its container: a container that moves repaints its own areas, which cover
   // its children.
-  struct Look {
+  struct Painted {
     Bounds bounds;
     bool visible = true;
-    bool enabled = true;
-    std::string caption;
-    Color fore_color = kButtonTextColor;
-    Color back_color = rgb(0xC0, 0xC0, 0xC0);
-    Font font;
+    PanelLook look;
   };
 
   // Tells the form that the control's look may differ from the one last painted.
@@ -150,12 +155,8 @@ class Control : public std::enable_shared_from_this<Control> {
   std::vector<Control*> children_;
   Bounds bounds_;
   bool visible_ = true;
-  bool enabled_ = true;
-  std::string caption_;
-  Color fore_color_ = kButtonTextColor;
-  Color back_color_ = rgb(0xC0, 0xC0, 0xC0);
-  Font font_;
-  Look painted_;
+  PanelLook look_;
+  Painted painted_;
   // Waiting for the form to settle the look: it may differ from `painted_`.
   bool look_unsettled_ = false;
   // Changed for sure, in what `painted_` does not keep.

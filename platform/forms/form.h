@@ -15,23 +15,16 @@
 #include "platform/forms/form_host.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/mouse_pointer.h"
+#include "platform/forms/panel_look.h"
 #include "platform/forms/printed_text.h"
 #include "platform/forms/timer.h"
 
 namespace platform::forms {
 
-// A look that panels will show soon: a caption in a text colour on a back colour (enabled, in
-// each panel's own size, font and bevel).
-struct ForeseenLook {
-  std::string caption;
-  Color back_color = 0;
-  Color fore_color = 0;
-};
-
-// Panels that will show each of some looks soon.
+// Panels that will show each of some looks soon (each in its own size).
 struct ForeseenLooks {
   std::vector<const Control*> panels;
-  std::vector<ForeseenLook> looks;
+  std::vector<PanelLook> looks;
 };
 
 // Where a form is in its life.

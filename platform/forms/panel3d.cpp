@@ -5,9 +5,7 @@ namespace platform::forms {
 Panel3D::Panel3D(const ControlInit& init) : Control(ControlKind::panel_3d, init) {}
 
 void Panel3D::set_bevel_outer(Bevel bevel) {
-  if (bevel_outer_ == bevel) return;
-  bevel_outer_ = bevel;
-  mark_changed();
+  if (assign_bevel(bevel)) mark_changed();
 }
 
 }  // namespace platform::forms

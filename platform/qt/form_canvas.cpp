@@ -17,6 +17,7 @@
 #include "platform/qt/form_painter.h"
 #include "platform/qt/list_geometry.h"
 #include "platform/qt/move_copy.h"
+#include "platform/qt/repaint_region.h"
 
 namespace platform::qt {
 

@@ -2,9 +2,11 @@
 
 #include <QPaintEngine>
 #include <QRect>
+#include <QRgb>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -144,38 +146,23 @@ void draw_caption(Pass& pass, const forms::Control& control, QRect area, bool wr
                area, wrapped, room);
 }
 
-// What a panel shows: its own caption, font, colours and bevel, or a look foreseen or wanted
-// for it.
-struct PanelShown {
-  const std::string& caption;
-  const forms::Font& font;
-  forms::Color back;
-  forms::Color fore;
-  forms::Bevel bevel;
-  bool usable;
-};
-
-PanelShown as_it_is(const forms::Panel3D& panel) {
-  return {panel.caption(),    panel.font(),        panel.back_color(),
-          panel.fore_color(), panel.bevel_outer(), panel.usable()};
-}
-
 // Where a panel's caption is centred: inside its bevels.
 QRect caption_area(const QRect& rect, int bevel_pixels) {
   const int inset = 2 * bevel_pixels;
   return rect.adjusted(inset, inset, -inset, -inset);
 }
 
-void draw_panel(Pass& pass, const PanelShown& shown, QRect rect, const Room& room) {
-  pass.painter.fillRect(rect, to_qcolor(shown.back));
+// Draws a panel in a look: its own, or one foreseen or wanted for it.
+void draw_panel(Pass& pass, const forms::PanelLookView& shown, QRect rect, const Room& room) {
+  pass.painter.fillRect(rect, to_qcolor(shown.back_color));
   const int width = edge_pixels(forms::Panel3D::bevel_width(), pass.scale);
   if (shown.bevel != forms::Bevel::none) {
     draw_edge(pass.painter, rect, width, shown.bevel == forms::Bevel::raised);
   }
   // The caption is centred inside the bevels; one a little wider than that room (a stand-in
   // font can be wider than the design's) may use the bevels' room, up to the panel's own edges.
-  draw_caption(pass, shown.caption, shown.font, shown.fore, shown.usable, caption_area(rect, width),
-               true, room);
+  draw_caption(pass, shown.caption, shown.font, shown.fore_color, shown.enabled,
+               caption_area(rect, width), true, room);
 }
 
 // The format of the image a painter draws on (the window's backing store, or a picture).
@@ -187,26 +174,41 @@ QImage::Format format_of(QPainter& painter) {
   return QImage::Format_RGB32;
 }
 
+// A colour as it is drawn: its red, green and blue, a system colour's resolved.
+forms::Color as_drawn(forms::Color color) {
+  if (!forms::is_system_color(color)) return color & 0xFFFFFF;
+  const QRgb drawn = to_qcolor(color).rgb();
+  return forms::rgb(static_cast<std::uint8_t>(qRed(drawn)),
+                    static_cast<std::uint8_t>(qGreen(drawn)),
+                    static_cast<std::uint8_t>(qBlue(drawn)));
+}
+
 // Everything a panel's picture shows. A panel draws nothing outside its rectangle, its own picture
 // is drawn in the window's pixel format at the window's pixel ratio, and text is antialiased alike
 // in a window and in an image (in grey: see to_qfont), so copying the picture gives exactly the
-// pixels of drawing the panel in place.
-PanelLookView look_of(const PanelShown& shown, const DesignScale& scale, const QRect& rect,
-                      const QRect& area, int bevel, QImage::Format format, int ratio) {
-  return {text_key(shown.caption, shown.font, scale, std::max(0, area.width())),
-          {rect.width(), rect.height(), ratio, format, to_qcolor(shown.back).rgb(),
-           to_qcolor(shown.fore).rgb(), shown.bevel, bevel, shown.usable}};
+// pixels of drawing the panel in place. Its colours are those drawn, so that a look in a system
+// colour shares the picture of the look in the colour it stands for (the squares' button text
+// and their black numbers), and the caption is wrapped at the width between the bevels, which
+// the panel's width and its bevel's give.
+PanelKeyView key_of(const forms::PanelLookView& shown, const DesignScale& scale, const QRect& rect,
+                    int bevel, QImage::Format format, int ratio) {
+  PanelKeyView key{
+      shown,
+      {rect.width(), rect.height(), ratio, format, bevel, scale.font_pixels(shown.font.size)}};
+  key.look.back_color = as_drawn(shown.back_color);
+  key.look.fore_color = as_drawn(shown.fore_color);
+  return key;
 }
 
 // Whether a panel's caption stays inside the panel. One that reaches out starts at a negative
 // position in the panel's picture, where a half pixel rounds the other way than in the window.
-bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const PanelShown& shown,
-                          const QRect& rect, const QRect& area) {
+bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale,
+                          const forms::PanelLookView& shown, const QRect& rect, const QRect& area) {
   if (shown.caption.empty()) return true;
   const TextLayout& layout =
       texts.layout(shown.caption, shown.font, scale, std::max(0, area.width()));
   const QPointF at = place_in(layout, area, true, false);
-  const int shadow = shown.usable ? 0 : 1;
+  const int shadow = shown.enabled ? 0 : 1;
   if (fits(layout, at, shadow, rect)) return true;
   // A line as tall as its square (a card's number) fits by its glyphs' own rows: two pixels of
   // room above and below them are more than antialiasing and the rounding of the baseline take.
@@ -221,7 +223,7 @@ bool caption_stays_inside(TextLayouts& texts, const DesignScale& scale, const Pa
 }
 
 // Draws a panel as `shown` into its own picture.
-void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& scale,
+void draw_picture(QImage& image, const forms::PanelLookView& shown, const DesignScale& scale,
                   TextLayouts& texts, PanelImages& panels) {
   QPainter painter(&image);
   const QRect own(QPoint(0, 0), image.deviceIndependentSize().toSize());
@@ -235,17 +237,15 @@ void draw_picture(QImage& image, const PanelShown& shown, const DesignScale& sca
 // caption inside the panel; else it is drawn. A look without a picture that an earlier paint
 // drew too is wanted: its picture is drawn once the program waits.
 // Whether a panel shows the look its memo keeps, and the memo's picture is still kept.
-bool shows_memo(const PanelMemo& memo, const PanelShown& shown, const Pass& pass, QSize size,
-                qreal ratio, QImage::Format format) {
+bool shows_memo(const PanelMemo& memo, const forms::PanelLookView& shown, const Pass& pass,
+                QSize size, qreal ratio, QImage::Format format) {
   return memo.picture != nullptr && memo.generation == pass.panels.generation() &&
-         memo.size == size && memo.back == shown.back && memo.fore == shown.fore &&
-         memo.usable == shown.usable && memo.bevel == shown.bevel && memo.ratio == ratio &&
-         memo.zoom == pass.scale.zoom() && memo.format == format && memo.caption == shown.caption &&
-         memo.font == shown.font;
+         memo.size == size && memo.ratio == ratio && memo.zoom == pass.scale.zoom() &&
+         memo.format == format && memo.look == shown;
 }
 
 void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room& room) {
-  const PanelShown shown = as_it_is(panel);
+  const forms::PanelLookView shown = panel.shown_look();
   const qreal ratio = pass.painter.device()->devicePixelRatio();
   const QImage::Format format = format_of(pass.painter);
   PanelMemo* memo = nullptr;
@@ -263,29 +263,23 @@ void paint_panel(Pass& pass, const forms::Panel3D& panel, QRect rect, const Room
   const QImage* picture = nullptr;
   if (ratio == std::floor(ratio) &&
       caption_stays_inside(pass.texts, pass.scale, shown, rect, area)) {
-    const PanelLookView look =
-        look_of(shown, pass.scale, rect, area, bevel, format, static_cast<int>(ratio));
+    const PanelKeyView key =
+        key_of(shown, pass.scale, rect, bevel, format, static_cast<int>(ratio));
     std::uint64_t* copied = nullptr;
-    picture = pass.panels.image(look, &copied);
+    picture = pass.panels.image(key, &copied);
     if (picture != nullptr && memo != nullptr) {
-      *memo = PanelMemo{shown.caption,
-                        shown.font,
-                        shown.back,
-                        shown.fore,
-                        shown.bevel,
-                        shown.usable,
-                        rect.size(),
-                        pass.scale.zoom(),
-                        ratio,
-                        format,
-                        picture,
-                        copied,
-                        pass.panels.generation()};
+      *memo = PanelMemo{.look = shown.owned(),
+                        .size = rect.size(),
+                        .zoom = pass.scale.zoom(),
+                        .ratio = ratio,
+                        .format = format,
+                        .picture = picture,
+                        .copied = copied,
+                        .generation = pass.panels.generation()};
     }
-    if (picture == nullptr && pass.panels.wanted(look) &&
+    if (picture == nullptr && pass.panels.wanted(key) &&
         pass.wanted.size() < PaintCaches::kMostWanted) {
-      pass.wanted.push_back({shown.caption, shown.font, shown.back, shown.fore, shown.bevel,
-                             shown.usable, rect.size(), pass.scale});
+      pass.wanted.push_back({shown.owned(), rect.size(), pass.scale});
     }
   }
   if (picture != nullptr) {
@@ -570,132 +564,17 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
 
 namespace {
 
-// Whether two rectangles share a pixel (QRect::intersects, without the call into Qt's library: a
-// call's few hundred areas make tens of thousands of these).
-bool overlap(const QRect& a, const QRect& b) {
-  return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() &&
-         b.top() <= a.bottom();
-}
-
-}  // namespace
-
-QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale,
-                       const std::vector<const forms::ChangedAreas::Move*>& copied) {
-  // Overlapping rectangles (a control where it was and where it is, most often) become the one
-  // rectangle around them: a single rectangle clips and reaches the screen more cheaply than
-  // the bands of their union.
-  // Rectangles a few pixels apart (squares of a card) become one too: each rectangle reaches the
-  // X server as a request of its own, dearer than painting the few pixels between them.
-  // Changes come control by control, neighbours one after the other, so the rectangles kept
-  // last are looked at first; a grown rectangle is looked at again against all the others.
-  constexpr int kMergedGap = 8;
-  std::vector<QRect> rects;
-  const auto add = [&](const forms::Bounds& area) {
-    QRect rect = to_qrect(scale.to_pixels(area)).adjusted(-1, -1, 1, 1);
-    for (bool grew = true; grew;) {
-      grew = false;
-      const QRect near = rect.adjusted(-kMergedGap, -kMergedGap, kMergedGap, kMergedGap);
-      for (std::size_t i = rects.size(); i-- > 0;) {
-        if (!overlap(rects[i], near)) continue;
-        if (rects[i].contains(rect)) {
-          rect = rects[i];
-        } else {
-          rect |= rects[i];
-          grew = true;
-        }
-        rects[i] = rects.back();
-        rects.pop_back();
-      }
-    }
-    rects.push_back(rect);
-  };
-  for (const forms::Bounds& area : changed.areas()) add(area);
-  for (const forms::ChangedAreas::Move& move : changed.moves()) {
-    if (std::find(copied.begin(), copied.end(), &move) != copied.end()) continue;
-    add(move.from);
-    add(move.to);
-  }
-  return region_of(rects);
-}
-
-QRegion region_of(std::vector<QRect> rects) {
-  // The region is set in one go from its bands: the rows of pixels between two consecutive top or
-  // bottom edges, each the sorted, merged spans of the rectangles across it, and a band that
-  // continues the one above with the same spans is merged into it. Uniting the rectangles one by
-  // one rebuilds the bands of the whole region for each.
-  std::erase_if(rects, [](const QRect& rect) { return rect.isEmpty(); });
-  if (rects.empty()) return QRegion();
-  std::sort(rects.begin(), rects.end(),
-            [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
-  std::vector<int> edges;
-  edges.reserve(2 * rects.size());
-  for (const QRect& rect : rects) {
-    edges.push_back(rect.top());
-    edges.push_back(rect.bottom() + 1);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
-  std::vector<QRect> bands;
-  std::vector<const QRect*> across;  // the rectangles across the current band
-  std::vector<std::pair<int, int>> spans;
-  std::size_t next = 0;
-  std::size_t last_band = 0;  // where the spans of the band above start in `bands`
-  std::size_t last_count = 0;
-  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
-    const int top = edges[e];
-    const int bottom = edges[e + 1];  // one past the band's last row
-    std::erase_if(across, [top](const QRect* rect) { return rect->bottom() < top; });
-    while (next < rects.size() && rects[next].top() == top) across.push_back(&rects[next++]);
-    spans.clear();
-    for (const QRect* rect : across) spans.emplace_back(rect->left(), rect->right() + 1);
-    std::sort(spans.begin(), spans.end());
-    std::size_t merged = 0;
-    for (const auto& span : spans) {
-      if (merged > 0 && span.first <= spans[merged - 1].second) {
-        spans[merged - 1].second = std::max(spans[merged - 1].second, span.second);
-      } else {
-        spans[merged++] = span;
-      }
-    }
-    spans.resize(merged);
-    if (spans.empty()) {
-      last_count = 0;
-      continue;
-    }
-    // The band above ends where this one starts and has the same spans: it grows down instead.
-    bool continues = last_count == spans.size() && bands[last_band].bottom() + 1 == top;
-    for (std::size_t i = 0; continues && i < spans.size(); ++i) {
-      const QRect& above = bands[last_band + i];
-      continues = above.left() == spans[i].first && above.right() + 1 == spans[i].second;
-    }
-    if (continues) {
-      for (std::size_t i = 0; i < spans.size(); ++i) bands[last_band + i].setBottom(bottom - 1);
-      continue;
-    }
-    last_band = bands.size();
-    last_count = spans.size();
-    for (const auto& [left, right] : spans) {
-      bands.emplace_back(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    }
-  }
-  QRegion region;
-  region.setRects(bands.data(), static_cast<int>(bands.size()));
-  return region;
-}
-
-namespace {
-
 // Draws the picture of a look of a panel of `size` pixels at the window's last format and ratio.
-bool prepare(PaintCaches& caches, const PanelShown& shown, QSize size, const DesignScale& scale) {
+bool prepare(PaintCaches& caches, const forms::PanelLookView& shown, QSize size,
+             const DesignScale& scale) {
   const qreal ratio = caches.window_pixel_ratio;
   if (ratio <= 0 || ratio != std::floor(ratio)) return false;
   const QRect rect(QPoint(0, 0), size);
   const int bevel = edge_pixels(forms::Panel3D::bevel_width(), scale);
   const QRect area = caption_area(rect, bevel);
   if (!caption_stays_inside(caches.texts, scale, shown, rect, area)) return false;
-  const PanelLookView key =
-      look_of(shown, scale, rect, area, bevel, caches.window_format, static_cast<int>(ratio));
+  const PanelKeyView key =
+      key_of(shown, scale, rect, bevel, caches.window_format, static_cast<int>(ratio));
   return caches.panels.prepare(key, [&](QImage& image) {
     draw_picture(image, shown, scale, caches.texts, caches.panels);
   }) != nullptr;
@@ -704,18 +583,15 @@ bool prepare(PaintCaches& caches, const PanelShown& shown, QSize size, const Des
 }  // namespace
 
 bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
-                        const forms::ForeseenLook& look, const DesignScale& scale) {
-  const PanelShown shown{look.caption,    panel.font(),        look.back_color,
-                         look.fore_color, panel.bevel_outer(), true};
+                        const forms::PanelLook& look, const DesignScale& scale) {
   const PixelRect rect = scale.to_pixels(panel.bounds_on_form());
-  return prepare(caches, shown, QSize(rect.width, rect.height), scale);
+  return prepare(caches, look, QSize(rect.width, rect.height), scale);
 }
 
 bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline) {
   while (!caches.wanted.empty()) {
-    const WantedLook& look = caches.wanted.back();
-    const PanelShown shown{look.caption, look.font, look.back, look.fore, look.bevel, look.usable};
-    prepare(caches, shown, look.size, look.scale);
+    const WantedLook& wanted = caches.wanted.back();
+    prepare(caches, wanted.look, wanted.size, wanted.scale);
     caches.wanted.pop_back();
     if (std::chrono::steady_clock::now() >= deadline) break;
   }

@@ -5,10 +5,10 @@
 #include <QRegion>
 #include <QSize>
 #include <chrono>
-#include <vector>
 
-#include "platform/forms/changed_areas.h"
 #include "platform/forms/form.h"
+#include "platform/forms/panel3d.h"
+#include "platform/forms/panel_look.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/paint_caches.h"
 
@@ -30,24 +30,16 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
                 const QRegion& dirty);
 void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintCaches& caches);
 
-// The pixels of a client area that show the changed areas of a form, a pixel wider on every
-// side than their rounded rectangles: its areas, and both places of each move but those `copied`.
-QRegion repaint_region(const forms::ChangedAreas& changed, const DesignScale& scale,
-                       const std::vector<const forms::ChangedAreas::Move*>& copied = {});
-
-// Draws the picture of a panel in a look foreseen for it (enabled), at the scale and in the pixel
-// format and ratio of the window's last paint, unless the window keeps it already; returns
+// Draws the picture of a look foreseen for a panel, in the panel's size, at the scale and in the
+// pixel format and ratio of the window's last paint, unless the window keeps it already; returns
 // whether the window keeps it now (not before its first paint, nor where the panel would be
 // drawn in place).
 bool prepare_panel_look(PaintCaches& caches, const forms::Panel3D& panel,
-                        const forms::ForeseenLook& look, const DesignScale& scale);
+                        const forms::PanelLook& look, const DesignScale& scale);
 
 // Draws the pictures of the looks the window's paints wanted (see paint_form), the last wanted
 // first, until `deadline` (at least one); returns whether some are left.
 bool prepare_wanted_looks(PaintCaches& caches, std::chrono::steady_clock::time_point deadline);
-
-// The union of rectangles, built in one go (rather than by uniting them one by one).
-QRegion region_of(std::vector<QRect> rects);
 
 // The same for a one-off picture: every printed text is drawn and every text laid out.
 void paint_form(QPainter& painter, const forms::Form& form, QSize client);

@@ -4,13 +4,11 @@
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/forms/color.h"
-#include "platform/forms/font.h"
-#include "platform/forms/panel3d.h"
+#include "platform/forms/control.h"
+#include "platform/forms/panel_look.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/panel_images.h"
 #include "platform/qt/printed_layer.h"
@@ -19,15 +17,9 @@
 namespace platform::qt {
 
 // A panel's look that paints drew in place more than once, to be given its picture while the
-// program waits: its caption, font, colours, bevel and enabled state, its size in pixels and the
-// scale it was drawn at.
+// program waits: the look, its size in pixels and the scale it was drawn at.
 struct WantedLook {
-  std::string caption;
-  forms::Font font;
-  forms::Color back = 0;
-  forms::Color fore = 0;
-  forms::Bevel bevel = forms::Bevel::none;
-  bool usable = true;
+  forms::PanelLook look;
   QSize size;
   DesignScale scale;
 };
@@ -36,12 +28,7 @@ struct WantedLook {
 // panel shows the same look and no picture was dropped since, it is copied again without its
 // look being hashed and looked up.
 struct PanelMemo {
-  std::string caption;
-  forms::Font font;
-  forms::Color back = 0;
-  forms::Color fore = 0;
-  forms::Bevel bevel = forms::Bevel::none;
-  bool usable = true;
+  forms::PanelLook look;
   QSize size;
   double zoom = 0;
   qreal ratio = 0;

@@ -1,20 +1,27 @@
 #include "platform/qt/panel_images.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform::qt {
 
-std::size_t hash_of(const PanelLookView& look) {
-  const PanelFace& face = look.face;
-  std::size_t seed = hash_of(look.caption);
+std::size_t hash_of(const PanelKeyView& key) {
+  const forms::PanelLookView& look = key.look;
+  const PanelPixels& pixels = key.pixels;
+  std::size_t seed = std::hash<std::string_view>{}(look.caption);
+  seed = mixed_hash(seed, std::hash<std::string_view>{}(look.font.name));
+  seed = mixed_hash(seed, std::hash<double>{}(look.font.size));
   for (const std::size_t part :
-       {static_cast<std::size_t>(face.width), static_cast<std::size_t>(face.height),
-        static_cast<std::size_t>(face.pixel_ratio), static_cast<std::size_t>(face.format),
-        static_cast<std::size_t>(face.back), static_cast<std::size_t>(face.fore),
-        static_cast<std::size_t>(face.bevel), static_cast<std::size_t>(face.bevel_pixels),
-        static_cast<std::size_t>(face.usable)}) {
+       {static_cast<std::size_t>(look.font.bold) * 2 + static_cast<std::size_t>(look.font.italic),
+        static_cast<std::size_t>(look.back_color), static_cast<std::size_t>(look.fore_color),
+        static_cast<std::size_t>(look.bevel), static_cast<std::size_t>(look.enabled),
+        static_cast<std::size_t>(pixels.width), static_cast<std::size_t>(pixels.height),
+        static_cast<std::size_t>(pixels.pixel_ratio), static_cast<std::size_t>(pixels.format),
+        static_cast<std::size_t>(pixels.bevel_pixels),
+        static_cast<std::size_t>(pixels.font_pixels)}) {
     seed = mixed_hash(seed, part);
   }
   return seed;
@@ -43,17 +50,17 @@ void PanelImages::drop_least_recent() {
   }
 }
 
-const QImage* PanelImages::image(const PanelLookView& look, std::uint64_t** copied) {
-  const auto found = images_.find(look);
+const QImage* PanelImages::image(const PanelKeyView& key, std::uint64_t** copied) {
+  const auto found = images_.find(key);
   if (found == images_.end()) return nullptr;
   found->second.last_paint = paint_;
   if (copied != nullptr) *copied = &found->second.last_paint;
   return &found->second.image;
 }
 
-bool PanelImages::wanted(const PanelLookView& look) {
+bool PanelImages::wanted(const PanelKeyView& key) {
   // A look met again in the same paint (a panel across two of its rectangles) is not yet wanted.
-  const std::size_t hash = hash_of(look);
+  const std::size_t hash = hash_of(key);
   const auto [seen, first] = seen_once_.try_emplace(hash, paint_);
   if (first && seen_once_.size() > kMostSeenOnce) {
     seen_once_.clear();
@@ -62,22 +69,22 @@ bool PanelImages::wanted(const PanelLookView& look) {
   return !first && seen->second != paint_;
 }
 
-const QImage* PanelImages::prepare(const PanelLookView& look,
+const QImage* PanelImages::prepare(const PanelKeyView& key,
                                    const std::function<void(QImage&)>& draw) {
-  auto found = images_.find(look);
+  auto found = images_.find(key);
   if (found == images_.end()) {
-    const PanelFace& face = look.face;
-    const std::int64_t width = std::int64_t{face.width} * face.pixel_ratio;
-    const std::int64_t height = std::int64_t{face.height} * face.pixel_ratio;
+    const PanelPixels& pixels = key.pixels;
+    const std::int64_t width = std::int64_t{pixels.width} * pixels.pixel_ratio;
+    const std::int64_t height = std::int64_t{pixels.height} * pixels.pixel_ratio;
     if (width <= 0 || height <= 0 || width * height > kLargestArea) return nullptr;
-    QImage picture(static_cast<int>(width), static_cast<int>(height), face.format);
+    QImage picture(static_cast<int>(width), static_cast<int>(height), pixels.format);
     const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
     if (picture.isNull() || bytes_ + bytes > most_bytes_) return nullptr;
-    picture.setDevicePixelRatio(face.pixel_ratio);
+    picture.setDevicePixelRatio(pixels.pixel_ratio);
     draw(picture);
     bytes_ += bytes;
-    found = images_.emplace(PanelLook(look), Entry{std::move(picture)}).first;
-    seen_once_.erase(hash_of(look));
+    found = images_.emplace(KeptKey(key), Entry{std::move(picture)}).first;
+    seen_once_.erase(hash_of(key));
     ++images_made_;
   }
   found->second.last_paint = paint_;

@@ -1,42 +1,48 @@
 #pragma once
 
 #include <QImage>
-#include <QRgb>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 
-#include "platform/forms/panel3d.h"
+#include "platform/forms/panel_look.h"
 #include "platform/qt/keyed_by_view.h"
-#include "platform/qt/text_key.h"
 
 namespace platform::qt {
 
-// What a panel's picture shows besides its caption, and the picture's size and pixel format.
-struct PanelFace {
+// How a panel's picture is drawn besides its look: its size and pixel format, and the widths of
+// its bevel and of its caption's font in pixels at the window's scale.
+struct PanelPixels {
   int width = 0;  // logical pixels
   int height = 0;
   int pixel_ratio = 1;
   QImage::Format format = QImage::Format_RGB32;
-  QRgb back = 0;
-  QRgb fore = 0;
-  forms::Bevel bevel = forms::Bevel::none;
   int bevel_pixels = 0;
-  bool usable = true;
+  int font_pixels = 0;
 
-  friend bool operator==(const PanelFace&, const PanelFace&) = default;
+  friend bool operator==(const PanelPixels&, const PanelPixels&) = default;
 };
 
-// Everything a panel's picture depends on; a view for lookups, so that asking copies nothing.
-struct PanelLookView {
-  TextKeyView caption;
-  PanelFace face;
-
-  friend bool operator==(const PanelLookView&, const PanelLookView&) = default;
+// Everything a panel's picture depends on, as a cache keeps it.
+struct PanelKey {
+  forms::PanelLook look;
+  PanelPixels pixels;
 };
 
-std::size_t hash_of(const PanelLookView& look);
+// The same as a view for lookups, so that asking copies nothing.
+struct PanelKeyView {
+  forms::PanelLookView look;
+  PanelPixels pixels;
+
+  PanelKeyView(forms::PanelLookView look, const PanelPixels& pixels) : look(look), pixels(pixels) {}
+  // A kept key converts to its view, as a kept look does.
+  PanelKeyView(const PanelKey& key) : look(key.look), pixels(key.pixels) {}
+
+  friend bool operator==(const PanelKeyView&, const PanelKeyView&) = default;
+};
+
+std::size_t hash_of(const PanelKeyView& key);
 
 // A window's pictures of its 3-D panels, kept from one paint to the next: a panel is drawn once
 // for each look (its size, colours, bevel, caption and font, and whether it is enabled) and then
@@ -61,16 +67,16 @@ class PanelImages {
 
   // The picture of a look, or null: the caller draws the panel itself. `copied` (if given) is
   // set to what `copy_again` needs to count the picture copied by a later paint.
-  const QImage* image(const PanelLookView& look, std::uint64_t** copied = nullptr);
+  const QImage* image(const PanelKeyView& key, std::uint64_t** copied = nullptr);
   // Counts a picture found before (while `generation` stays the same) as copied by this paint.
   void copy_again(std::uint64_t* copied) const { *copied = paint_; }
   // Whether a look without a picture was asked for in an earlier paint too (and so deserves
   // one); remembers that this paint asked for it.
-  bool wanted(const PanelLookView& look);
+  bool wanted(const PanelKeyView& key);
   // Draws the picture of a look by `draw`, into a new image of the look's size, format and pixel
   // ratio (the origin at its top-left corner), unless it has one. Null where a picture is not
   // kept (too large, or no room left).
-  const QImage* prepare(const PanelLookView& look, const std::function<void(QImage&)>& draw);
+  const QImage* prepare(const PanelKeyView& key, const std::function<void(QImage&)>& draw);
 
   std::size_t size() const { return images_.size(); }
   std::size_t bytes() const { return bytes_; }
@@ -80,11 +86,10 @@ class PanelImages {
   std::uint64_t images_made() const { return images_made_; }
 
  private:
-  struct PanelLook {
-    explicit PanelLook(const PanelLookView& look) : caption(look.caption), face(look.face) {}
-    TextKey caption;
-    PanelFace face;
-    PanelLookView view() const { return {caption.view(), face}; }
+  // A key as the map keeps it, looked up by its view.
+  struct KeptKey : PanelKey {
+    explicit KeptKey(const PanelKeyView& key) : PanelKey{key.look.owned(), key.pixels} {}
+    PanelKeyView view() const { return *this; }
   };
   struct Entry {
     QImage image;
@@ -97,7 +102,7 @@ class PanelImages {
   static constexpr std::size_t kMostSeenOnce = 4096;
 
   std::size_t most_bytes_;
-  KeyedByView<PanelLook, Entry> images_;
+  KeyedByView<KeptKey, Entry> images_;
   // The hashes of the looks asked for in one paint and not given a picture, with that paint.
   std::unordered_map<std::size_t, std::uint64_t> seen_once_;
   std::size_t bytes_ = 0;

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // When the deal starts the board tells its window what its squares will show in play: each
-// square every number of its column (the centre "F"), covered and uncovered.
+// square every number of its column (the centre "F"), covered and uncovered, enabled, in its own
+// font and bevel.
 TEST(Dealing, StartingTheDealForeseesEveryLookOfTheShownSquares) {
   PlayFixture fixture;
   BoardForm& board = fixture.open("SingleBingo");
@@ -87,14 +88,19 @@ TEST(Dealing, StartingTheDealForeseesEveryLookOfTheShownSquares) {
   (void)board.take_foreseen_looks();
   fixture.choose(*board.NumberofPlayers, 0);
   std::map<const platform::forms::Control*, std::set<std::tuple<std::string, int, int>>> looks;
+  int in_another_font_bevel_or_state = 0;
   for (const platform::forms::ForeseenLooks& group : board.take_foreseen_looks()) {
     for (const platform::forms::Control* panel : group.panels) {
-      for (const platform::forms::ForeseenLook& look : group.looks) {
+      for (const platform::forms::PanelLook& look : group.looks) {
         looks[panel].emplace(look.caption, look.back_color, look.fore_color);
+        if (look.font != panel->font() || look.bevel != panel->look().bevel || !look.enabled) {
+          ++in_another_font_bevel_or_state;
+        }
       }
     }
   }
   EXPECT_EQ(looks.size(), 250u);
+  EXPECT_EQ(in_another_font_bevel_or_state, 0);
   for (int slot = 1; slot <= 10; ++slot) {
     for (int square = 1; square <= kSquares; ++square) {
       std::set<std::tuple<std::string, int, int>> expected;

@@ -26,6 +26,7 @@ constexpr forms::Color kPaleYellow = 0x00C0FFFF;
 constexpr forms::Color kBlue = 0x00FF0000;
 constexpr forms::Color kWhite = 0x00FFFFFF;
 constexpr forms::Color kBlack = 0x00000000;
+const forms::Font kSquareFont{"Arial", 14, true, false};
 
 // Ten squares as a board's, in two sizes a pixel apart, showing nothing yet.
 void add_squares(forms::Form& form, std::vector<forms::Panel3D*>& squares) {
@@ -33,27 +34,27 @@ void add_squares(forms::Form& form, std::vector<forms::Panel3D*>& squares) {
   for (int i = 0; i < 10; ++i) {
     forms::Panel3D& square = form.add_element<forms::Panel3D>("Square", i);
     square.move(600 + i * 1000, 600, i % 2 == 0 ? 900 : 915, 700);
-    square.set_font(forms::Font{"Arial", 14, true, false});
+    square.set_font(kSquareFont);
     square.set_back_color(kPaleYellow);
     squares.push_back(&square);
   }
 }
 
 // Covered and uncovered numbers, and the centre's "F".
-std::vector<forms::ForeseenLook> square_looks() {
-  std::vector<forms::ForeseenLook> looks;
+std::vector<forms::PanelLook> square_looks() {
+  std::vector<forms::PanelLook> looks;
   for (const std::string caption : {"7", "12", "F"}) {
-    looks.push_back({caption, kPaleYellow, kBlack});
-    looks.push_back({caption, kBlue, kWhite});
+    looks.push_back({caption, kSquareFont, kPaleYellow, kBlack});
+    looks.push_back({caption, kSquareFont, kBlue, kWhite});
   }
   return looks;
 }
 
 // Shows every square in one of the looks.
 void show_looks(const std::vector<forms::Panel3D*>& squares) {
-  const std::vector<forms::ForeseenLook> looks = square_looks();
+  const std::vector<forms::PanelLook> looks = square_looks();
   for (std::size_t i = 0; i < squares.size(); ++i) {
-    const forms::ForeseenLook& look = looks[i % looks.size()];
+    const forms::PanelLook& look = looks[i % looks.size()];
     squares[i]->set_caption(look.caption);
     squares[i]->set_back_color(look.back_color);
     squares[i]->set_fore_color(look.fore_color);
@@ -80,7 +81,7 @@ TEST(ForeseenLooksTest, APreparedLookIsCopiedAtOnceAndShowsThePixelsOfThePanelDr
       << "nothing is prepared before the first paint tells the pixel format";
   painted(form, client, caches);
   for (const forms::Panel3D* square : squares) {
-    for (const forms::ForeseenLook& look : square_looks()) {
+    for (const forms::PanelLook& look : square_looks()) {
       EXPECT_TRUE(prepare_panel_look(caches, *square, look, scale)) << look.caption;
     }
   }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/forms/panel3d.h"
 #include "platform/qt/form_painter.h"
 #include "platform/qt/paint_caches.h"
+#include "platform/qt/qt_style.h"
 
 namespace platform::qt {
 namespace {
@@ -290,9 +292,36 @@ TEST(PanelImagesTest, EveryChangeOfALookMakesANewPictureAndAMoveDoesNot) {
   EXPECT_EQ(cached.panels.images_made(), made) << "moved";
 }
 
+// A panel in a system colour shares the picture of a panel in the colour it stands for: a board's
+// squares show their first numbers in the button-text colour, and their looks are foreseen in
+// black.
+TEST(PanelImagesTest, ALookInASystemColourSharesThePictureOfTheColourItStandsFor) {
+  forms::Form form{"Form1"};
+  form.set_design_size(12180, 8520);
+  const QColor stands_for = to_qcolor(forms::kButtonTextColor);
+  for (const forms::Color fore :
+       {forms::kButtonTextColor, forms::rgb(static_cast<std::uint8_t>(stands_for.red()),
+                                            static_cast<std::uint8_t>(stands_for.green()),
+                                            static_cast<std::uint8_t>(stands_for.blue()))}) {
+    forms::Panel3D& panel = form.add<forms::Panel3D>("Panel" + std::to_string(fore));
+    panel.move(1000 + 3000 * static_cast<int>(form.controls().size()), 1000, 2500, 1500);
+    panel.set_caption("17");
+    panel.set_fore_color(fore);
+  }
+  form.show();
+  const QSize client(812, 568);
+  PaintCaches cached;
+  painted(form, client, cached);
+  painted(form, client, cached);
+  draw_wanted(cached);
+  EXPECT_EQ(cached.panels.size(), 1u);
+  PaintCaches direct = drawing_in_place();
+  EXPECT_EQ(painted(form, client, cached), painted(form, client, direct));
+}
+
 // A look of `width` x `height` pixels, told apart by its caption.
-PanelLookView look(const std::string& caption, int width = 40, int height = 30) {
-  return {TextKeyView{caption, "Arial", 20}, PanelFace{width, height}};
+PanelKey look(const std::string& caption, int width = 40, int height = 30) {
+  return {forms::PanelLook{caption, forms::Font{"Arial", 15}}, PanelPixels{width, height}};
 }
 
 // Room for four pictures: a fifth finds none, and once they fill more than three quarters the
@@ -393,9 +422,7 @@ TEST(PanelImagesTest, APanelShowingTheSameLookIsCopiedUntilItsPictureIsDropped) 
   // A paint later another picture fills the room; the next paint drops the panel's, copied
   // longest ago.
   cached.panels.begin_paint();
-  ASSERT_NE(cached.panels.prepare(
-                {TextKeyView{"a", "Arial", 20}, PanelFace{100, 60, 1, QImage::Format_RGB32}},
-                [](QImage& image) { image.fill(Qt::red); }),
+  ASSERT_NE(cached.panels.prepare(look("a", 100, 60), [](QImage& image) { image.fill(Qt::red); }),
             nullptr);
   cached.panels.begin_paint();
   ASSERT_EQ(cached.panels.size(), 1u) << "the panel's picture was dropped";

@@ -14,6 +14,7 @@
 #include "platform/forms/text_box.h"
 #include "platform/qt/form_painter.h"
 #include "platform/qt/paint_caches.h"
+#include "platform/qt/repaint_region.h"
 
 namespace platform::qt {
 namespace {

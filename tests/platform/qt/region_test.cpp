@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/form_painter.h"
+#include "platform/qt/repaint_region.h"
 
 namespace platform::qt {
 namespace {
