@@ -19,7 +19,7 @@ using platform::forms::TextBox;
 namespace {
 
 // What a panel looks like at design time.
-struct PanelLook {
+struct DesignLook {
   std::string caption;
   Color fore = kButtonTextColor;
   Color back = 0;
@@ -32,7 +32,7 @@ T& place(T& control, const Rect& rect) {
   return control;
 }
 
-Panel3D& style(Panel3D& panel, const Rect& rect, PanelLook look) {
+Panel3D& style(Panel3D& panel, const Rect& rect, DesignLook look) {
   place(panel, rect);
   panel.set_caption(std::move(look.caption));
   panel.set_fore_color(look.fore);
@@ -41,13 +41,13 @@ Panel3D& style(Panel3D& panel, const Rect& rect, PanelLook look) {
   return panel;
 }
 
-Panel3D& add_panel(BoardForm& board, std::string name, const Rect& rect, PanelLook look,
+Panel3D& add_panel(BoardForm& board, std::string name, const Rect& rect, DesignLook look,
                    Control* container = nullptr) {
   return style(board.add<Panel3D>(std::move(name), container), rect, std::move(look));
 }
 
 Panel3D& add_panel_element(BoardForm& board, std::string name, int index, const Rect& rect,
-                           PanelLook look, Control* container = nullptr) {
+                           DesignLook look, Control* container = nullptr) {
   return style(board.add_element<Panel3D>(std::move(name), index, container), rect,
                std::move(look));
 }
@@ -189,8 +189,8 @@ void BoardForm::build_display_slots() {
       const bool centre = square == kCentreSquare;
       Panel3D& panel = add_panel_element(
           *this, "BingoCard" + std::to_string(slot), square, card_square_rect(square),
-          centre ? PanelLook{"F", kCoveredForeColor, kCoveredBackColor}
-                 : PanelLook{"?", kButtonTextColor, kUncoveredBackColor},
+          centre ? DesignLook{"F", kCoveredForeColor, kCoveredBackColor}
+                 : DesignLook{"?", kButtonTextColor, kUncoveredBackColor},
           &frame);
       panel.set_enabled(false);
       squares[square] = &panel;
