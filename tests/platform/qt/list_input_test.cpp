@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
+#include <ostream>
 #include <string>
 #include <vector>
 
