@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "card_set_case.h"
 
@@ -154,6 +155,8 @@ struct ClearingCase {
   std::string game_key;
   void (Analyses::*analyze)();
   std::vector<int> cleared;
+
+  friend void PrintTo(const ClearingCase& c, std::ostream* out) { *out << c.game_key; }
 };
 
 class PlacementClearing : public ::testing::TestWithParam<ClearingCase> {};

@@ -19,6 +19,7 @@
 #include "platform/forms/panel3d.h"
 #include "platform/qt/form_painter.h"
 #include "platform/qt/paint_caches.h"
+#include "tests/support/qsize_print.h"
 
 namespace platform::qt {
 namespace {
