@@ -2,17 +2,30 @@
 # Installs what is missing, checks the layering, builds the sanitizer preset and runs every test,
 # builds the benchmark programs (in Release, without sanitizers) so that they keep compiling, and
 # builds what a user runs with clang++ too, so that it keeps building with either compiler.
-# Arguments go to ctest (for example `-L quick` for the suites that run in seconds).
+# Arguments go to ctest (for example `-L quick` for the suites that run in seconds, `-j 2` for two
+# tests at a time), except a first `--tests-only`: it skips the benchmark and clang++ builds, which
+# no test runs from.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh clang xvfb
+all_builds=1
+if [ "${1:-}" = "--tests-only" ]; then
+  all_builds=0
+  shift
+fi
+if [ "$all_builds" = 1 ]; then
+  scripts/ensure-packages.sh clang xvfb
+else
+  scripts/ensure-packages.sh xvfb
+fi
 cmake --preset sanitize
 scripts/check_layers.py build/sanitize
 cmake --build --preset sanitize
-cmake --preset bench
-cmake --build --preset bench
-cmake --preset release-clang
-cmake --build --preset release-clang
+if [ "$all_builds" = 1 ]; then
+  cmake --preset bench
+  cmake --build --preset bench
+  cmake --preset release-clang
+  cmake --build --preset release-clang
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"

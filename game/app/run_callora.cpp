@@ -6,6 +6,7 @@
 #include "platform/loop/steady_clock.h"
 #include "platform/loop/stop_signals.h"
 #include "platform/qt/application.h"
+#include "platform/qt/desktop_check.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/random/generator.h"
 #include "platform/sdl/sdl_sound_player.h"

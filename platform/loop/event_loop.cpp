@@ -214,9 +214,11 @@ void EventLoop::deliver(const InputEvent& input) {
   if (!target) return;
   if (input.kind == InputKind::list_click) {
     forms::ListBox* list = target->as_list_box();
-    if (list == nullptr || input.entry < 0 || input.entry >= list->item_count()) return;
-    list->set_list_index(input.entry);
+    if (list == nullptr) return;
     list->take_keyboard();
+    // Away from the entries (or on one gone meanwhile) the click chooses nothing.
+    if (input.entry < 0 || input.entry >= list->item_count()) return;
+    list->set_list_index(input.entry);
   }
   dispatch(target->on_click, "Click", [target] { return describe_control(*target); });
 }

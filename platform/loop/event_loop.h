@@ -74,6 +74,9 @@ class EventLoop : public forms::FormHost {
 
   // --- input ---
   void post_click(forms::Control& control);
+  // A click on a list: on an entry, that entry (chosen as the list's `on_click` expects); -1 away
+  // from its entries (the blank area below the last one, the border). Either way the list takes
+  // the keyboard when the click is delivered.
   void post_list_click(forms::ListBox& list, int entry);
   void post_menu_choice(forms::MenuItem& item);
   // A key pressed on a form. When delivered it goes to the form's list that has the keyboard, if

@@ -10,7 +10,7 @@ namespace platform::loop {
 // The kinds of user input the loop queues.
 enum class InputKind {
   click,        // a click on a control
-  list_click,   // a click on an entry of a list box
+  list_click,   // a click on a list box: on an entry, or away from its entries (-1)
   menu_choice,  // the choice of a menu entry
   key,          // a key pressed on a form, for the list that has its keyboard
 };
@@ -19,7 +19,7 @@ enum class InputKind {
 struct InputEvent {
   InputKind kind = InputKind::click;
   std::weak_ptr<forms::Control> target;
-  int entry = -1;  // the list entry of a list click
+  int entry = -1;  // the list entry of a list click, -1 away from the entries
   // The form of a key; the loop forgets a key when its form goes.
   const forms::Form* form = nullptr;
   forms::ListKey key = forms::ListKey::choose;

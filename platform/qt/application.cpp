@@ -9,10 +9,6 @@ namespace platform::qt {
 
 namespace {
 
-bool named(const char* value) {
-  return value != nullptr && value[0] != '\0';
-}
-
 // Our defaults for the toolkit's environment, each set only where the user has not set it.
 // QT_NO_GLIB: the toolkit's own event dispatcher rather than GLib's. The program wakes some 66
 // times a second while the menu's marquee runs, and GLib's rounds of preparing and checking its
@@ -26,17 +22,6 @@ void set_toolkit_defaults() {
 }
 
 }  // namespace
-
-std::optional<std::string> missing_desktop(const char* program_name,
-                                           const char* (*environment)(const char*)) {
-  if (named(environment("DISPLAY")) || named(environment("WAYLAND_DISPLAY")) ||
-      named(environment("QT_QPA_PLATFORM"))) {
-    return std::nullopt;
-  }
-  return std::string(program_name) +
-         " needs a desktop to show its windows on: no DISPLAY or WAYLAND_DISPLAY is set "
-         "(or QT_QPA_PLATFORM for another platform plugin)";
-}
 
 struct Application::Toolkit {
   Toolkit(int& argc, char** argv) : application(argc, argv) {}

@@ -1,18 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace platform::qt {
-
-// What a window system needs to be reached: a display named in the environment (`DISPLAY` for X,
-// `WAYLAND_DISPLAY` for Wayland), or `QT_QPA_PLATFORM` naming another platform plugin. Without
-// any, the toolkit would abort the process with advice that does not fit; instead the program can
-// say so in one line and exit. Returns that line (without a newline), or nothing when a window
-// system may be there. `environment` reads a variable (null when unset).
-std::optional<std::string> missing_desktop(const char* program_name,
-                                           const char* (*environment)(const char*));
 
 // The toolkit's application object of a program that shows its forms in windows, with the
 // program's name, for as long as this object lives. One per process, made before the backend.

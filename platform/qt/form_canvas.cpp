@@ -283,9 +283,10 @@ void FormCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (control == nullptr) return;
   if (forms::ListBox* list = control->as_list_box()) {
     const forms::Bounds place = list->bounds_on_form();
+    // A click in the blank area below the last entry gives the list the keyboard too: a list
+    // without a scroll bar has nothing else to click that does not choose.
     const ListHit hit = ListGeometry(*list).hit(x - place.left, y - place.top);
-    if (hit.part != ListPart::entry) return;
-    loop_.post_list_click(*list, hit.entry);
+    loop_.post_list_click(*list, hit.part == ListPart::entry ? hit.entry : -1);
   } else {
     loop_.post_click(*control);
   }

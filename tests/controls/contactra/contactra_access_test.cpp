@@ -70,6 +70,17 @@ TEST_F(ContactraAccessTest, ThePositionIsClampedToTheRows) {
   }
 }
 
+// With no rows open a position of 0 or below reads 1, one above reads 0: the first check is the
+// one past the end, and a position brought down to the count is not raised again.
+TEST_F(ContactraAccessTest, WithNoRowsOpenThePositionIsClampedAsEver) {
+  ASSERT_EQ(get_long("AddressCount"), 0);
+  for (ClampCase c :
+       {ClampCase{0, 1}, ClampCase{-5, 1}, ClampCase{3, 0}, ClampCase{1, 0}, ClampCase{0, 1}}) {
+    go_to(c.written);
+    EXPECT_EQ(get_long("CurrentAddressIndex"), c.read) << c.written;
+  }
+}
+
 TEST_F(ContactraAccessTest, AnEmptyReplyLeavesNoRowAndPositionZero) {
   with_dialog("choose=");
   EXPECT_EQ(call("Execute"), com::Variant(true));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "card_set_case.h"
 #include "tests/support/game_test_name.h"
@@ -155,6 +156,8 @@ struct ClearingCase {
   GameId game;
   void (Analyses::*analyze)();
   std::vector<int> cleared;
+
+  friend void PrintTo(const ClearingCase& c, std::ostream* out) { *out << c.game_key; }
 };
 
 class PlacementClearing : public ::testing::TestWithParam<ClearingCase> {};

@@ -1,11 +1,12 @@
 // The game as its program runs it, brought to where a test wants it: `menu` (the menu up and the
-// event loop running) or a game's key (that game's board up, after the menu's click on it).
-// Writes "ready" on standard output once there, then runs until the program ends, and writes
-// "ended" once everything the program made is gone (its windows, its audio device, the Qt
-// application). Then it ends as the game does: by the stop signal that ended the program, if one
-// did, else with the program's exit code; under the leak checker its check runs first, and leaks
-// end it with exit code 3 instead. "no such game" on standard error and exit code 2 for an unknown
-// key.
+// event loop running), `pausing` (the menu up, then the event loop held in a pause of 4 s, as a
+// board's pauses hold it; "ready" as the pause starts) or a game's key (that game's board up,
+// after the menu's click on it). Writes "ready" on standard output once there, then runs until the
+// program ends, and writes "ended" once everything the program made is gone (its windows, its audio
+// device, the Qt application). Then it ends as the game does: by the stop signal that ended the
+// program, if one did, else with the program's exit code; under the leak checker its check runs
+// first, and leaks end it with exit code 3 instead. "no such game" on standard error and exit code
+// 2 for an unknown key.
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   const std::string where = argc > 1 ? argv[1] : "menu";
   const callora::CalloraEnd end =
       callora::run_callora(argc, argv, [&where](callora::CalloraProgram& program) {
-        if (where != "menu") {
+        const bool at_menu = where == "menu" || where == "pausing";
+        if (!at_menu) {
           platform::forms::Panel3D* game = program.menu().game_panel(where);
           if (game == nullptr) {
             std::fputs("no such game\n", stderr);
@@ -46,12 +48,13 @@ int main(int argc, char** argv) {
         }
         // Looks from the running event loop, between the program's handlers.
         auto* watch = new QTimer(QApplication::instance());
-        QObject::connect(watch, &QTimer::timeout, [watch, &program, menu = where == "menu"] {
+        QObject::connect(watch, &QTimer::timeout, [watch, &program, at_menu, &where] {
           const callora::BoardForm* board = program.boards().board();
-          if (!menu && (board == nullptr || !board->visible())) return;
+          if (!at_menu && (board == nullptr || !board->visible())) return;
           watch->stop();
           std::fputs("ready\n", stdout);
           std::fflush(stdout);
+          if (where == "pausing") program.loop().pause(4000);
         });
         watch->start(10);
       });

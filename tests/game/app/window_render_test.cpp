@@ -14,6 +14,7 @@
 #include "platform/qt/render_to_png.h"
 #include "platform/random/scripted_random.h"
 #include "platform/sound/recording_sound_player.h"
+#include "tests/support/qsize_print.h"
 
 namespace platform::qt {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,8 @@ struct WinnerLoopCase {
   std::string name;
   std::function<void(Highlighter&)> highlight;
   SquareMask complete_shape;
+
+  friend void PrintTo(const WinnerLoopCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WinnerLoopTest : public HighlighterTest,
@@ -160,6 +163,8 @@ struct SixPackMemberCase {
   std::string name;
   std::function<void(Highlighter&)> highlight;
   int first_slot;
+
+  friend void PrintTo(const SixPackMemberCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class SixPackMemberTest : public HighlighterTest,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "game/app/callora_program.h"
@@ -30,6 +31,10 @@ QRgb to_rgb(Color color) {
 struct WindowSize {
   int width;
   int height;
+
+  friend void PrintTo(const WindowSize& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+  }
 };
 
 // Pixels per twip when the design area is fitted into the window, anchored top-left.

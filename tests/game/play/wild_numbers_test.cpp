@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace callora {
@@ -28,6 +29,8 @@ TEST(OddEvenWildNumbers, EvenGives37AndOddGives38) {
 struct DigitCase {
   int digit;
   std::vector<int> numbers;
+
+  friend void PrintTo(const DigitCase& c, std::ostream* out) { *out << "digit " << c.digit; }
 };
 
 class FrontOrBack : public testing::TestWithParam<DigitCase> {};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -28,6 +29,10 @@ struct DealCase {
   int cards_in_play;
   int ticks;
   int generating_sounds;
+
+  friend void PrintTo(const DealCase& c, std::ostream* out) {
+    *out << c.game << ", " << c.cards_in_play << " cards";
+  }
 };
 
 class Dealing : public ::testing::TestWithParam<DealCase> {};

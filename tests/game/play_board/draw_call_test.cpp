@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct DrawnCase {
   std::string caption;
   std::string letter;
   Color color;
+
+  friend void PrintTo(const DrawnCase& c, std::ostream* out) { *out << c.caption; }
 };
 
 class DrawnNumber : public ::testing::TestWithParam<DrawnCase> {};
@@ -168,6 +171,8 @@ TEST(Calling, ANumberOnNoShownCardRepaintsNoShownSquare) {
 struct EndCall {
   int number;
   std::string letter;
+
+  friend void PrintTo(const EndCall& c, std::ostream* out) { *out << "number " << c.number; }
 };
 
 // The first and the last panel take the whole call: the panel goes, the number is marked,

@@ -1,6 +1,7 @@
 // The wild draw of the four wild games.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct WildCase {
   std::set<int> wild;
   int numbers_called;
   bool repaints_before_the_sound;
+
+  friend void PrintTo(const WildCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::set<int> numbers_where(bool (*keep)(int)) {

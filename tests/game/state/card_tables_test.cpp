@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace callora {
 namespace {
 
@@ -22,6 +24,10 @@ struct RaiseCase {
   int chosen;
   int players;
   int raised;
+
+  friend void PrintTo(const RaiseCase& c, std::ostream* out) {
+    *out << c.chosen << " cards, " << c.players << " players";
+  }
 };
 
 class CardTablesRaise : public ::testing::TestWithParam<RaiseCase> {};

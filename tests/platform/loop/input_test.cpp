@@ -133,12 +133,25 @@ TEST_F(InputTest, AListClickChoosesTheEntryThenRunsTheHandler) {
   EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
 }
 
-TEST_F(InputTest, AListClickOutsideTheEntriesGoesNowhere) {
-  loop.post_list_click(list, 3);
-  loop.post_list_click(list, -1);
-  loop.run_until_idle();
-  EXPECT_TRUE(chosen.empty());
-  EXPECT_EQ(list.list_index(), -1);
+// Below the last entry (-1), or on an entry gone meanwhile (3): the list takes the keyboard, and
+// nothing is chosen.
+TEST_F(InputTest, AListClickOutsideTheEntriesChoosesNothingButTakesTheKeyboard) {
+  forms::ListBox& other = form.add<forms::ListBox>("Other");
+  for (const int entry : {3, -1}) {
+    other.take_keyboard();
+    list.set_list_index(-1);
+    loop.post_list_click(list, entry);
+    EXPECT_FALSE(list.has_keyboard()) << "only when delivered";
+    loop.run_until_idle();
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(list.list_index(), -1);
+    EXPECT_TRUE(list.has_keyboard()) << entry;
+    loop.post_key(form, forms::ListKey::end);
+    loop.post_key(form, forms::ListKey::choose);
+    loop.run_until_idle();
+    EXPECT_EQ(chosen, std::vector<int>{2});
+    chosen.clear();
+  }
 }
 
 TEST_F(InputTest, AListClickOnAHiddenListChangesNothing) {

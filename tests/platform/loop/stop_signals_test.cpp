@@ -146,6 +146,17 @@ TEST(StopSignalsWakeTest, ASignalFromOutsideWakesAReaderOfTheDescriptor) {
   EXPECT_TRUE(signals.arrived());
 }
 
+// Ctrl+C followed at once by a SIGTERM (a terminal closing, a service manager): the program ends
+// by the first, as the user who pressed Ctrl+C expects (130 in the shell).
+TEST(StopSignalsWakeTest, TheFirstOfTwoSignalsIsTheOneKept) {
+  StopSignals signals;
+  EXPECT_EQ(signals.arrived_signal(), 0);
+  ASSERT_EQ(::raise(SIGINT), 0);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  ASSERT_EQ(::raise(SIGHUP), 0);
+  EXPECT_EQ(signals.arrived_signal(), SIGINT);
+}
+
 // The program started under `nohup`: SIGHUP stays ignored, the others are caught.
 TEST(StopSignalsWakeTest, AnIgnoredSignalStaysIgnoredAndTheDispositionsFoundArePutBack) {
   struct sigaction ignore {};

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "tests/platform/loop/loop_fixture.h"
@@ -20,6 +21,10 @@ struct FloorCase {
   int interval_ms;
   std::int64_t run_ms;
   std::size_t ticks;
+
+  friend void PrintTo(const FloorCase& c, std::ostream* out) {
+    *out << "every " << c.interval_ms << " ms";
+  }
 };
 
 class GranularityTest : public LoopTest, public ::testing::WithParamInterface<FloorCase> {};

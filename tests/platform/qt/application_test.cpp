@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/qt/application.h"
@@ -18,6 +19,8 @@ struct Case {
   std::optional<std::string> users_value;
   std::string value_seen;
   bool glib_loop;
+
+  friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 class ApplicationDefaultsTest : public ::testing::TestWithParam<Case> {};

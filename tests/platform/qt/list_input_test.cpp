@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,74 @@ TEST_F(ListInputTest, KeysChooseAsAClickDoesOnceTheListHasTheKeyboard) {
   EXPECT_EQ(chosen, (std::vector<int>{249, 12}));
   EXPECT_EQ(loop.queued_input(), 0u);
 }
+
+// A list of ten entries has no scroll bar: a click in the blank area below its last entry gives it
+// the keyboard, and chooses nothing.
+TEST_F(ListInputTest, AShortListTakesTheKeyboardFromAClickInItsBlankArea) {
+  list.clear();
+  for (int i = 1; i <= 10; ++i) list.add_item(std::to_string(i));
+  const ListGeometry geometry(list);
+  ASSERT_FALSE(geometry.has_scroll_bar());
+  const int below_last = 30 + 11 * geometry.row_height();
+  ASSERT_EQ(geometry.hit(200, below_last).part, ListPart::nothing);
+
+  press(on_list(200, below_last));
+  release(on_list(200, below_last));
+  EXPECT_EQ(loop.queued_input(), 1u);  // through the loop's queue
+  backend.pump();
+  EXPECT_TRUE(list.has_keyboard());
+  EXPECT_EQ(list.list_index(), -1);
+  for (const Qt::Key pressed : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) key(pressed);
+  backend.pump();
+  EXPECT_EQ(chosen, std::vector<int>{1});
+
+  // A click on an entry still chooses it.
+  const QPoint fourth = on_list(200, 30 + 3 * geometry.row_height() + geometry.row_height() / 2);
+  press(fourth);
+  release(fourth);
+  backend.pump();
+  EXPECT_EQ(chosen, (std::vector<int>{1, 3}));
+}
+
+// Each key of the lists as a user's key press arrives: at the window, from the window system,
+// and on to the form's canvas.
+struct ListKeyCase {
+  const char* name;
+  Qt::Key pressed;
+  int current;  // from entry 20, with entries 15 to 27 shown
+  bool chooses;
+
+  friend void PrintTo(const ListKeyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ListKeyTest : public ListInputTest, public ::testing::WithParamInterface<ListKeyCase> {};
+
+TEST_P(ListKeyTest, AKeyPressAtTheWindowMovesOrChoosesAsItsKeySays) {
+  list.take_keyboard();
+  list.set_top_index(15);
+  list.set_current_index(20);
+  // The window the user types into is the active one, as the window manager makes it.
+  backend.window_of(form)->activateWindow();
+  QWindow* window = backend.window_of(form)->windowHandle();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, GetParam().pressed);
+  backend.pump();
+  EXPECT_EQ(list.current_index(), GetParam().current);
+  EXPECT_EQ(chosen, GetParam().chooses ? std::vector<int>{20} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ListKeyTest,
+                         ::testing::Values(ListKeyCase{"Up", Qt::Key_Up, 19, false},
+                                           ListKeyCase{"Down", Qt::Key_Down, 21, false},
+                                           ListKeyCase{"PageUp", Qt::Key_PageUp, 15, false},
+                                           ListKeyCase{"PageDown", Qt::Key_PageDown, 27, false},
+                                           ListKeyCase{"Home", Qt::Key_Home, 0, false},
+                                           ListKeyCase{"End", Qt::Key_End, 249, false},
+                                           ListKeyCase{"Return", Qt::Key_Return, 20, true},
+                                           ListKeyCase{"KeypadEnter", Qt::Key_Enter, 20, true},
+                                           ListKeyCase{"Space", Qt::Key_Space, 20, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListInputTest, TheCurrentEntryIsFramedWhileTheListHasTheKeyboard) {
   list.set_current_index(4);

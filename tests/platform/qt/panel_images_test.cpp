@@ -21,6 +21,7 @@
 #include "platform/qt/form_painter.h"
 #include "platform/qt/paint_caches.h"
 #include "platform/qt/qt_style.h"
+#include "tests/support/qsize_print.h"
 
 namespace platform::qt {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/forms/text_box.h"
 #include "platform/qt/design_scale.h"
 #include "platform/qt/render_to_png.h"
+#include "tests/support/qsize_print.h"
 
 namespace platform::qt {
 namespace {

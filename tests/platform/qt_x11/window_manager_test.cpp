@@ -1,5 +1,7 @@
 // Whether a window manager runs, asked of a real X server (Xvfb) with and without one (openbox):
-// the answer decides whether a window maximizes itself. Skipped where Xvfb is not installed.
+// the answer decides whether a window maximizes itself. And the check for a desktop, which
+// connects to the X server, while it runs and once it is gone. Skipped where Xvfb is not
+// installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +11,12 @@
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "platform/qt/desktop_check.h"
 #include "platform/qt/window_manager.h"
 
 namespace platform::qt {
@@ -111,6 +116,25 @@ TEST(WindowManager, IsSeenWhileItRunsAndNotOnceItIsKilled) {
   // Killed, it leaves its entry on the root window behind, naming a window that has gone.
   stop(manager, SIGKILL);
   EXPECT_TRUE(becomes(server.display(), false)) << "openbox was killed";
+}
+
+TEST(DesktopCheck, AnXServerIsADesktopWhileItRuns) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  static std::string display;
+  const auto environment = [](const char* name) -> const char* {
+    return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
+  };
+  {
+    XServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    display = server.display();
+    EXPECT_EQ(missing_desktop("callora", environment), std::nullopt);
+  }
+  const auto gone = missing_desktop("callora", environment);
+  ASSERT_TRUE(gone.has_value());
+  EXPECT_NE(gone->find("the X display \"" + display + "\" (DISPLAY): nothing answers at"),
+            std::string::npos)
+      << *gone;
 }
 
 }  // namespace

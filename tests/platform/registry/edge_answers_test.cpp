@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "platform/registry/registry_api.h"
@@ -24,6 +25,8 @@ struct EdgeCase {
   // Makes the call on `key` (HKEY_CURRENT_USER\Software\Edges, full access, holding the
   // REG_BINARY value "seven" of 7 bytes), checks what else it must leave, and gives its answer.
   LONG (*call)(HKEY key);
+
+  friend void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 bool key_exists(const char* path) {

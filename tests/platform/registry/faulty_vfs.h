@@ -10,9 +10,17 @@
 
 #include <sqlite3.h>
 
+#include <ostream>
+
 namespace platform::registry::testing {
 
 enum class FaultKind { write, sync, lock, truncate, full };
+
+// A fault's kind as a failing test prints it.
+inline void PrintTo(FaultKind kind, std::ostream* out) {
+  static const char* const kKinds[] = {"write", "sync", "lock", "truncate", "full"};
+  *out << kKinds[static_cast<int>(kind)];
+}
 
 class FaultyVfs {
  public:

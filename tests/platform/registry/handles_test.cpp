@@ -1,6 +1,8 @@
 // Handles: the predefined roots, handles that are not open, and the access each handle carries.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/registry/registry_api.h"
 #include "tests/platform/registry/temp_registry.h"
 #include "tests/support/test_names.h"
@@ -76,6 +78,10 @@ struct AccessCase {
   const char* call;
   REGSAM granted;
   LONG expected;
+
+  friend void PrintTo(const AccessCase& c, std::ostream* out) {
+    *out << c.call << ", mask " << c.granted;
+  }
 };
 
 LONG run_call(const char* call, HKEY key) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/registry/key_name.h"
@@ -12,6 +13,10 @@ struct PathCase {
   std::string path;
   LONG result;
   std::size_t components;
+
+  friend void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << test_support::test_name_of(c.path);
+  }
 };
 
 class KeyPathTest : public ::testing::TestWithParam<PathCase> {};

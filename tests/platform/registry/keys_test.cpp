@@ -1,6 +1,7 @@
 // Keys: creating, opening, names and their limits, deleting, and handles to deleted keys.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(KeysTest, EmptyOrNullSubKeyNamesTheKeyItself) {
 struct NameCase {
   std::string path;
   LONG result;
+
+  friend void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << test_support::test_name_of(c.path);
+  }
 };
 
 class KeyNamesTest : public KeysTest, public ::testing::WithParamInterface<NameCase> {};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ class ValuesTest : public TempRegistry {
 struct ValueCase {
   DWORD type;
   std::vector<BYTE> data;
+
+  friend void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << "type " << c.type << ", " << c.data.size() << " bytes";
+  }
 };
 
 class ValueRoundTripTest : public ValuesTest, public ::testing::WithParamInterface<ValueCase> {};
