@@ -26,7 +26,7 @@ LAYERS = {
     "platform/forms": [],
     "platform/random": [],
     "platform/files": [],
-    "platform/registry": [],
+    "platform/registry": ["platform/files"],
     "platform/loop": ["platform/forms"],
     "platform/sound": ["platform/loop"],
     "platform/sdl": ["platform/sound"],

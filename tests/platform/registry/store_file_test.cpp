@@ -155,6 +155,35 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   EXPECT_EQ(text, "u");
 }
 
+// Another user's link in a sticky, world-writable directory such as /tmp, as REGISTRY_DIR or a
+// part of it, is not followed: nothing is made where it points and every call is refused. The
+// directory owner's own link there is followed.
+TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string shared = directory() + "/shared";
+  const std::string closed = directory() + "/root-only";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/planted").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/planted").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/mine").c_str()), 0);
+  for (const std::string& through : {shared + "/planted", shared + "/planted/nested"}) {
+    SCOPED_TRACE(through);
+    setenv("REGISTRY_DIR", through.c_str(), 1);
+    ReopenProcessRegistry();
+    EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(closed)) << "no store or directory made there";
+
+  setenv("REGISTRY_DIR", (shared + "/mine").c_str(), 1);
+  ReopenProcessRegistry();
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  EXPECT_EQ(mode_of(closed + "/machine.sqlite"), 0644u);
+}
+
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
