@@ -36,6 +36,12 @@ bool safe(const struct stat& status) {
   return trusted_owner(status) && (status.st_mode & kWritableByOthers) == 0;
 }
 
+// Whether this process may use the path so, by its effective ids as an open would decide: a
+// set-user-id program is the user it runs as, not the one who started it.
+bool may(const std::string& path, int how) {
+  return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+}
+
 bool create_empty_file(const std::string& file, mode_t mode) {
   const int descriptor =
       open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -86,7 +92,7 @@ StoreFileState state_of_directory(const std::string& directory, mode_t mode, boo
   }
   real = walked.real_directory;
   if (!safe(walked.directory_status)) return StoreFileState::refused;
-  may_create = access(real.c_str(), W_OK | X_OK) == 0;
+  may_create = may(real, W_OK | X_OK);
   return may_create ? StoreFileState::writable : StoreFileState::read_only;
 }
 
@@ -105,7 +111,7 @@ StoreFileState state_of_private_directory(const std::string& directory, bool may
   }
   if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;  // a link is never followed
   if (!safe(status)) return StoreFileState::refused;
-  if (access(directory.c_str(), W_OK | X_OK) != 0) return StoreFileState::read_only;
+  if (!may(directory, W_OK | X_OK)) return StoreFileState::read_only;
   if ((status.st_mode & kPermissionBits) != kPrivateStoreModes.directory &&
       status.st_uid == geteuid() && chmod(directory.c_str(), kPrivateStoreModes.directory) != 0) {
     return StoreFileState::failed;
@@ -162,12 +168,12 @@ StoreFileState prepare_store_file(const std::string& named_file, StoreModes mode
   }
   if (!S_ISREG(status.st_mode)) return StoreFileState::failed;
   if (!safe(status) || !companions_safe(file)) return StoreFileState::refused;
-  if (access(file.c_str(), R_OK) != 0) {
+  if (!may(file, R_OK)) {
     // The system's store that this user may not read looks empty; our own unreadable file is a
     // fault to report.
     return status.st_uid == geteuid() ? StoreFileState::failed : StoreFileState::absent;
   }
-  if (directory_writable && access(file.c_str(), W_OK) == 0) {
+  if (directory_writable && may(file, W_OK)) {
     align_companions(file, status);
     return StoreFileState::writable;
   }

@@ -184,6 +184,42 @@ TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
   EXPECT_EQ(mode_of(closed + "/machine.sqlite"), 0644u);
 }
 
+// A set-user-id reader (real user root, effective user another) is that other user to the
+// stores: what it may read and write is decided by its effective ids, so it reads the machine's
+// copy and takes neither root's private store nor root's user store.
+TEST_F(StoreFileTest, AReaderIsTheUserItsEffectiveIdsSay) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run with differing real and effective ids";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  setenv("REGISTRY_DIR", (directory() + "/registry").c_str(), 1);
+  ReopenProcessRegistry();
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CURRENT_USER, "Private", "root's own"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(0, kNobody, 0) != 0) {
+      _exit(100);
+    }
+    ReopenProcessRegistry();
+    std::string text;
+    const bool reads =
+        read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS && text == "first";
+    const bool private_stays = read_text(HKEY_CURRENT_USER, "Private", text) != ERROR_SUCCESS;
+    const bool refused =
+        set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED;
+    _exit(reads && private_stays && refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string text;
+  ReopenProcessRegistry();
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "first");
+}
+
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
