@@ -1,7 +1,9 @@
 #include "platform/com/file_replace.h"
 
 #include <fcntl.h>
-#include <limits.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +12,19 @@
 #include <cstring>
 #include <random>
 
+#include "platform/files/path_walk.h"
+
 namespace platform::com {
 
 namespace {
 
-// As many links as the kernel follows in one path before it answers ELOOP.
-constexpr int kMaximumLinkHops = 40;
+using files::Descriptor;
+using files::WalkedPath;
+
 constexpr int kTemporaryNameAttempts = 64;
+// A save whose name another process keeps changing between the walk and the open walks again;
+// after this many walks it gives up.
+constexpr int kWalkAttempts = 16;
 
 // The failed file is named; a save through a link names the link too. `why` adds a reason.
 bool fail(std::string* error, const std::string& target, const std::string& path, int code,
@@ -35,69 +43,23 @@ bool fail(std::string* error, const std::string& target, const std::string& path
   return false;
 }
 
-constexpr std::string_view kSharedDirectoryLink =
-    "a link in a sticky, world-writable directory is followed only when it belongs to the saver "
-    "or to the directory's owner";
-
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The kernel's rule for links in shared directories such as /tmp (fs.protected_symlinks), kept
-// whatever that setting says: a link in a sticky, world-writable directory is followed only when
-// its owner is the saver or the directory's owner, so that no other user can plant a link where a
-// save is expected and have it write somewhere else. False with errno when it may not be followed.
-bool may_follow(const std::string& link, const struct stat& link_status) {
-  struct stat directory {};
-  if (::stat(directory_of(link).c_str(), &directory) != 0) return false;
-  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
-  if (!shared || link_status.st_uid == ::geteuid() || link_status.st_uid == directory.st_uid) {
-    return true;
-  }
-  errno = EACCES;
-  return false;
-}
-
-// Follows `path` through symbolic links to the name that is written: the file the last link
-// names, or, for a dangling link, the name it points to. False with errno on a loop, and with
-// `refused` naming the link when one may not be followed.
-bool follow_links(const std::string& path, std::string* target, std::string* refused) {
-  std::string current = path;
-  for (int hop = 0; hop <= kMaximumLinkHops; ++hop) {
-    struct stat status {};
-    char destination[PATH_MAX];
-    ssize_t length = -1;
-    if (::lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-      if (!may_follow(current, status)) {
-        *refused = current;
-        return false;
-      }
-      length = ::readlink(current.c_str(), destination, sizeof destination);
-    }
-    // Not a link, or one that cannot be read: the operations on it report what is wrong.
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof destination) {
-      *target = current;
-      return true;
-    }
-    std::string next(destination, static_cast<std::size_t>(length));
-    current = next.front() == '/' ? next : directory_of(current) + "/" + next;
-  }
-  errno = ELOOP;
-  return false;
-}
-
 bool sync_file(int file, const ReplaceOptions& options) {
   return (options.sync ? options.sync(file) : ::fsync(file)) == 0;
 }
 
-bool write_all(int file, std::string_view content) {
+// Writes the whole content; a pipe or a device opened non-blocking that takes nothing for
+// `stalled` ends the write with ETIMEDOUT rather than holding the program.
+bool write_all(int file, std::string_view content, std::chrono::milliseconds stalled) {
   while (!content.empty()) {
     ssize_t written = ::write(file, content.data(), content.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return false;
+      if (errno != EAGAIN) return false;
+      pollfd room{file, POLLOUT, 0};
+      const int ready = ::poll(&room, 1, static_cast<int>(stalled.count()));
+      if (ready == 0) errno = ETIMEDOUT;
+      if (ready <= 0 && errno != EINTR) return false;
+      continue;
     }
     content.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -118,58 +80,76 @@ bool write_all_at_start(int file, std::string_view content) {
   return true;
 }
 
-// Closes `file`; false with errno when the close or an earlier step (`ok`) failed.
-bool close_keeping_error(int file, bool ok) {
-  int failure = ok ? 0 : errno;
-  if (::close(file) != 0 && ok) return false;
-  errno = failure;
-  return ok;
-}
-
-// A pipe or a device cannot be renamed over: it is written as it is.
-bool write_special_file(const std::string& target, std::string_view content) {
-  int file = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (file < 0) return false;
-  return close_keeping_error(file, write_all(file, content));
-}
-
-// Rewrites a regular file through its own inode, so its owner, group, mode and every hard link
-// stay. The new content is written over the old from the start and the rest cut off after it;
-// the space is reserved first where the file system can, so a full disk fails before the old
-// content is touched.
-bool rewrite_in_place(const std::string& target, std::string_view content,
-                      const ReplaceOptions& options) {
-  int file = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (file < 0) return false;
-  bool ok = true;
-  if (!content.empty() &&
-      ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0) {
-    ok = errno == EOPNOTSUPP || errno == ENOSYS;
+// While it lives, a reader that closes the pipe makes a write fail with EPIPE instead of ending
+// the program with SIGPIPE; a SIGPIPE raised meanwhile is taken away before the mask comes back.
+class BrokenPipeAsError {
+ public:
+  BrokenPipeAsError() {
+    sigemptyset(&pipe_signal_);
+    sigaddset(&pipe_signal_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    already_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_signal_, &saved_);
   }
-  ok = ok && write_all_at_start(file, content) &&
-       ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && sync_file(file, options);
-  return close_keeping_error(file, ok);
+  ~BrokenPipeAsError() {
+    const int kept = errno;
+    sigset_t pending;
+    sigpending(&pending);
+    if (!already_pending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec no_wait{};
+      sigtimedwait(&pipe_signal_, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    errno = kept;
+  }
+  BrokenPipeAsError(const BrokenPipeAsError&) = delete;
+  BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+
+ private:
+  sigset_t pipe_signal_{};
+  sigset_t saved_{};
+  bool already_pending_ = false;
+};
+
+// A pipe or a device cannot be renamed over: it is written as it is, through the descriptor
+// opened non-blocking.
+bool write_special_file(int file, std::string_view content, const ReplaceOptions& options) {
+  BrokenPipeAsError broken_pipe;
+  return write_all(file, content, options.stalled_write_wait);
+}
+
+// Rewrites a regular file through the descriptor it was checked by, so its owner, group, mode
+// and every hard link stay. The new content is written over the old from the start and the rest
+// cut off after it; the space is reserved first where the file system can, so a full disk fails
+// before the old content is touched.
+bool rewrite_in_place(int file, std::string_view content, const ReplaceOptions& options) {
+  if (!content.empty() &&
+      ::fallocate(file, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    return false;
+  }
+  return write_all_at_start(file, content) &&
+         ::ftruncate(file, static_cast<off_t>(content.size())) == 0 && sync_file(file, options);
 }
 
 // The rename lasts only once the directory's entry is on disk too; a directory that cannot be
 // synced (some file systems refuse) leaves the rename as durable as the system makes it.
-void sync_directory(const std::string& directory) {
-  int handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (handle < 0) return;
-  (void)::fsync(handle);
-  ::close(handle);
+void sync_directory(const Descriptor& directory) {
+  Descriptor readable(::openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.valid()) (void)::fsync(readable.get());
 }
 
-// Tries short random names ".callora-XXXXXXXX" in `directory` until `make` takes one (it answers
-// EEXIST for a name in use); the name taken, or false with errno and `name` empty.
+// Tries short random names ".callora-XXXXXXXX" until `make` takes one (it answers EEXIST for a
+// name in use); the name taken, or false with errno and `name` empty.
 template <typename Make>
-bool take_temporary_name(const std::string& directory, std::string* name, Make make) {
+bool take_temporary_name(std::string* name, Make make) {
   std::random_device seed;
   std::mt19937 random(seed());
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    *name = directory + "/.callora-" + suffix;
+    *name = std::string(".callora-") + suffix;
     if (make(*name)) return true;
     if (errno != EEXIST) break;
   }
@@ -179,14 +159,17 @@ bool take_temporary_name(const std::string& directory, std::string* name, Make m
   return false;
 }
 
-// Gives the unnamed file `file` the name `name`; false with errno (EEXIST when it is taken).
-bool link_unnamed(int file, const std::string& name) {
+// Gives the unnamed file `file` the name `name` in `directory`; false with errno (EEXIST when it
+// is taken).
+bool link_unnamed(int file, const Descriptor& directory, const std::string& name) {
   char own_path[64];
   std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", file);
-  if (::linkat(AT_FDCWD, own_path, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (::linkat(AT_FDCWD, own_path, directory.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return true;
+  }
   // Without /proc, the file is linked by its descriptor (which needs privilege on older kernels).
   if (errno != ENOENT) return false;
-  return ::linkat(file, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+  return ::linkat(file, "", directory.get(), name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
 bool unnamed_files_unsupported(int code) {
@@ -194,38 +177,54 @@ bool unnamed_files_unsupported(int code) {
   return code == EOPNOTSUPP || code == EISDIR || code == EINVAL;
 }
 
-enum class Replaced { done, failed, rewrite_instead };
+// Puts the named temporary file in the place of a name that was free when the save looked:
+// EEXIST when something took the name since.
+bool rename_into_free_name(const Descriptor& directory, const std::string& from,
+                           const std::string& to) {
+  if (::renameat2(directory.get(), from.c_str(), directory.get(), to.c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot refuse to replace: a link fails on a taken name instead.
+  if (::linkat(directory.get(), from.c_str(), directory.get(), to.c_str(), 0) != 0) return false;
+  ::unlinkat(directory.get(), from.c_str(), 0);
+  return true;
+}
+
+enum class Replaced { done, failed, rewrite_instead, name_taken };
 
 // The new file: unnamed where the file system allows, else named. -1 with errno.
-int create_new_file(const std::string& directory, const ReplaceOptions& options,
+int create_new_file(const Descriptor& directory, const ReplaceOptions& options,
                     std::string* named) {
   if (options.unnamed_temporary) {
-    int file = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int file = ::openat(directory.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (file >= 0 || !unnamed_files_unsupported(errno)) return file;
   }
   int file = -1;
-  take_temporary_name(directory, named, [&](const std::string& name) {
-    file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  take_temporary_name(named, [&](const std::string& name) {
+    file = ::openat(directory.get(), name.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     return file >= 0;
   });
   return file;
 }
 
-// Writes the content to a new file and puts it in the target's place; `existing` is the target's
-// status when it exists. rewrite_instead when the new file could not be given the target's
-// owner and group, or the directory takes no new file: the target is to be rewritten in place.
-Replaced replace_whole(const std::string& target, std::string_view content,
-                       const struct stat* existing, const ReplaceOptions& options) {
-  const std::string directory = directory_of(target);
+// Writes the content to a new file in the walked directory and puts it in the place of the last
+// name; `existing` is the status of the file there, when there is one. rewrite_instead when the
+// new file could not be given the target's owner and group, or the directory takes no new file:
+// the target is to be rewritten in place. name_taken when the name was free and no longer is.
+Replaced replace_whole(const WalkedPath& at, std::string_view content, const struct stat* existing,
+                       const ReplaceOptions& options) {
   std::string named;  // empty while the new file is unnamed
-  int file = create_new_file(directory, options, &named);
+  int file = create_new_file(at.directory, options, &named);
   if (file < 0) {
     bool refused = errno == EACCES || errno == EPERM;
     return existing && refused ? Replaced::rewrite_instead : Replaced::failed;
   }
   auto discard = [&](int failure) {
     ::close(file);
-    if (!named.empty()) ::unlink(named.c_str());
+    if (!named.empty()) ::unlinkat(at.directory.get(), named.c_str(), 0);
     errno = failure;
   };
 
@@ -252,20 +251,24 @@ Replaced replace_whole(const std::string& target, std::string_view content,
       return Replaced::rewrite_instead;
     }
   }
-  if (!write_all(file, content) || !sync_file(file, options)) {
+  if (!write_all(file, content, options.stalled_write_wait) || !sync_file(file, options)) {
     discard(errno);
     return Replaced::failed;
   }
 
-  bool linked_as_target = false;
+  bool in_place = false;
   if (named.empty()) {
     // A new target gets the complete file under its own name at once; an existing one is
     // replaced through a short temporary name, since a link cannot replace a name.
-    if (!existing && link_unnamed(file, target)) {
-      linked_as_target = true;
-    } else if ((!existing && errno != EEXIST) ||
-               !take_temporary_name(directory, &named, [&](const std::string& name) {
-                 return link_unnamed(file, name);
+    if (!existing) {
+      if (!link_unnamed(file, at.directory, at.name)) {
+        const int failure = errno;
+        discard(failure);
+        return failure == EEXIST ? Replaced::name_taken : Replaced::failed;
+      }
+      in_place = true;
+    } else if (!take_temporary_name(&named, [&](const std::string& name) {
+                 return link_unnamed(file, at.directory, name);
                })) {
       discard(errno);
       return Replaced::failed;
@@ -273,45 +276,102 @@ Replaced replace_whole(const std::string& target, std::string_view content,
   }
   // The rename follows the link at once, the close comes after it: a process killed between the
   // two leaves a complete copy under the temporary name, so that moment is kept as short as it
-  // can be. The content is on disk already.
-  if (!linked_as_target && ::rename(named.c_str(), target.c_str()) != 0) {
-    discard(errno);
-    return Replaced::failed;
+  // can be. The content is on disk already. A rename only ever changes the directory's entry:
+  // whatever took the name meanwhile is replaced, never written.
+  if (!in_place) {
+    const bool renamed = existing ? ::renameat(at.directory.get(), named.c_str(),
+                                               at.directory.get(), at.name.c_str()) == 0
+                                  : rename_into_free_name(at.directory, named, at.name);
+    if (!renamed) {
+      const int failure = errno;
+      discard(failure);
+      return !existing && failure == EEXIST ? Replaced::name_taken : Replaced::failed;
+    }
   }
   // The save is done: its content was synced before, so closing has nothing left to report.
   ::close(file);
-  sync_directory(directory);
+  sync_directory(at.directory);
   return Replaced::done;
+}
+
+enum class Saved { done, failed, name_changed };
+
+// Saves at the walked name: a new file when it was free, else the file there, opened once and
+// written only through that descriptor. `why` receives a reason to add to a failure.
+Saved save_at(const WalkedPath& at, std::string_view content, const ReplaceOptions& options,
+              std::string_view* why) {
+  if (!at.existing) {
+    switch (replace_whole(at, content, nullptr, options)) {
+      case Replaced::done:
+        return Saved::done;
+      case Replaced::name_taken:
+        return Saved::name_changed;
+      default:
+        return Saved::failed;
+    }
+  }
+  const struct stat& seen = *at.existing;
+  if ((S_ISREG(seen.st_mode) || S_ISFIFO(seen.st_mode)) &&
+      files::planted_by_another_user(at.directory_status, seen)) {
+    *why = files::kSharedDirectoryFileRule;
+    errno = EACCES;
+    return Saved::failed;
+  }
+  // Never through a link, never waiting for a reader or a lease; a file the saver may not open
+  // for writing (with its effective ids: root may write a read-only file, its owner may not) is
+  // refused here, however it would then be written.
+  Descriptor file(::openat(at.directory.get(), at.name.c_str(),
+                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) {
+    // A link or nothing at the name: it changed since the walk.
+    if (errno == ELOOP || errno == ENOENT) return Saved::name_changed;
+    if (errno == ENXIO && S_ISFIFO(seen.st_mode)) *why = "nobody reads the pipe";
+    return Saved::failed;
+  }
+  struct stat opened {};
+  if (::fstat(file.get(), &opened) != 0) return Saved::failed;
+  if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) return Saved::name_changed;
+  if (!S_ISREG(opened.st_mode)) {
+    return write_special_file(file.get(), content, options) ? Saved::done : Saved::failed;
+  }
+  if (opened.st_nlink == 1) {
+    switch (replace_whole(at, content, &opened, options)) {
+      case Replaced::done:
+        return Saved::done;
+      case Replaced::rewrite_instead:
+        break;
+      default:
+        return Saved::failed;
+    }
+  }
+  return rewrite_in_place(file.get(), content, options) ? Saved::done : Saved::failed;
 }
 
 }  // namespace
 
 bool replace_file(const std::string& path, std::string_view content, std::string* error,
                   const ReplaceOptions& options) {
-  std::string target;
-  std::string refused;
-  if (!follow_links(path, &target, &refused)) {
-    if (refused.empty()) return fail(error, path, path, errno);
-    return errno == EACCES ? fail(error, refused, path, errno, kSharedDirectoryLink)
-                           : fail(error, refused, path, errno);
+  for (int walk = 0; walk < kWalkAttempts; ++walk) {
+    WalkedPath at;
+    files::WalkFailure failure;
+    if (!files::walk_to_name(path, &at, &failure)) {
+      if (failure.refused_link.empty()) return fail(error, failure.at, path, failure.code);
+      std::string why(files::kSharedDirectoryLinkRule);
+      if (failure.refused_link != failure.at) why += ": " + failure.refused_link;
+      return fail(error, failure.at, path, failure.code, why);
+    }
+    if (at.name.empty()) return fail(error, at.shown, path, EISDIR);
+    std::string_view why;
+    switch (save_at(at, content, options, &why)) {
+      case Saved::done:
+        return true;
+      case Saved::failed:
+        return fail(error, at.shown, path, errno, why);
+      case Saved::name_changed:
+        break;
+    }
   }
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return fail(error, target, path, errno);
-  if (exists && !S_ISREG(existing.st_mode)) {
-    return write_special_file(target, content) || fail(error, target, path, errno);
-  }
-  // A file is written only where opening it for writing would be allowed (root may write a
-  // read-only file, its owner may not), whichever way it is then written: the kernel answers.
-  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    return fail(error, target, path, errno);
-  }
-  if (!exists || existing.st_nlink == 1) {
-    Replaced replaced = replace_whole(target, content, exists ? &existing : nullptr, options);
-    if (replaced == Replaced::done) return true;
-    if (replaced == Replaced::failed) return fail(error, target, path, errno);
-  }
-  return rewrite_in_place(target, content, options) || fail(error, target, path, errno);
+  return fail(error, path, path, EAGAIN, "the name kept changing during the save");
 }
 
 }  // namespace platform::com

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+
+#include "platform/files/path_walk.h"
 
 namespace platform::registry {
 
@@ -27,14 +27,6 @@ std::string base_name(const std::string& file) {
   return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-// The directory's path with every link on the way followed (a /var/run that leads to /run, a
-// home directory reached through a link), or "" when it cannot be had.
-std::string real_directory(const std::string& directory) {
-  char resolved[PATH_MAX];
-  if (realpath(directory.c_str(), resolved) == nullptr) return {};
-  return resolved;
-}
-
 // Only this user or the system may own what the registry trusts.
 bool trusted_owner(const struct stat& status) {
   return status.st_uid == geteuid() || status.st_uid == 0;
@@ -44,15 +36,10 @@ bool safe(const struct stat& status) {
   return trusted_owner(status) && (status.st_mode & kWritableByOthers) == 0;
 }
 
-// Creates the directory and any missing parents; new levels get `mode` whatever the umask.
-bool make_directories(const std::string& directory, mode_t mode) {
-  struct stat status {};
-  if (stat(directory.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
-  if (errno != ENOENT) return false;
-  const std::string parent = parent_directory(directory);
-  if (parent != directory && !make_directories(parent, mode)) return false;
-  if (mkdir(directory.c_str(), mode) != 0 && errno != EEXIST) return false;
-  return chmod(directory.c_str(), mode) == 0 || errno == EPERM;
+// Whether this process may use the path so, by its effective ids as an open would decide: a
+// set-user-id program is the user it runs as, not the one who started it.
+bool may(const std::string& path, int how) {
+  return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
 }
 
 bool create_empty_file(const std::string& file, mode_t mode) {
@@ -89,25 +76,23 @@ void align_companions(const std::string& file, const struct stat& file_status) {
   }
 }
 
-// Finds (creating it when missing and allowed) the directory, and checks its real path: the
-// links on the way are followed here once, so the store file below it is opened by a path
-// without any.
+// Finds (creating it and its missing parents when missing) the directory, walking its path a
+// part at a time under the shared-directory rule: another user's link in a sticky,
+// world-writable directory on the way is refused, so no store or directory of ours is ever made
+// where such a link points. `real` receives the directory's real path (links followed), so the
+// store file below it is opened by a path without any.
 StoreFileState state_of_directory(const std::string& directory, mode_t mode, bool& may_create,
                                   std::string& real) {
-  struct stat status {};
-  if (stat(directory.c_str(), &status) != 0) {
-    if (errno == EACCES) return StoreFileState::absent;
-    if (errno != ENOENT) return StoreFileState::failed;
-    if (!make_directories(directory, mode)) {
-      return errno == EACCES || errno == EROFS ? StoreFileState::absent : StoreFileState::failed;
-    }
+  files::WalkedPath walked;
+  files::WalkFailure failure;
+  if (!files::walk_to_directory(directory, mode, &walked, &failure)) {
+    if (!failure.refused_link.empty()) return StoreFileState::refused;
+    return failure.code == EACCES || failure.code == EROFS ? StoreFileState::absent
+                                                           : StoreFileState::failed;
   }
-  real = real_directory(directory);
-  if (real.empty()) return errno == EACCES ? StoreFileState::absent : StoreFileState::failed;
-  if (lstat(real.c_str(), &status) != 0) return StoreFileState::failed;
-  if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;
-  if (!safe(status)) return StoreFileState::refused;
-  may_create = access(real.c_str(), W_OK | X_OK) == 0;
+  real = walked.real_directory;
+  if (!safe(walked.directory_status)) return StoreFileState::refused;
+  may_create = may(real, W_OK | X_OK);
   return may_create ? StoreFileState::writable : StoreFileState::read_only;
 }
 
@@ -126,7 +111,7 @@ StoreFileState state_of_private_directory(const std::string& directory, bool may
   }
   if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;  // a link is never followed
   if (!safe(status)) return StoreFileState::refused;
-  if (access(directory.c_str(), W_OK | X_OK) != 0) return StoreFileState::read_only;
+  if (!may(directory, W_OK | X_OK)) return StoreFileState::read_only;
   if ((status.st_mode & kPermissionBits) != kPrivateStoreModes.directory &&
       status.st_uid == geteuid() && chmod(directory.c_str(), kPrivateStoreModes.directory) != 0) {
     return StoreFileState::failed;
@@ -183,12 +168,12 @@ StoreFileState prepare_store_file(const std::string& named_file, StoreModes mode
   }
   if (!S_ISREG(status.st_mode)) return StoreFileState::failed;
   if (!safe(status) || !companions_safe(file)) return StoreFileState::refused;
-  if (access(file.c_str(), R_OK) != 0) {
+  if (!may(file, R_OK)) {
     // The system's store that this user may not read looks empty; our own unreadable file is a
     // fault to report.
     return status.st_uid == geteuid() ? StoreFileState::failed : StoreFileState::absent;
   }
-  if (directory_writable && access(file.c_str(), W_OK) == 0) {
+  if (directory_writable && may(file, W_OK)) {
     align_companions(file, status);
     return StoreFileState::writable;
   }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -300,10 +301,13 @@ TEST_F(PropertyFileTest, APipeOrADeviceIsWrittenInPlace) {
 
   const std::string pipe = path("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = content_of(pipe); });
+  // A reader that is there when the save opens the pipe (the save never waits for one).
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   EXPECT_TRUE(write_property_bag_file(pipe, sample_data(), &error)) << error;
-  reader.join();
+  std::string received(serialize_property_bag(sample_data()).size() + 1, '\0');
+  received.resize(std::max<ssize_t>(read(reader, received.data(), received.size()), 0));
+  close(reader);
   EXPECT_EQ(received, serialize_property_bag(sample_data()));
   struct stat status {};
   ASSERT_EQ(lstat(pipe.c_str(), &status), 0);
@@ -592,6 +596,225 @@ TEST_F(PropertyFileTest, ALinkInASharedStickyDirectoryIsFollowedOnlyForItsOwnerO
   std::string error;
   EXPECT_TRUE(replace_file(path("nobodys-link"), "not sticky\n", &error)) << error;
   EXPECT_EQ(content_of(open + "/shared.txt"), "not sticky\n");
+}
+
+// Runs `act` in a child process as `uid` (with its own group and no other) while this process
+// goes on; the child is ended by `stop_child`.
+template <typename Act>
+pid_t start_as_user(uid_t uid, Act act) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 ||
+        setresuid(uid, uid, uid) != 0) {
+      _exit(100);
+    }
+    act();
+    _exit(0);
+  }
+  return child;
+}
+
+void stop_child(pid_t child) {
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+// A shared directory such as /tmp (root's, sticky, world-writable) where a neighbour (another
+// user) plants things where a saver's file is expected, and beside it a directory of the saver's
+// alone, holding the saver's secret. The saver is root, or a user of no privilege.
+class SharedDirectoryTest : public PropertyFileTest {
+ protected:
+  void prepare_for(uid_t saver) {
+    ASSERT_EQ(chmod(directory_.c_str(), 0755), 0);
+    shared_ = path("shared-" + std::to_string(saver));
+    own_ = path("own-" + std::to_string(saver));
+    ASSERT_EQ(mkdir(shared_.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared_.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(own_.c_str(), 0700), 0);
+    std::ofstream(own_ + "/secret.txt") << "the saver's\n";
+    ASSERT_EQ(chmod((own_ + "/secret.txt").c_str(), 0600), 0);
+    ASSERT_EQ(chown((own_ + "/secret.txt").c_str(), saver, saver), 0);
+    ASSERT_EQ(chown(own_.c_str(), saver, saver), 0);
+  }
+  // Runs `plant` as the neighbour, in the shared directory.
+  template <typename Plant>
+  void as_neighbour(Plant plant) {
+    ASSERT_TRUE(succeeds_as_user(kNobody, kNobody, {}, [&] { return plant() == 0; }));
+  }
+  // Saves `content` to `saved` as `saver`; true when the result is `expected_error`, or a success
+  // when that is empty.
+  bool save_answers(uid_t saver, const std::string& saved, const std::string& expected_error,
+                    const ReplaceOptions& options = {}) {
+    auto save = [&] {
+      std::string message;
+      const bool written = replace_file(saved, "saved\n", &message, options);
+      if (expected_error.empty() != written || (!written && message != expected_error)) {
+        std::fprintf(stderr, "%s: %s\n", saved.c_str(), written ? "written" : message.c_str());
+        return false;
+      }
+      return true;
+    };
+    return saver == 0 ? save() : succeeds_as_user(saver, saver, {}, save);
+  }
+  std::string in_shared(const std::string& name) const { return shared_ + "/" + name; }
+
+  std::string shared_;
+  std::string own_;
+};
+
+constexpr std::string_view kLinkRule =
+    "a link in a sticky, world-writable directory is followed only when it belongs to the saver "
+    "or to the directory's owner";
+constexpr std::string_view kFileRule =
+    "a file or a pipe in a sticky, world-writable directory is written only when it belongs to the "
+    "saver or to the directory's owner";
+
+std::string refused(const std::string& file, std::string_view rule) {
+  return "cannot write " + file + ": Permission denied (" + std::string(rule) + ")";
+}
+
+// What a neighbour plants in the shared directory is refused, for root and for a user without
+// privilege alike, whichever part of the path it is; nothing is written and nothing waits. The
+// saver's own link there is followed, and the saver's own pipe that nobody reads fails at once.
+TEST_F(SharedDirectoryTest, WhatANeighbourPlantsIsRefusedWhereverItIsInThePath) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the neighbour and the savers";
+  for (uid_t saver : {uid_t{0}, kOtherUser}) {
+    SCOPED_TRACE("saver " + std::to_string(saver));
+    prepare_for(saver);
+    const std::string secret = own_ + "/secret.txt";
+    as_neighbour([&] {
+      return symlink(own_.c_str(), in_shared("dir").c_str()) |
+             symlink(secret.c_str(), in_shared("link.props").c_str()) |
+             mkfifo(in_shared("unread.fifo").c_str(), 0666) |
+             mkfifo(in_shared("read.fifo").c_str(), 0666) |
+             system(("umask 022; echo neighbour > '" + in_shared("neighbour.props") + "'; " +
+                     "echo neighbour > '" + in_shared("two-names.props") + "'; ln '" +
+                     in_shared("two-names.props") + "' '" + in_shared("second-name") + "'")
+                        .c_str());
+    });
+    ASSERT_TRUE(succeeds_as_user(saver, saver, {}, [&] {
+      return symlink(own_.c_str(), in_shared("mine").c_str()) == 0 &&
+             mkfifo(in_shared("own.fifo").c_str(), 0600) == 0;
+    }));
+    // The neighbour's pipe has a reader that would take whatever is written.
+    const int reader = open(in_shared("read.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    struct Case {
+      std::string saved;
+      std::string error;  // empty when the save goes through
+    } cases[] = {
+        {in_shared("dir/d.props"),
+         refused(in_shared("dir/d.props"), std::string(kLinkRule) + ": " + in_shared("dir"))},
+        {in_shared("link.props"), refused(in_shared("link.props"), kLinkRule)},
+        {in_shared("unread.fifo"), refused(in_shared("unread.fifo"), kFileRule)},
+        {in_shared("read.fifo"), refused(in_shared("read.fifo"), kFileRule)},
+        {in_shared("neighbour.props"), refused(in_shared("neighbour.props"), kFileRule)},
+        {in_shared("two-names.props"), refused(in_shared("two-names.props"), kFileRule)},
+        {in_shared("own.fifo"), "cannot write " + in_shared("own.fifo") +
+                                    ": No such device or address (nobody reads the pipe)"},
+        {in_shared("mine/mine.props"), ""},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(save_answers(saver, c.saved, c.error)) << c.saved;
+
+    char received[16];
+    EXPECT_LE(read(reader, received, sizeof received), 0) << "nothing reached the pipe's reader";
+    close(reader);
+    EXPECT_EQ(content_of(secret), "the saver's\n");
+    EXPECT_EQ(content_of(in_shared("neighbour.props")), "neighbour\n");
+    EXPECT_EQ(content_of(in_shared("second-name")), "neighbour\n");
+    EXPECT_EQ(content_of(own_ + "/mine.props"), "saved\n") << "the saver's own link is followed";
+    EXPECT_FALSE(std::filesystem::exists(own_ + "/d.props"));
+  }
+}
+
+// The neighbour swaps a file of its own (with a second name, so that a save would rewrite it in
+// place) with its link to the saver's secret, as fast as it can, while the saver saves to that
+// name again and again: whatever the moment, the save writes neither.
+TEST_F(SharedDirectoryTest, ANameSwappedDuringTheSaveWritesNeitherFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the neighbour and the savers";
+  for (uid_t saver : {uid_t{0}, kOtherUser}) {
+    SCOPED_TRACE("saver " + std::to_string(saver));
+    prepare_for(saver);
+    const std::string secret = own_ + "/secret.txt";
+    as_neighbour([&] {
+      return symlink(secret.c_str(), in_shared("swapped-in").c_str()) |
+             system(("umask 022; echo neighbour > '" + in_shared("saved.props") + "'; ln '" +
+                     in_shared("saved.props") + "' '" + in_shared("second-name") + "'")
+                        .c_str());
+    });
+    const pid_t swapper = start_as_user(kNobody, [&] {
+      for (;;) {
+        renameat2(AT_FDCWD, in_shared("saved.props").c_str(), AT_FDCWD,
+                  in_shared("swapped-in").c_str(), RENAME_EXCHANGE);
+      }
+    });
+    int written = 0;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      auto save = [&] { return replace_file(in_shared("saved.props"), "saved\n", nullptr); };
+      if (saver == 0 ? save() : succeeds_as_user(saver, saver, {}, save)) ++written;
+    }
+    stop_child(swapper);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(content_of(secret), "the saver's\n");
+    EXPECT_EQ(content_of(in_shared("second-name")), "neighbour\n");
+  }
+}
+
+// The saver's effective ids decide what it may write, as they decide what it may open: a
+// set-user-id program is refused the file its effective user may not write, whatever its real
+// user may do, and may write what its effective user may.
+TEST_F(PropertyFileTest, WhatASaverMayWriteFollowsItsEffectiveIds) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run with differing real and effective ids";
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);  // the directory would take a new file
+  const std::string target = path("read-only.props");
+  struct Case {
+    uid_t real;
+    uid_t effective;
+    bool written;
+  } cases[] = {{0, kNobody, false}, {kNobody, 0, true}};
+  for (const Case& c : cases) {
+    std::ofstream(target, std::ios::trunc) << "kept\n";
+    ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(c.real, c.effective, 0) != 0) {
+        _exit(100);
+      }
+      std::string message;
+      const bool written = replace_file(target, "overwritten\n", &message);
+      if (!written && message != "cannot write " + target + ": Permission denied") {
+        std::fprintf(stderr, "%s\n", message.c_str());
+      }
+      _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1) << "real " << c.real;
+    EXPECT_EQ(content_of(target), c.written ? "overwritten\n" : "kept\n") << "real " << c.real;
+  }
+}
+
+// A pipe is written without waiting on its reader: nobody reading ends the save at once, a
+// reader that stops reading ends it once it has taken nothing for the stalled-write wait.
+TEST_F(PropertyFileTest, APipeNeverHoldsTheSave) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(replace_file(pipe, "nobody reads\n", &error));
+  EXPECT_EQ(error, "cannot write " + pipe + ": No such device or address (nobody reads the pipe)");
+
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ReplaceOptions options;
+  options.stalled_write_wait = std::chrono::milliseconds(50);
+  const std::string more_than_a_pipe_holds(std::size_t{4} << 20, 'x');
+  EXPECT_FALSE(replace_file(pipe, more_than_a_pipe_holds, &error, options));
+  EXPECT_EQ(error, "cannot write " + pipe + ": Connection timed out");
+  close(reader);
 }
 
 // As open() for writing answers: root may write a read-only file, its owner may not; the number

@@ -155,6 +155,71 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   EXPECT_EQ(text, "u");
 }
 
+// Another user's link in a sticky, world-writable directory such as /tmp, as REGISTRY_DIR or a
+// part of it, is not followed: nothing is made where it points and every call is refused. The
+// directory owner's own link there is followed.
+TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string shared = directory() + "/shared";
+  const std::string closed = directory() + "/root-only";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/planted").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/planted").c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/mine").c_str()), 0);
+  for (const std::string& through : {shared + "/planted", shared + "/planted/nested"}) {
+    SCOPED_TRACE(through);
+    setenv("REGISTRY_DIR", through.c_str(), 1);
+    ReopenProcessRegistry();
+    EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(closed)) << "no store or directory made there";
+
+  setenv("REGISTRY_DIR", (shared + "/mine").c_str(), 1);
+  ReopenProcessRegistry();
+  EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  EXPECT_EQ(mode_of(closed + "/machine.sqlite"), 0644u);
+}
+
+// A set-user-id reader (real user root, effective user another) is that other user to the
+// stores: what it may read and write is decided by its effective ids, so it reads the machine's
+// copy and takes neither root's private store nor root's user store.
+TEST_F(StoreFileTest, AReaderIsTheUserItsEffectiveIdsSay) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run with differing real and effective ids";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
+  setenv("REGISTRY_DIR", (directory() + "/registry").c_str(), 1);
+  ReopenProcessRegistry();
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_CURRENT_USER, "Private", "root's own"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(0, kNobody, 0) != 0) {
+      _exit(100);
+    }
+    ReopenProcessRegistry();
+    std::string text;
+    const bool reads =
+        read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS && text == "first";
+    const bool private_stays = read_text(HKEY_CURRENT_USER, "Private", text) != ERROR_SUCCESS;
+    const bool refused =
+        set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "x") == ERROR_ACCESS_DENIED;
+    _exit(reads && private_stays && refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string text;
+  ReopenProcessRegistry();
+  EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "first");
+}
+
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);

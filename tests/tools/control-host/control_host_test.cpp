@@ -1,9 +1,12 @@
 // control-host driven as a user drives it: the program run with scripts in a temporary registry.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -264,6 +267,96 @@ TEST_F(ControlHostTest, ASaveRefusesALinkAnotherUserPlantedInASharedDirectory) {
   EXPECT_FALSE(std::ifstream(closed + "/made.txt").good()) << "nothing made in root's directory";
   EXPECT_EQ(read_file(shared + "/own.properties").rfind("callora-properties 1\n", 0), 0u)
       << "a plain file there is saved";
+}
+
+// Runs `act` in a child process as the user 65534; the child's exit code is `act`'s answer.
+template <typename Act>
+pid_t start_as_nobody(Act act) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0) {
+      _exit(100);
+    }
+    _exit(act());
+  }
+  return child;
+}
+
+int exit_code_of(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What another user plants in a shared directory is refused by root's save: a link as a middle
+// part of the path, a pipe nobody reads, that user's own file, and a file of theirs swapped with
+// their link to root's file while root saves to that name again and again.
+TEST_F(ControlHostTest, ASaveRefusesWhatAnotherUserPlantsInASharedDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant things as another user";
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  const std::string shared = path("shared");
+  const std::string closed = path("root-only");
+  ASSERT_EQ(chmod(path("").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  std::ofstream(closed + "/root.txt") << "root's\n";
+  const std::string in_shared = shared + "/";
+  ASSERT_EQ(exit_code_of(start_as_nobody([&] {
+              umask(022);
+              std::ofstream(in_shared + "neighbour.props") << "neighbour's\n";
+              std::ofstream(in_shared + "saved.props") << "neighbour's\n";
+              return symlink(closed.c_str(), (in_shared + "dir").c_str()) |
+                     mkfifo((in_shared + "unread.fifo").c_str(), 0666) |
+                     link((in_shared + "saved.props").c_str(), (in_shared + "second").c_str()) |
+                     symlink((closed + "/root.txt").c_str(), (in_shared + "swapped-in").c_str());
+            })),
+            0);
+  const pid_t swapper = start_as_nobody([&] {
+    for (;;) {
+      renameat2(AT_FDCWD, (in_shared + "saved.props").c_str(), AT_FDCWD,
+                (in_shared + "swapped-in").c_str(), RENAME_EXCHANGE);
+    }
+    return 0;
+  });
+  constexpr int kSwappedSaves = 200;
+  std::string text = "create r Hivelor.HivelorCtrl.1\n";
+  for (const char* name : {"dir/d.props", "unread.fifo", "neighbour.props"}) {
+    text += "save r \"" + in_shared + name + "\"\n";
+  }
+  for (int i = 0; i < kSwappedSaves; ++i) text += "save r \"" + in_shared + "saved.props\"\n";
+  HostRun run = script(text);
+  kill(swapper, SIGKILL);
+  exit_code_of(swapper);
+
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string link_rule =
+      "a link in a sticky, world-writable directory is followed only when it belongs to the "
+      "saver or to the directory's owner";
+  const std::string file_rule =
+      "a file or a pipe in a sticky, world-writable directory is written only when it belongs to "
+      "the saver or to the directory's owner";
+  std::istringstream errors(run.err);
+  std::string line;
+  std::getline(errors, line);
+  EXPECT_EQ(line, "control-host: line 2: cannot write " + in_shared +
+                      "dir/d.props: Permission denied (" + link_rule + ": " + in_shared + "dir)");
+  std::getline(errors, line);
+  EXPECT_EQ(line, "control-host: line 3: cannot write " + in_shared +
+                      "unread.fifo: Permission denied (" + file_rule + ")");
+  std::getline(errors, line);
+  EXPECT_EQ(line, "control-host: line 4: cannot write " + in_shared +
+                      "neighbour.props: Permission denied (" + file_rule + ")");
+  int refused = 0;
+  while (std::getline(errors, line)) {
+    refused += line.find("cannot write " + in_shared + "saved.props: ") != std::string::npos;
+  }
+  EXPECT_EQ(refused, kSwappedSaves) << "every save to the swapped name is refused";
+  EXPECT_EQ(read_file(closed + "/root.txt"), "root's\n");
+  EXPECT_EQ(read_file(in_shared + "neighbour.props"), "neighbour's\n");
+  EXPECT_EQ(read_file(in_shared + "second"), "neighbour's\n");
+  EXPECT_FALSE(std::ifstream(closed + "/d.props").good()) << "nothing made in root's directory";
 }
 
 TEST_F(ControlHostTest, ErrorLinesShowHostileInputEscapedAndCut) {
