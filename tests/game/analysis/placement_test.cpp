@@ -157,7 +157,7 @@ struct ClearingCase {
   void (Analyses::*analyze)();
   std::vector<int> cleared;
 
-  friend void PrintTo(const ClearingCase& c, std::ostream* out) { *out << c.game_key; }
+  friend void PrintTo(const ClearingCase& c, std::ostream* out) { PrintTo(c.game, out); }
 };
 
 class PlacementClearing : public ::testing::TestWithParam<ClearingCase> {};
