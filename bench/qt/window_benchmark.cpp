@@ -4,6 +4,8 @@
 // - one call at 25,088 cards: from the mouse release on the drawn number's panel, through the
 //   event loop, the marking, the analysis and the status lines, to the window repainted.
 // Each result prints what it repainted, so a change in how much is drawn shows next to the time.
+// Under callgrind started with `--collect-atstart=no`, only the calls' own instructions are counted
+// (the set-up and the deal are left out): a figure that the machine's load does not move.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -28,6 +30,12 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/random/generator.h"
 #include "platform/sound/recording_sound_player.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace callora {
 namespace {
@@ -214,9 +222,11 @@ void BM_CallAt25088CardsInAWindow(benchmark::State& run) {
 
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = thread_cpu_ms();
+    CALLGRIND_TOGGLE_COLLECT;
     windowed.release_at(on_panel);
     windowed.backend().pump();  // the call runs and the window marks what changed
     while (counter.paints == paints_before) QCoreApplication::processEvents();
+    CALLGRIND_TOGGLE_COLLECT;
     const double cpu_end = thread_cpu_ms();
     const auto end = std::chrono::steady_clock::now();
 

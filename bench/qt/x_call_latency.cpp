@@ -11,9 +11,13 @@
 // game's deliberate waits; with no blinking, nothing but the call draws on the window meanwhile.
 // Once a board is won the menu opens a new one and the calls go on there.
 //
-// Prints each call's time, their median, and the process's resident memory after the last call.
-//   callora_x_call_latency [--calls N] [--quiet-ms Q] [--sound]
-// (--sound: the clips play through the audio output, as in the program, for its memory).
+// Prints each call's time and drawn pixels, their medians, and the process's resident memory
+// after the last call.
+//   callora_x_call_latency [--calls N] [--quiet-ms Q] [--sound] [--gap-ms G]
+// (--sound: the clips play through the audio output, as in the program; --gap-ms: the release
+// comes at least G ms of real time after the draw, as an operator spaces the clicks, so that the
+// audio output rests in between as it does in use: with --sound, how many releases found it
+// resting is printed too.)
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -128,6 +132,12 @@ class Game {
 
   std::int64_t calls_on_board() { return program_.board_state().NumbersCalledCount; }
 
+  // Whether the clips play through an audio output that rests now.
+  bool sound_rests() {
+    const auto* real = dynamic_cast<const platform::sdl::SdlSoundPlayer*>(sound_.get());
+    return real != nullptr && real->resting();
+  }
+
   void settle() {
     for (int round = 0; round < 3; ++round) {
       QCoreApplication::processEvents();
@@ -167,6 +177,9 @@ class XProbe {
   }
   ~XProbe() { xcb_disconnect(connection_); }
 
+  // The pixels of the drawing reports since the last release, a pixel drawn twice counted twice.
+  std::int64_t drawn_pixels() const { return drawn_pixels_; }
+
   void watch(xcb_window_t window) {
     if (damage_ != 0) xcb_damage_destroy(connection_, damage_);
     damage_ = xcb_generate_id(connection_);
@@ -189,7 +202,9 @@ class XProbe {
 
   // Releases the button and returns the time from the release request to the last drawing of
   // the burst it causes, in milliseconds (negative when nothing was drawn within a second).
+  // `drawn_pixels()` then tells how many pixels that burst drew.
   double release_and_time(std::chrono::milliseconds quiet) {
+    drawn_pixels_ = 0;
     const Clock::time_point start = Clock::now();
     xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);
@@ -216,6 +231,10 @@ class XProbe {
     for (;;) {
       while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         const bool damage = (event->response_type & 0x7F) == damage_notify_;
+        if (damage) {
+          const auto& area = reinterpret_cast<const xcb_damage_notify_event_t*>(event)->area;
+          drawn_pixels_ += std::int64_t{area.width} * area.height;
+        }
         std::free(event);
         if (damage) return true;
       }
@@ -231,6 +250,7 @@ class XProbe {
   xcb_window_t root_ = 0;
   xcb_damage_damage_t damage_ = 0;
   std::uint8_t damage_notify_ = 0;
+  std::int64_t drawn_pixels_ = 0;
 };
 
 // The process's resident memory in MB: all of it, and its anonymous, file and shared parts.
@@ -256,12 +276,15 @@ struct Options {
   int calls = 20;
   int quiet_ms = 40;
   bool real_sound = false;
+  int gap_ms = 0;
 };
 
 void measure(Game& game, const Options& options) {
   XProbe probe;
   const std::chrono::milliseconds quiet(options.quiet_ms);
   std::vector<double> times;
+  std::vector<std::int64_t> pixels;
+  int rested = 0;
   xcb_window_t watched = 0;
   for (int call = 0; call < options.calls; ++call) {
     QPoint at;
@@ -270,6 +293,7 @@ void measure(Game& game, const Options& options) {
       at = game.draw();
       window = game.window();
     });
+    const Clock::time_point drawn = Clock::now();
     if (window != watched) {
       probe.watch(window);
       watched = window;
@@ -277,14 +301,25 @@ void measure(Game& game, const Options& options) {
     probe.wait_quiet(quiet);
     probe.move_and_press(at);
     probe.wait_quiet(quiet);
+    std::this_thread::sleep_until(drawn + std::chrono::milliseconds(options.gap_ms));
+    bool rests = false;
+    on_qt_thread([&] { rests = game.sound_rests(); });
+    rested += rests ? 1 : 0;
     const double ms = probe.release_and_time(quiet);
     times.push_back(ms);
-    std::printf("call %d: %.3f ms\n", call + 1, ms);
+    pixels.push_back(probe.drawn_pixels());
+    std::printf("call %d: %.3f ms, %lld pixels\n", call + 1, ms,
+                static_cast<long long>(probe.drawn_pixels()));
     std::fflush(stdout);
   }
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
   std::printf("median_ms %.3f\n", sorted[sorted.size() / 2]);
+  std::sort(pixels.begin(), pixels.end());
+  std::printf("drawn_pixels median %lld (%lld to %lld)\n",
+              static_cast<long long>(pixels[pixels.size() / 2]),
+              static_cast<long long>(pixels.front()), static_cast<long long>(pixels.back()));
+  if (options.real_sound) std::printf("output_rested_before %d of %d\n", rested, options.calls);
   std::string rss;
   std::string caches;
   on_qt_thread([&] {
@@ -304,6 +339,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--calls") == 0) options.calls = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--gap-ms") == 0) options.gap_ms = std::max(0, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--quiet-ms") == 0) {
       options.quiet_ms = std::max(1, std::atoi(argv[i + 1]));
     }

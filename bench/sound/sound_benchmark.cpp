@@ -3,7 +3,8 @@
 // one buffer per buffer's worth of real time). Each play waits for the frame to reach the file, so
 // the figure includes the wait for the mixer's next buffer and the part of a buffer the file writer
 // holds back until its next write: it errs long. Reports the median of the plays, for plays in
-// a running output and for the first play after the output has rested.
+// a running output and for the first play after the output has rested, and the median time the
+// call to play() took to return (the caller's own wait: the player's thread starts the clip).
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +49,7 @@ void time_plays(benchmark::State& state, BeforePlay before_play) {
     return;
   }
   std::vector<double> play_ms;
+  std::vector<double> call_us;
   for (auto _ : state) {
     if (const char* error = before_play(player)) {
       state.SkipWithError(error);
@@ -56,6 +58,7 @@ void time_plays(benchmark::State& state, BeforePlay before_play) {
     const std::int64_t at_play = output.frames_written();
     const Clock::time_point start = Clock::now();
     player.beep();
+    call_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     if (!wait_for_sound(output, at_play)) {
       state.SkipWithError("a beep was not heard within a second");
       return;
@@ -67,6 +70,9 @@ void time_plays(benchmark::State& state, BeforePlay before_play) {
   std::sort(play_ms.begin(), play_ms.end());
   state.counters["median_ms"] = play_ms[play_ms.size() / 2];
   state.counters["max_ms"] = play_ms.back();
+  std::sort(call_us.begin(), call_us.end());
+  state.counters["median_call_us"] = call_us[call_us.size() / 2];
+  state.counters["max_call_us"] = call_us.back();
 }
 
 void BM_PlayToFirstSoundingFrame(benchmark::State& state) {

@@ -504,7 +504,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
   caches.window_format = format_of(painter);
   caches.window_pixel_ratio = pixel_ratio;
   PrintedLayer& layer = caches.printed;
-  const QImage& printed = layer.refresh(form, client, pixel_ratio);
+  layer.refresh(form, client, pixel_ratio);
   caches.texts.begin_paint();
   caches.panels.begin_paint();
   const QRect client_area(QPoint(0, 0), client);
@@ -543,11 +543,7 @@ void paint_form(QPainter& painter, const forms::Form& form, QSize client, PaintC
     for (const QRect& part : bare) {
       painter.fillRect(part, to_qcolor(form.back_color()));
       const QRect printed_here = layer.printed_area() & part;
-      if (!printed_here.isEmpty()) {
-        painter.drawImage(printed_here.topLeft(), printed,
-                          QRectF(QPointF(printed_here.topLeft()) * pixel_ratio,
-                                 QSizeF(printed_here.size()) * pixel_ratio));
-      }
+      if (!printed_here.isEmpty()) layer.draw(painter, printed_here);
     }
     Pass pass{painter, scale, caches.texts, caches.panels, caches.wanted, &caches.memos, area};
     for (std::size_t i = first; i < top_level.size(); ++i) {

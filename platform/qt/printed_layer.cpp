@@ -28,6 +28,19 @@ QRect draw_printed_text(QPainter& painter, const forms::PrintedText& printed,
 
 }  // namespace
 
+void PrintedLayer::draw(QPainter& painter, const QRect& part) const {
+  // At a fractional pixel ratio the part's edges fall inside device pixels. A fill rounds each
+  // edge to the nearest whole device pixel; an image drawn from a source rectangle with
+  // fractional edges lands otherwise, a pixel off where a paint of a larger part (the whole
+  // window) does not. So the image is drawn one to one on the whole device pixels the fill took.
+  const qreal ratio = basis_.pixel_ratio;
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  const QRect pixels(QPoint(device(part.left()), device(part.top())),
+                     QPoint(device(part.right() + 1) - 1, device(part.bottom() + 1) - 1));
+  painter.drawImage(QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio),
+                    image_, QRectF(pixels));
+}
+
 const QImage& PrintedLayer::refresh(const forms::Form& form, QSize client, qreal pixel_ratio) {
   texts_drawn_last_ = 0;
   started_afresh_last_ = false;

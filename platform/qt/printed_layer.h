@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <cstddef>
@@ -26,6 +27,9 @@ class PrintedLayer {
   const QImage& refresh(const forms::Form& form, QSize client, qreal pixel_ratio = 1.0);
 
   const QImage& image() const { return image_; }
+  // Draws the image's part under `part` (logical pixels, inside the image) with `painter`, on the
+  // device pixels that a fill of `part` by the same painter covers.
+  void draw(QPainter& painter, const QRect& part) const;
   // Where the image holds printed text, in logical pixels; elsewhere it is the back colour.
   const QRect& printed_area() const { return printed_area_; }
   // How many printed texts the last refresh drew, and whether it started the image afresh.

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/beep_clip.h"
@@ -36,7 +37,9 @@ struct SdlSoundPlayer::Clip {
   ChunkPtr chunk;  // none: silent
 };
 
-SdlSoundPlayer::SdlSoundPlayer(std::chrono::milliseconds rest_look) : rest_(output_, rest_look) {
+SdlSoundPlayer::SdlSoundPlayer(std::chrono::milliseconds rest_look,
+                               std::function<void()> before_wake)
+    : rest_(output_, rest_look, std::move(before_wake)) {
   const std::vector<std::uint8_t> beep = sound::make_beep_wav();
   add_clip(std::string(sound::kBeepClip), beep);
 }
@@ -72,12 +75,18 @@ void SdlSoundPlayer::add_clip(std::string name, std::span<const std::uint8_t> wa
 void SdlSoundPlayer::play(std::string_view name) noexcept {
   const auto found = clips_.find(name);
   if (found == clips_.end() || !found->second || !found->second->chunk) return;
-  const Clip& clip = *found->second;
-  rest_.run_awake([&clip]() noexcept {
-    // Only this thread starts clips and the mixer's thread only ends them, so a clip that ends
-    // between the question and the start is merely started a moment later, never stacked.
-    if (Mix_Playing(clip.channel) == 0) Mix_PlayChannel(clip.channel, clip.chunk.get(), 0);
-  });
+  const Clip* clip = found->second.get();
+  try {
+    // Clips live as long as the player, whose thread runs this before it ends.
+    rest_.run_soon([clip]() noexcept {
+      // Only the player's thread starts clips and the mixer's thread only ends them, so a clip
+      // that ends between the question and the start is merely started a moment later, never
+      // stacked.
+      if (Mix_Playing(clip->channel) == 0) Mix_PlayChannel(clip->channel, clip->chunk.get(), 0);
+    });
+  } catch (...) {
+    // A play that cannot be handed over is silent.
+  }
 }
 
 bool SdlSoundPlayer::rest_if_silent() noexcept {

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <cmath>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -124,6 +125,10 @@ TEST_F(MovedControlTest, EveryStepOfAPassShowsWhatAWholePaintShows) {
     return QRect(place.left, place.top, place.width, place.height);
   };
   const QRect over_place = pixels(over.bounds_on_form());
+  // Only at a whole device pixel ratio does a design pixel cover whole device pixels, so that a
+  // copy lands where a paint would; elsewhere every step repaints the marquee.
+  const qreal ratio = canvas().devicePixelRatioF();
+  const bool copies = ratio == std::floor(ratio);
   int copied_steps = 0;
   for (int left = 12300; left > -6700; left -= 35) {
     watch.painted.clear();
@@ -134,15 +139,17 @@ TEST_F(MovedControlTest, EveryStepOfAPassShowsWhatAWholePaintShows) {
     const QRect was = pixels(forms::Bounds{left + 35, 0, 6825, 615});
     // Inside the window, clear of the panel over it and as wide as it was (its edges round on
     // their own), a step paints a strip a few pixels wide.
-    if (window_area.contains(marquee_place) && !(was | marquee_place).intersects(over_place) &&
-        was.size() == marquee_place.size()) {
+    if (copies && window_area.contains(marquee_place) &&
+        !(was | marquee_place).intersects(over_place) && was.size() == marquee_place.size()) {
       ASSERT_EQ(watch.painted.size(), 1u) << "marquee at " << left;
       EXPECT_LE(watch.painted.front().boundingRect().width(), scale.to_pixels(35) + 1)
           << "marquee at " << left;
       ++copied_steps;
     }
   }
-  EXPECT_GT(copied_steps, 50);
+  if (copies) {
+    EXPECT_GT(copied_steps, 50);
+  }
 }
 
 // Two controls moved at once, and a change where one of them was: each is copied or repainted,

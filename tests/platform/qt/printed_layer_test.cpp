@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QSize>
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/panel3d.h"
@@ -242,6 +244,39 @@ TEST_F(PrintedLayerTest, AHighDensityScreenGetsAnImageOfItsOwnPixels) {
   layer.refresh(form, client, 1.0);
   EXPECT_TRUE(layer.started_afresh_last());
   EXPECT_EQ(layer.image().size(), client);
+}
+
+// A repaint fills its rectangles with the back colour and draws the image's part under each; at
+// any pixel ratio, whole or not, drawing the window in narrow strips shows what drawing it whole
+// shows, to the pixel (a strip's edges fall inside device pixels at a fractional ratio).
+TEST_F(PrintedLayerTest, DrawnInStripsItShowsWhatItShowsDrawnWhole) {
+  print_more(70);
+  const QColor back = to_qcolor(form.back_color());
+  for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+    layer.refresh(form, client, ratio);
+    const auto drawn = [&](const std::vector<QRect>& parts) {
+      QImage window(client * ratio, QImage::Format_RGB32);
+      window.setDevicePixelRatio(ratio);
+      window.fill(Qt::magenta);
+      QPainter painter(&window);
+      for (const QRect& part : parts) {
+        painter.fillRect(part, back);
+        layer.draw(painter, part);
+      }
+      return window;
+    };
+    const QImage whole = drawn({QRect(QPoint(0, 0), client)});
+    std::vector<QRect> strips;
+    for (int x = 0, width = 1; x < client.width(); x += width, width = width % 7 + 1) {
+      strips.emplace_back(x, 0, std::min(width, client.width() - x), client.height());
+    }
+    std::vector<QRect> bands;
+    for (int y = 0, height = 3; y < client.height(); y += height, height = height % 5 + 1) {
+      bands.emplace_back(0, y, client.width(), std::min(height, client.height() - y));
+    }
+    EXPECT_TRUE(drawn(strips) == whole) << "strips at pixel ratio " << ratio;
+    EXPECT_TRUE(drawn(bands) == whole) << "bands at pixel ratio " << ratio;
+  }
 }
 
 // The window's canvas repaints from its layer: after many prints a repaint draws the new text

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -229,6 +231,46 @@ TEST_F(SdlPlayerTest, TheOutputRestsWhenNothingPlaysAndWakesWithTheNextPlay) {
   ASSERT_TRUE(second_start);
   EXPECT_LE(*second_start - after_a_while, kBufferFrames) << "in the first buffer after the rest";
   EXPECT_TRUE(plays_at(output, *second_start, second));
+}
+
+// Waking a resting output can take a while (a sound server resuming its stream); a play hands its
+// clip over to the player's thread and returns, so the caller is not held up meanwhile, and the
+// clip is heard from the first buffer once the output is awake.
+TEST_F(SdlPlayerTest, APlayAfterARestReturnsWithoutWaitingForTheWake) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool play_returned = false;
+  int wakes = 0;
+  bool woke_after_play_returned = false;
+  // The wake waits until the play has returned; a play that waited for the wake would hold it up
+  // until the wake gives up.
+  const auto slow_wake = [&] {
+    std::unique_lock lock(mutex);
+    ++wakes;
+    woke_after_play_returned = changed.wait_for(lock, 5s, [&] { return play_returned; });
+  };
+  player.reset();
+  player.emplace(0ms, slow_wake);  // looks only when asked
+  const Samples clip = ramp(200, 5000);
+  add("ClickComputerNumberSound", clip);
+  ASSERT_TRUE(player->rest_if_silent());
+
+  const std::int64_t at_play = disk.frames_written();
+  player->play("ClickComputerNumberSound");
+  {
+    const std::lock_guard lock(mutex);
+    play_returned = true;
+  }
+  changed.notify_all();
+  std::this_thread::sleep_for(600ms);
+
+  const std::vector<Frame> output = close_and_read();
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(woke_after_play_returned) << "the play waited for the output to wake";
+  const std::optional<std::int64_t> start = first_sounding_frame(output, at_play);
+  ASSERT_TRUE(start) << "the clip is not heard";
+  EXPECT_LE(*start - at_play, kBufferFrames) << "in the first buffer after the rest";
+  EXPECT_TRUE(plays_at(output, *start, clip));
 }
 
 // How many threads of the process bear the player's rest thread's name.
