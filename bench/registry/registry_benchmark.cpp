@@ -283,51 +283,203 @@ void BM_SetValueCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_SetValueCommit)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// A committed set in a machine store holding the argument's MiB of values (in 64 KiB values),
-// the copy that other users read written whole each time.
-void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
+// A machine store of `mib` MiB of values (in 64 KiB values below Software\Fill) in a new
+// temporary directory, its copy for other users published; "" when it could not be made.
+std::string machine_store_of_mib(std::int64_t mib) {
   char pattern[] = "/tmp/registry-bench-XXXXXX";
   const std::string directory = mkdtemp(pattern);
+  Registry registry(StoreLocations::in_directory(directory));
+  const std::size_t values = std::size_t(mib) * 1024 * 1024 / kLargeValueBytes;
+  LONG built = registry.create_key(Root::local_machine, "Software\\Fill");
+  for (std::size_t i = 0; i < values && built == ERROR_SUCCESS; ++i) {
+    built = registry.set_value(Root::local_machine, "Software\\Fill", "Value" + std::to_string(i),
+                               REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
+  }
+  if (built != ERROR_SUCCESS) {
+    std::filesystem::remove_all(directory);
+    return {};
+  }
+  return directory;
+}
+
+// The bytes this process has caused to be written to disk so far (its threads included).
+double bytes_written() {
+  FILE* io = std::fopen("/proc/self/io", "r");
+  if (!io) return 0;
+  char line[128];
+  double bytes = 0;
+  while (std::fgets(line, sizeof line, io)) {
+    if (std::strncmp(line, "write_bytes:", 12) == 0) bytes = std::atof(line + 12);
+  }
+  std::fclose(io);
+  return bytes;
+}
+
+LONG set_counter(Registry& registry, const std::string& path, std::uint32_t counter) {
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&counter);
+  return registry.set_value(Root::local_machine, path, "Counter", REG_DWORD,
+                            std::span<const BYTE>(bytes, sizeof counter));
+}
+
+bool holds_counter(Registry& registry, const std::string& path, std::uint32_t counter) {
+  Value stored;
+  return registry.query_value(Root::local_machine, path, "Counter", stored) == ERROR_SUCCESS &&
+         stored.data.size() == sizeof counter &&
+         std::memcmp(stored.data.data(), &counter, sizeof counter) == 0;
+}
+
+// A committed set in a machine store holding the argument's MiB of values, as its caller waits
+// for it; the copy others read is published meanwhile as the build does it.
+void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
+  const std::string directory = machine_store_of_mib(state.range(0));
+  if (directory.empty()) {
+    state.SkipWithError("could not fill the store");
+    return;
+  }
+  std::uint32_t counter = 0;
+  bool kept = false;
   {
     Registry registry(StoreLocations::in_directory(directory));
-    const std::size_t values = std::size_t(state.range(0)) * 1024 * 1024 / kLargeValueBytes;
-    LONG built = registry.create_key(Root::local_machine, "Software\\Fill");
-    for (std::size_t i = 0; i < values && built == ERROR_SUCCESS; ++i) {
-      built = registry.set_value(Root::local_machine, "Software\\Fill", "Value" + std::to_string(i),
-                                 REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
+    for (auto _ : state) {
+      if (set_counter(registry, "Software\\Fill", ++counter)) {
+        state.SkipWithError("set failed");
+        break;
+      }
     }
-    if (built != ERROR_SUCCESS) {
-      state.SkipWithError("could not fill the store");
-      std::filesystem::remove_all(directory);
-      return;
-    }
+    kept = holds_counter(registry, "Software\\Fill", counter);
   }
-  Registry registry(StoreLocations::in_directory(directory));
-  std::uint32_t counter = 0;
-  for (auto _ : state) {
-    ++counter;
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(&counter);
-    if (registry.set_value(Root::local_machine, "Software\\Fill", "Counter", REG_DWORD,
-                           std::span<const BYTE>(bytes, sizeof counter))) {
-      state.SkipWithError("set failed");
-      break;
-    }
-  }
-  Value stored;
-  const bool kept = registry.query_value(Root::local_machine, "Software\\Fill", "Counter",
-                                         stored) == ERROR_SUCCESS &&
-                    stored.data.size() == sizeof counter &&
-                    std::memcmp(stored.data.data(), &counter, 4) == 0;
   state.counters["checksum"] = kept ? 1 : 0;
-  state.counters["copy_bytes"] = double(std::filesystem::file_size(directory + "/machine.sqlite"));
   std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_MachineSetCommitInStoreOfMiB)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(42)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// 1,000 committed sets by root in a machine store of 10 MiB, and closing the store (which
+// publishes what is still due): the whole time, and the bytes written to disk meanwhile.
+void BM_ThousandMachineSetsInStoreOf10MiB(benchmark::State& state) {
+  const std::string directory = machine_store_of_mib(10);
+  if (directory.empty()) {
+    state.SkipWithError("could not fill the store");
+    return;
+  }
+  double written = 0;
+  std::uint32_t counter = 0;
+  for (auto _ : state) {
+    const double before = bytes_written();
+    {
+      Registry registry(StoreLocations::in_directory(directory));
+      for (int set = 0; set < 1000; ++set) {
+        if (set_counter(registry, "Software\\Fill", ++counter)) {
+          state.SkipWithError("set failed");
+          break;
+        }
+      }
+      if (!holds_counter(registry, "Software\\Fill", counter)) state.SkipWithError("not kept");
+    }  // closing publishes what is still due
+    written += bytes_written() - before;
+  }
+  state.counters["MB_written"] = written / double(state.iterations()) / 1e6;
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_ThousandMachineSetsInStoreOf10MiB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// 8 root processes, each making 4 committed sets at once in a 42 MiB machine store and ending;
+// then another user (uid 65534) reads each process's last value. Reports the set calls that
+// failed, the time from the start to the last process's end, and how long after that end the
+// other user first read every last value. Needs root.
+void BM_EightRootProcessesFourSetsEach(benchmark::State& state) {
+  if (geteuid() != 0) {
+    state.SkipWithError("needs root: the reader runs as another user");
+    return;
+  }
+  const std::string directory = machine_store_of_mib(42);
+  if (directory.empty() || chmod(directory.c_str(), 0755) != 0) {
+    state.SkipWithError("could not make the store");
+    return;
+  }
+  constexpr int kProcesses = 8;
+  constexpr std::uint32_t kSets = 4;
+  const auto path_of = [](int process) { return "Software\\Process" + std::to_string(process); };
+  {
+    Registry registry(StoreLocations::in_directory(directory));
+    for (int process = 0; process < kProcesses; ++process) {
+      if (registry.create_key(Root::local_machine, path_of(process))) {
+        state.SkipWithError("could not make the keys");
+        return;
+      }
+    }
+  }
+  double failures = 0, seen_after = 0, round_counter = 0;
+  for (auto _ : state) {
+    const std::uint32_t base = std::uint32_t(round_counter++) * 100;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> writers;
+    for (int process = 0; process < kProcesses; ++process) {
+      const pid_t writer = fork();
+      if (writer == 0) {
+        int failed = 0;
+        {
+          Registry registry(StoreLocations::in_directory(directory));
+          for (std::uint32_t set = 1; set <= kSets; ++set) {
+            failed += set_counter(registry, path_of(process), base + set) != ERROR_SUCCESS;
+          }
+        }
+        _exit(failed);
+      }
+      writers.push_back(writer);
+    }
+    for (const pid_t writer : writers) {
+      int status = 0;
+      waitpid(writer, &status, 0);
+      failures += WIFEXITED(status) ? WEXITSTATUS(status) : kSets;
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    const pid_t reader = fork();
+    if (reader == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0) {
+        _exit(1);
+      }
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < give_up) {
+        Registry registry(StoreLocations::in_directory(directory));
+        bool all = true;
+        for (int process = 0; process < kProcesses && all; ++process) {
+          all = holds_counter(registry, path_of(process), base + kSets);
+        }
+        if (all) _exit(0);
+        usleep(1000);
+      }
+      _exit(2);
+    }
+    int status = 0;
+    waitpid(reader, &status, 0);
+    const auto seen = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the other user never read every last value");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(ended - start).count());
+    seen_after += std::chrono::duration<double>(seen - ended).count();
+  }
+  state.counters["failed_sets"] = failures;
+  state.counters["seen_after_ms"] = seen_after * 1e3 / double(state.iterations());
+  std::filesystem::remove_all(directory);
+}
+BENCHMARK(BM_EightRootProcessesFourSetsEach)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
 
 void BM_CreateDeleteKey(benchmark::State& state) {
   bench_store();

@@ -108,6 +108,9 @@ class Registry {
   // type gives ERROR_INVALID_PARAMETER.
   LONG query_string(Root root, std::string_view path, std::string_view name, std::string& text);
 
+  // Returns once every commit to the root's store is seen by other users (RegFlushKey).
+  LONG flush(Root root);
+
   RegistryStores& stores() { return *stores_; }
 
  private:
