@@ -1,6 +1,7 @@
 #include "platform/registry/publisher.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +54,24 @@ CREATE TRIGGER IF NOT EXISTS publication_value_removed AFTER DELETE ON key_value
   BEGIN UPDATE publication SET generation = generation + 1; END;
 )sql";
 
+// Every publisher of this process. A fork waits for their rounds to end: a round runs SQLite on
+// the publisher's own thread, and a child forked while it held one of SQLite's locks would find
+// that lock held for good. Plain, constant-initialised data: nothing here is destroyed at exit
+// (a publisher may outlive it) or leaks when a module holding it is unloaded.
+constinit std::mutex publishers_mutex;
+constinit Publisher* first_publisher = nullptr;
+
 }  // namespace
+
+void Publisher::hold_rounds() {
+  publishers_mutex.lock();
+  for (Publisher* p = first_publisher; p; p = p->next_publisher_) p->round_mutex_.lock();
+}
+
+void Publisher::release_rounds() {
+  for (Publisher* p = first_publisher; p; p = p->next_publisher_) p->round_mutex_.unlock();
+  publishers_mutex.unlock();
+}
 
 LONG add_generation_mark(sqlite3* database) {
   return error_of_sqlite(sqlite3_exec(database, kGenerationSchema, nullptr, nullptr, nullptr));
@@ -109,10 +127,25 @@ Publisher::Publisher(std::string private_file, std::string shared_file, std::str
       vfs_(std::move(vfs)),
       busy_timeout_(busy_timeout),
       owner_(getpid()),
-      retry_delay_(kFirstRetry) {}
+      retry_delay_(kFirstRetry) {
+  static std::once_flag fork_handlers;
+  std::call_once(fork_handlers, [] {
+    pthread_atfork(&Publisher::hold_rounds, &Publisher::release_rounds, &Publisher::release_rounds);
+  });
+  std::lock_guard all(publishers_mutex);
+  next_publisher_ = first_publisher;
+  first_publisher = this;
+}
 
 Publisher::~Publisher() {
   finish();
+  std::lock_guard all(publishers_mutex);
+  for (Publisher** link = &first_publisher; *link; link = &(*link)->next_publisher_) {
+    if (*link == this) {
+      *link = next_publisher_;
+      break;
+    }
+  }
 }
 
 void Publisher::changed(bool soon) {

@@ -89,6 +89,10 @@ class Publisher {
  private:
   enum class Round { done, left_to_holder, failed };
 
+  // Around a fork of this process: every publisher's round waits or is waited for.
+  static void hold_rounds();
+  static void release_rounds();
+
   void run();
   // In a detached child of fork: publishes under the lock it inherited, then ends.
   [[noreturn]] void publish_in_child(int lock_descriptor);
@@ -122,6 +126,7 @@ class Publisher {
   std::chrono::steady_clock::time_point due_at_;
   std::chrono::milliseconds retry_delay_;
   std::unique_ptr<std::thread> thread_;
+  Publisher* next_publisher_ = nullptr;  // the process's publishers (hold_rounds)
 };
 
 }  // namespace platform::registry
