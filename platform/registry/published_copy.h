@@ -1,7 +1,8 @@
 // The copy of the machine store that every other user reads. Its owner's store is private (see
 // store_file.h): a reader that could open the store, its log or its index could hold a lock on
-// them and so stop every call of the owner. Instead, after each of its commits the owner writes
-// the whole store to a new file beside the shared copy, syncs it and renames it over the copy.
+// them and so stop every call of the owner. Instead, shortly after its commits (publisher.h) the
+// owner writes the whole store to a new file beside the shared copy, syncs it and renames it over
+// the copy.
 // A reader opens the copy as an unchanging file, without taking any lock or looking for a log;
 // it keeps reading the file it opened (a replaced copy lives on while it is open) and opens the
 // new one when the name leads to another file (see Store::open).
