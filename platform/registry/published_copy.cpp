@@ -55,6 +55,15 @@ int open_regular_file(const std::string& file) {
   return descriptor;
 }
 
+// Syncs a new copy: its pages are written out first, and only then does fsync commit it, so
+// that the owner's own commits, which sync the file system's journal too, do not wait for a
+// whole copy's pages behind that journal.
+int sync_copy(int descriptor) {
+  sync_file_range(descriptor, 0, 0,
+                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  return fsync(descriptor);
+}
+
 }  // namespace
 
 CopyForm copy_form(const std::string& shared_file) {
@@ -102,7 +111,7 @@ bool publish_image(unsigned char* image, std::size_t size, const std::string& sh
   // crash leaves either the old copy or the whole new one. The directory is not synced: a rename
   // lost in a crash leaves the old copy, which the owner's next opening replaces.
   bool ok = fchmod(descriptor, kCopyMode) == 0 && write_all(descriptor, image, size) &&
-            (sync ? sync(descriptor) : fsync(descriptor)) == 0;
+            (sync ? sync(descriptor) : sync_copy(descriptor)) == 0;
   ok = close(descriptor) == 0 && ok;
   ok = ok && rename(temporary.c_str(), shared_file.c_str()) == 0;
   if (!ok) unlink(temporary.c_str());

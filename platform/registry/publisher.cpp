@@ -21,9 +21,11 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 // How long a commit waits to be published, so that the commits of a burst share a copy; also
-// the pause between two copies while the store goes on changing. With a copy of a large store
-// taking a few tenths of a second, another user still sees a commit within a second.
+// the shortest pause between two copies while the store goes on changing, the longest being
+// kLongestPause. With a copy of a large store taking a tenth or two of a second, another user
+// still sees a commit within a second.
 constexpr milliseconds kPublishDelay{100};
+constexpr milliseconds kLongestPause{300};
 // A failed publish is tried again after this, then twice as long each time, up to the longest.
 constexpr milliseconds kFirstRetry{100};
 constexpr milliseconds kLongestRetry{2000};
@@ -150,20 +152,24 @@ Publisher::~Publisher() {
 
 void Publisher::changed(bool soon) {
   std::lock_guard state(state_mutex_);
-  if (!due_) {
+  const bool newly_due = !due_;
+  if (newly_due) {
     due_ = true;
     due_at_ = Clock::now() + kPublishDelay;
   }
   if (!soon || stopping_) return;
+  const bool newly_soon = !soon_;
   soon_ = true;
   if (!thread_) {
     try {
       thread_ = std::make_unique<std::thread>(&Publisher::run, this);
     } catch (const std::system_error&) {
-      return;  // no thread to be had: what is due is published when the store closes
+      // No thread to be had: what is due is published when the store closes.
     }
+    return;
   }
-  wake_.notify_all();
+  // A thread already waiting for this publish's time is not woken for each further commit.
+  if (newly_due || newly_soon) wake_.notify_all();
 }
 
 LONG Publisher::flush() {
@@ -297,13 +303,19 @@ Publisher::Round Publisher::publish_round(bool wait) {
 
 bool Publisher::publish_while_changing(Generation& published) {
   for (int copies = 1;; ++copies) {
+    const auto started = Clock::now();
     if (!write_copy(published)) return false;
+    // The pause grows with what a copy costs, so that copying a large store takes at most about
+    // a third of the time while the store goes on changing (and of the disk its commits sync to).
+    const auto pause_for =
+        std::clamp(std::chrono::duration_cast<milliseconds>(2 * (Clock::now() - started)),
+                   kPublishDelay, kLongestPause);
     const std::optional<Generation> now = generation_of(connection_);
     if (!now) return false;
     if (*now == published) return true;
     // Once stopping, another process that keeps committing is left to publish its own changes
     // (kHolderGrace) rather than holding this one up for good.
-    if (!pause(kPublishDelay) && copies >= kCopiesWhenStopping && stopping()) return true;
+    if (!pause(pause_for) && copies >= kCopiesWhenStopping && stopping()) return true;
   }
 }
 
