@@ -8,8 +8,10 @@
 // times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,18 @@ std::vector<BYTE> filled(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
   for (BYTE& byte : data) byte = BYTE(random());
   return data;
+}
+
+// Waits for the publisher a closing store may have handed its last copy to, then removes the
+// directory.
+void remove_store(const std::string& directory) {
+  const int lock = open((directory + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock >= 0) {
+    flock(lock, LOCK_EX);
+    close(lock);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
 }
 
 std::string key_path(int group, int key) {
@@ -96,7 +110,7 @@ class BenchStore {
   }
   ~BenchStore() {
     ReopenProcessRegistry();
-    std::filesystem::remove_all(directory_);
+    remove_store(directory_);
   }
 
  private:
@@ -296,7 +310,7 @@ std::string machine_store_of_mib(std::int64_t mib) {
                                REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
   }
   if (built != ERROR_SUCCESS) {
-    std::filesystem::remove_all(directory);
+    remove_store(directory);
     return {};
   }
   return directory;
@@ -349,7 +363,7 @@ void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
     kept = holds_counter(registry, "Software\\Fill", counter);
   }
   state.counters["checksum"] = kept ? 1 : 0;
-  std::filesystem::remove_all(directory);
+  remove_store(directory);
 }
 BENCHMARK(BM_MachineSetCommitInStoreOfMiB)
     ->Arg(1)
@@ -384,7 +398,7 @@ void BM_ThousandMachineSetsInStoreOf10MiB(benchmark::State& state) {
     written += bytes_written() - before;
   }
   state.counters["MB_written"] = written / double(state.iterations()) / 1e6;
-  std::filesystem::remove_all(directory);
+  remove_store(directory);
 }
 BENCHMARK(BM_ThousandMachineSetsInStoreOf10MiB)
     ->Unit(benchmark::kMillisecond)
@@ -473,7 +487,7 @@ void BM_EightRootProcessesFourSetsEach(benchmark::State& state) {
   }
   state.counters["failed_sets"] = failures;
   state.counters["seen_after_ms"] = seen_after * 1e3 / double(state.iterations());
-  std::filesystem::remove_all(directory);
+  remove_store(directory);
 }
 BENCHMARK(BM_EightRootProcessesFourSetsEach)
     ->Unit(benchmark::kMillisecond)
