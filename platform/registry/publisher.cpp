@@ -20,11 +20,13 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
-// How long a commit waits to be published, so that the commits of a burst share a copy; also
-// the shortest pause between two copies while the store goes on changing, the longest being
-// kLongestPause. With a copy of a large store taking a tenth or two of a second, another user
+// How long a commit waits to be published, so that the commits of a burst share a copy; and the
+// pause between two copies while the store goes on changing (twice what a copy costs, within
+// these bounds), so that copying takes a small part of the time and of the disk the owner's
+// commits sync to. With a copy of a large store taking a tenth or two of a second, another user
 // still sees a commit within a second.
 constexpr milliseconds kPublishDelay{100};
+constexpr milliseconds kShortestPause{250};
 constexpr milliseconds kLongestPause{300};
 // A failed publish is tried again after this, then twice as long each time, up to the longest.
 constexpr milliseconds kFirstRetry{100};
@@ -305,11 +307,9 @@ bool Publisher::publish_while_changing(Generation& published) {
   for (int copies = 1;; ++copies) {
     const auto started = Clock::now();
     if (!write_copy(published)) return false;
-    // The pause grows with what a copy costs, so that copying a large store takes at most about
-    // a third of the time while the store goes on changing (and of the disk its commits sync to).
     const auto pause_for =
         std::clamp(std::chrono::duration_cast<milliseconds>(2 * (Clock::now() - started)),
-                   kPublishDelay, kLongestPause);
+                   kShortestPause, kLongestPause);
     const std::optional<Generation> now = generation_of(connection_);
     if (!now) return false;
     if (*now == published) return true;
