@@ -1,11 +1,12 @@
 // The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
 // tree, through the merged classes view, and by another user who reads the machine store's
-// copy), a set that commits (and so writes the copy others read), a key created and deleted, one
-// step of walking a key of 400 values of 64 KiB, and a size-only query of a 1 MiB value; and a
-// committed set in machine stores of 1 MiB and 10 MiB of values. The store is built once per run in
-// a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a
-// checksum of what it read, so a speed change that changes behaviour shows at once. Each runs ten
-// times and reports mean, median and spread.
+// copy), a set that commits (the copy others read published meanwhile, off the caller's path), a
+// key created and deleted, one step of walking a key of 400 values of 64 KiB, and a size-only
+// query of a 1 MiB value; a committed set in machine stores of 1, 10 and 42 MiB of values, 1,000
+// sets in one of 10 MiB, and 8 root processes setting at once. The store is built once per run
+// in a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark
+// reports a checksum of what it read, so a speed change that changes behaviour shows at once.
+// Each runs ten times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
