@@ -558,6 +558,57 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierStore{"OnlyTheCopyLeft", 0755, 0644, false, false}),
     [](const ::testing::TestParamInfo<EarlierStore>& info) { return info.param.name; });
 
+// The last build's layout: the private store and its copy, neither with the mark that tells
+// whether the copy is older. The owner's first opening adds it, and the copy it then publishes
+// carries it; a value the last build committed without publishing reaches other users.
+TEST_F(SharedCopyTest, TheLastBuildsStoreAndCopyWithoutTheMarkKeepWorking) {
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  const char* unmark =
+      "DROP TABLE publication; DROP TRIGGER IF EXISTS publication_key_added; "
+      "DROP TRIGGER IF EXISTS publication_key_changed; "
+      "DROP TRIGGER IF EXISTS publication_key_removed; "
+      "DROP TRIGGER IF EXISTS publication_value_added; "
+      "DROP TRIGGER IF EXISTS publication_value_changed; "
+      "DROP TRIGGER IF EXISTS publication_value_removed;";
+  const char* unpublished =
+      "UPDATE key_values SET data = CAST('last build' || char(0) AS BLOB) "
+      "WHERE data = CAST('first' || char(0) AS BLOB);";
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(machine_file().c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unmark, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(database), SQLITE_OK);
+  ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
+  ASSERT_EQ(sqlite3_open(private_machine_file().c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unmark, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unpublished, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(database), SQLITE_OK);
+
+  std::string text;
+  ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "last build");
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  const pid_t reader = start_other_user([](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                      text == "last build",
+                  "the last build's unpublished value reads");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "this build"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t later = start_other_user([](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                      text == "this build",
+                  "and so does this build's");
+  });
+  ASSERT_GT(later, 0);
+  EXPECT_EQ(exit_status(later), 0);
+}
+
 // An earlier build's store at the shared name whose writer closed cleanly: the log is kept, cut to
 // nothing, and the file alone holds the store; its index is gone (cleared by a restart, or
 // removed by hand). Another user reads it before the owner has opened it again.
