@@ -57,7 +57,7 @@ class TempRegistry : public ::testing::Test {
   }
 
   void TearDown() override {
-    ReopenProcessRegistry();
+    reopen_registry();  // a test may have moved REGISTRY_DIR below the directory
     wait_for_publishing(directory_);
     unsetenv("REGISTRY_DIR");
     std::error_code ignored;
