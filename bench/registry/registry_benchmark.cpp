@@ -1,15 +1,18 @@
 // The registry's speed on a store of 100,000 keys: an open-query-close of one value (in a plain
 // tree, through the merged classes view, and by another user who reads the machine store's
-// copy), a set that commits (and so writes the copy others read), a key created and deleted, one
-// step of walking a key of 400 values of 64 KiB, and a size-only query of a 1 MiB value; and a
-// committed set in machine stores of 1 MiB and 10 MiB of values. The store is built once per run in
-// a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark reports a
-// checksum of what it read, so a speed change that changes behaviour shows at once. Each runs ten
-// times and reports mean, median and spread.
+// copy), a set that commits (the copy others read published meanwhile, off the caller's path), a
+// key created and deleted, one step of walking a key of 400 values of 64 KiB, and a size-only
+// query of a 1 MiB value; a committed set in machine stores of 1, 10 and 42 MiB of values, 1,000
+// sets in one of 10 MiB, and 8 root processes setting at once. The store is built once per run
+// in a temporary directory (REGISTRY_DIR) and removed afterwards. Fixed seed; each benchmark
+// reports a checksum of what it read, so a speed change that changes behaviour shows at once.
+// Each runs ten times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +48,18 @@ std::vector<BYTE> filled(std::size_t size, std::uint32_t seed) {
   std::mt19937 random(seed);
   for (BYTE& byte : data) byte = BYTE(random());
   return data;
+}
+
+// Waits for the publisher a closing store may have handed its last copy to, then removes the
+// directory.
+void remove_store(const std::string& directory) {
+  const int lock = open((directory + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock >= 0) {
+    flock(lock, LOCK_EX);
+    close(lock);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
 }
 
 std::string key_path(int group, int key) {
@@ -96,7 +111,7 @@ class BenchStore {
   }
   ~BenchStore() {
     ReopenProcessRegistry();
-    std::filesystem::remove_all(directory_);
+    remove_store(directory_);
   }
 
  private:
@@ -283,51 +298,203 @@ void BM_SetValueCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_SetValueCommit)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// A committed set in a machine store holding the argument's MiB of values (in 64 KiB values),
-// the copy that other users read written whole each time.
-void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
+// A machine store of `mib` MiB of values (in 64 KiB values below Software\Fill) in a new
+// temporary directory, its copy for other users published; "" when it could not be made.
+std::string machine_store_of_mib(std::int64_t mib) {
   char pattern[] = "/tmp/registry-bench-XXXXXX";
   const std::string directory = mkdtemp(pattern);
+  Registry registry(StoreLocations::in_directory(directory));
+  const std::size_t values = std::size_t(mib) * 1024 * 1024 / kLargeValueBytes;
+  LONG built = registry.create_key(Root::local_machine, "Software\\Fill");
+  for (std::size_t i = 0; i < values && built == ERROR_SUCCESS; ++i) {
+    built = registry.set_value(Root::local_machine, "Software\\Fill", "Value" + std::to_string(i),
+                               REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
+  }
+  if (built != ERROR_SUCCESS) {
+    remove_store(directory);
+    return {};
+  }
+  return directory;
+}
+
+// The bytes this process has caused to be written to disk so far (its threads included).
+double bytes_written() {
+  FILE* io = std::fopen("/proc/self/io", "r");
+  if (!io) return 0;
+  char line[128];
+  double bytes = 0;
+  while (std::fgets(line, sizeof line, io)) {
+    if (std::strncmp(line, "write_bytes:", 12) == 0) bytes = std::atof(line + 12);
+  }
+  std::fclose(io);
+  return bytes;
+}
+
+LONG set_counter(Registry& registry, const std::string& path, std::uint32_t counter) {
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(&counter);
+  return registry.set_value(Root::local_machine, path, "Counter", REG_DWORD,
+                            std::span<const BYTE>(bytes, sizeof counter));
+}
+
+bool holds_counter(Registry& registry, const std::string& path, std::uint32_t counter) {
+  Value stored;
+  return registry.query_value(Root::local_machine, path, "Counter", stored) == ERROR_SUCCESS &&
+         stored.data.size() == sizeof counter &&
+         std::memcmp(stored.data.data(), &counter, sizeof counter) == 0;
+}
+
+// A committed set in a machine store holding the argument's MiB of values, as its caller waits
+// for it; the copy others read is published meanwhile as the build does it.
+void BM_MachineSetCommitInStoreOfMiB(benchmark::State& state) {
+  const std::string directory = machine_store_of_mib(state.range(0));
+  if (directory.empty()) {
+    state.SkipWithError("could not fill the store");
+    return;
+  }
+  std::uint32_t counter = 0;
+  bool kept = false;
   {
     Registry registry(StoreLocations::in_directory(directory));
-    const std::size_t values = std::size_t(state.range(0)) * 1024 * 1024 / kLargeValueBytes;
-    LONG built = registry.create_key(Root::local_machine, "Software\\Fill");
-    for (std::size_t i = 0; i < values && built == ERROR_SUCCESS; ++i) {
-      built = registry.set_value(Root::local_machine, "Software\\Fill", "Value" + std::to_string(i),
-                                 REG_BINARY, filled(kLargeValueBytes, kSeed + std::uint32_t(i)));
+    for (auto _ : state) {
+      if (set_counter(registry, "Software\\Fill", ++counter)) {
+        state.SkipWithError("set failed");
+        break;
+      }
     }
-    if (built != ERROR_SUCCESS) {
-      state.SkipWithError("could not fill the store");
-      std::filesystem::remove_all(directory);
-      return;
-    }
+    kept = holds_counter(registry, "Software\\Fill", counter);
   }
-  Registry registry(StoreLocations::in_directory(directory));
-  std::uint32_t counter = 0;
-  for (auto _ : state) {
-    ++counter;
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(&counter);
-    if (registry.set_value(Root::local_machine, "Software\\Fill", "Counter", REG_DWORD,
-                           std::span<const BYTE>(bytes, sizeof counter))) {
-      state.SkipWithError("set failed");
-      break;
-    }
-  }
-  Value stored;
-  const bool kept = registry.query_value(Root::local_machine, "Software\\Fill", "Counter",
-                                         stored) == ERROR_SUCCESS &&
-                    stored.data.size() == sizeof counter &&
-                    std::memcmp(stored.data.data(), &counter, 4) == 0;
   state.counters["checksum"] = kept ? 1 : 0;
-  state.counters["copy_bytes"] = double(std::filesystem::file_size(directory + "/machine.sqlite"));
-  std::filesystem::remove_all(directory);
+  remove_store(directory);
 }
 BENCHMARK(BM_MachineSetCommitInStoreOfMiB)
     ->Arg(1)
     ->Arg(10)
+    ->Arg(42)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// 1,000 committed sets by root in a machine store of 10 MiB, and closing the store (which
+// publishes what is still due): the whole time, and the bytes written to disk meanwhile.
+void BM_ThousandMachineSetsInStoreOf10MiB(benchmark::State& state) {
+  const std::string directory = machine_store_of_mib(10);
+  if (directory.empty()) {
+    state.SkipWithError("could not fill the store");
+    return;
+  }
+  double written = 0;
+  std::uint32_t counter = 0;
+  for (auto _ : state) {
+    const double before = bytes_written();
+    {
+      Registry registry(StoreLocations::in_directory(directory));
+      for (int set = 0; set < 1000; ++set) {
+        if (set_counter(registry, "Software\\Fill", ++counter)) {
+          state.SkipWithError("set failed");
+          break;
+        }
+      }
+      if (!holds_counter(registry, "Software\\Fill", counter)) state.SkipWithError("not kept");
+    }  // closing publishes what is still due
+    written += bytes_written() - before;
+  }
+  state.counters["MB_written"] = written / double(state.iterations()) / 1e6;
+  remove_store(directory);
+}
+BENCHMARK(BM_ThousandMachineSetsInStoreOf10MiB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// 8 root processes, each making 4 committed sets at once in a 42 MiB machine store and ending;
+// then another user (uid 65534) reads each process's last value. Reports the set calls that
+// failed, the time from the start to the last process's end, and how long after that end the
+// other user first read every last value. Needs root.
+void BM_EightRootProcessesFourSetsEach(benchmark::State& state) {
+  if (geteuid() != 0) {
+    state.SkipWithError("needs root: the reader runs as another user");
+    return;
+  }
+  const std::string directory = machine_store_of_mib(42);
+  if (directory.empty() || chmod(directory.c_str(), 0755) != 0) {
+    state.SkipWithError("could not make the store");
+    return;
+  }
+  constexpr int kProcesses = 8;
+  constexpr std::uint32_t kSets = 4;
+  const auto path_of = [](int process) { return "Software\\Process" + std::to_string(process); };
+  {
+    Registry registry(StoreLocations::in_directory(directory));
+    for (int process = 0; process < kProcesses; ++process) {
+      if (registry.create_key(Root::local_machine, path_of(process))) {
+        state.SkipWithError("could not make the keys");
+        return;
+      }
+    }
+  }
+  double failures = 0, seen_after = 0, round_counter = 0;
+  for (auto _ : state) {
+    const std::uint32_t base = std::uint32_t(round_counter++) * 100;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<pid_t> writers;
+    for (int process = 0; process < kProcesses; ++process) {
+      const pid_t writer = fork();
+      if (writer == 0) {
+        int failed = 0;
+        {
+          Registry registry(StoreLocations::in_directory(directory));
+          for (std::uint32_t set = 1; set <= kSets; ++set) {
+            failed += set_counter(registry, path_of(process), base + set) != ERROR_SUCCESS;
+          }
+        }
+        _exit(failed);
+      }
+      writers.push_back(writer);
+    }
+    for (const pid_t writer : writers) {
+      int status = 0;
+      waitpid(writer, &status, 0);
+      failures += WIFEXITED(status) ? WEXITSTATUS(status) : kSets;
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    const pid_t reader = fork();
+    if (reader == 0) {
+      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0) {
+        _exit(1);
+      }
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < give_up) {
+        Registry registry(StoreLocations::in_directory(directory));
+        bool all = true;
+        for (int process = 0; process < kProcesses && all; ++process) {
+          all = holds_counter(registry, path_of(process), base + kSets);
+        }
+        if (all) _exit(0);
+        usleep(1000);
+      }
+      _exit(2);
+    }
+    int status = 0;
+    waitpid(reader, &status, 0);
+    const auto seen = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the other user never read every last value");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(ended - start).count());
+    seen_after += std::chrono::duration<double>(seen - ended).count();
+  }
+  state.counters["failed_sets"] = failures;
+  state.counters["seen_after_ms"] = seen_after * 1e3 / double(state.iterations());
+  remove_store(directory);
+}
+BENCHMARK(BM_EightRootProcessesFourSetsEach)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime();
 
 void BM_CreateDeleteKey(benchmark::State& state) {
   bench_store();

@@ -55,6 +55,15 @@ int open_regular_file(const std::string& file) {
   return descriptor;
 }
 
+// Syncs a new copy: its pages are written out first, and only then does fsync commit it, so
+// that the owner's own commits, which sync the file system's journal too, do not wait for a
+// whole copy's pages behind that journal.
+int sync_copy(int descriptor) {
+  sync_file_range(descriptor, 0, 0,
+                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  return fsync(descriptor);
+}
+
 }  // namespace
 
 CopyForm copy_form(const std::string& shared_file) {
@@ -84,13 +93,14 @@ FileIdentity identity_of(const std::string& file) {
   return {true, status.st_dev, status.st_ino};
 }
 
-bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file) {
+bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file,
+                   const SyncFile& sync) {
   if (size >= kHeaderSize) {
     image[kWriteVersionOffset] = kRollbackForm;
     image[kReadVersionOffset] = kRollbackForm;
   }
   // The temporary name is fixed: only the owner may write the directory, its publishing is
-  // serialised (DirectoryLock), and a copy left by a crash is removed here rather than piling
+  // serialised (PublishLock), and a copy left by a crash is removed here rather than piling
   // up. A fresh file each time: a reader may still hold the one before open.
   const std::string temporary = shared_file + kTemporarySuffix;
   if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
@@ -101,7 +111,7 @@ bool publish_image(unsigned char* image, std::size_t size, const std::string& sh
   // crash leaves either the old copy or the whole new one. The directory is not synced: a rename
   // lost in a crash leaves the old copy, which the owner's next opening replaces.
   bool ok = fchmod(descriptor, kCopyMode) == 0 && write_all(descriptor, image, size) &&
-            fsync(descriptor) == 0;
+            (sync ? sync(descriptor) : sync_copy(descriptor)) == 0;
   ok = close(descriptor) == 0 && ok;
   ok = ok && rename(temporary.c_str(), shared_file.c_str()) == 0;
   if (!ok) unlink(temporary.c_str());
@@ -141,8 +151,31 @@ bool sync_path(const std::string& path) {
   return synced;
 }
 
-DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::milliseconds timeout) {
-  const int descriptor = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+namespace {
+
+// The lock file, created 0600 when missing. One that others could have opened (a mode with
+// group or other bits, as a `chmod -R` over the directory leaves it) or that is not a plain file
+// of ours is put aside for a new one.
+int open_lock_file(const std::string& lock_file) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int descriptor =
+        open(lock_file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivateMode);
+    if (descriptor < 0) return -1;
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() &&
+        (status.st_mode & 0077) == 0) {
+      return descriptor;
+    }
+    close(descriptor);
+    if (unlink(lock_file.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+PublishLock::PublishLock(const std::string& lock_file, std::chrono::milliseconds timeout) {
+  const int descriptor = open_lock_file(lock_file);
   if (descriptor < 0) return;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -151,6 +184,7 @@ DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::millisec
       return;
     }
     if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      busy_ = errno == EWOULDBLOCK;
       close(descriptor);
       return;
     }
@@ -158,8 +192,17 @@ DirectoryLock::DirectoryLock(const std::string& directory, std::chrono::millisec
   }
 }
 
-DirectoryLock::~DirectoryLock() {
-  if (descriptor_ >= 0) close(descriptor_);  // closing the only descriptor drops the lock
+void PublishLock::hand_over() {
+  if (descriptor_ >= 0) close(descriptor_);
+  descriptor_ = -1;
+}
+
+PublishLock::~PublishLock() {
+  if (descriptor_ < 0) return;
+  // Let go explicitly: a child forked meanwhile shares the descriptor, and closing ours alone
+  // would leave the lock held for as long as the child lives.
+  flock(descriptor_, LOCK_UN);
+  close(descriptor_);
 }
 
 }  // namespace platform::registry

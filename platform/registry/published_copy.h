@@ -1,7 +1,8 @@
 // The copy of the machine store that every other user reads. Its owner's store is private (see
 // store_file.h): a reader that could open the store, its log or its index could hold a lock on
-// them and so stop every call of the owner. Instead, after each of its commits the owner writes
-// the whole store to a new file beside the shared copy, syncs it and renames it over the copy.
+// them and so stop every call of the owner. Instead, shortly after its commits (publisher.h) the
+// owner writes the whole store to a new file beside the shared copy, syncs it and renames it over
+// the copy.
 // A reader opens the copy as an unchanging file, without taking any lock or looking for a log;
 // it keeps reading the file it opened (a replaced copy lives on while it is open) and opens the
 // new one when the name leads to another file (see Store::open).
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform::registry {
@@ -37,10 +39,16 @@ struct FileIdentity {
 };
 FileIdentity identity_of(const std::string& file);
 
+// Syncs a file's content to disk, answering as fsync does; tests put in one of their own to see
+// when the copy is synced and how a failed sync ends its publishing.
+using SyncFile = std::function<int(int descriptor)>;
+
 // Writes `size` bytes of a whole store file as the new shared copy (0644): under a fixed
-// temporary name beside it, synced, then renamed over it. The image's header is changed to
-// rollback-journal form. False when any step fails; the old copy then stays.
-bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file);
+// temporary name beside it, synced (by `sync`, fsync when empty), then renamed over it. The
+// image's header is changed to rollback-journal form. False when any step fails; the old copy
+// then stays.
+bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file,
+                   const SyncFile& sync = {});
 
 // Copies a file's bytes to a new file of mode 0600 (which must not exist), synced. Takes no lock.
 bool copy_file_bytes(const std::string& from, const std::string& to);
@@ -48,20 +56,30 @@ bool copy_file_bytes(const std::string& from, const std::string& to);
 // Syncs a file or a directory of ours to the disk.
 bool sync_path(const std::string& path);
 
-// An exclusive lock on a directory that only the owner can open, so that two of the owner's
-// processes seed or publish one at a time. Waits at most `timeout`; holds() tells whether it got
-// it.
-class DirectoryLock {
+// The exclusive lock by which the owner's processes seed or publish one at a time: a lock on a
+// file of the owner's (0600) in the private directory. Nobody else can open that file, even one
+// who once could open the directory: a lock file found with a mode that let others open it is
+// replaced by a new one, and whoever holds the old one holds nothing. Waits at most `timeout`
+// (zero: one try); holds() tells whether it got it.
+class PublishLock {
  public:
-  DirectoryLock(const std::string& directory, std::chrono::milliseconds timeout);
-  ~DirectoryLock();
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  PublishLock(const std::string& lock_file, std::chrono::milliseconds timeout);
+  ~PublishLock();
+  PublishLock(const PublishLock&) = delete;
+  PublishLock& operator=(const PublishLock&) = delete;
 
   bool holds() const { return descriptor_ >= 0; }
+  // Not held because another holds it (rather than because the file could not be had).
+  bool busy() const { return busy_; }
+  // The descriptor that holds the lock, which a child of fork shares.
+  int descriptor() const { return descriptor_; }
+  // Lets go of this process's descriptor without letting go of the lock: a child of fork that
+  // shares it goes on holding the lock until it lets go or ends.
+  void hand_over();
 
  private:
   int descriptor_ = -1;
+  bool busy_ = false;
 };
 
 }  // namespace platform::registry

@@ -90,6 +90,12 @@ LONG Registry::create_key(Root root, std::string_view path, DWORD* disposition) 
   });
 }
 
+LONG Registry::flush(Root root) {
+  KeyRef key;
+  if (LONG r = stores_->root_key(root, key)) return r;
+  return stores_->flush(key);
+}
+
 LONG Registry::key_exists(Root root, std::string_view path) {
   return on_path(*stores_, root, path, [&](const KeyRef& base, const KeyPath& components) {
     KeyRef key;

@@ -8,10 +8,12 @@
 //   $XDG_DATA_HOME/callora-registry/user.sqlite ($XDG_DATA_HOME defaults to ~/.local/share).
 // The machine store's owner (root, or whoever owns the directory) keeps the store itself in
 // private/machine.sqlite beside that name (0600 in a 0700 directory, log and index alike), where
-// no other user can open, and so lock, anything of it. After each of its commits it writes a
-// copy of the whole store to machine.sqlite (0644 in 0755): a new file, synced and renamed over
-// the old one. Every other user reads that copy as an unchanging file, without locks, log or
-// index, and moves to the next copy once one replaces it; its writes to the machine store give
+// no other user can open, and so lock, anything of it. Shortly after its commits (publisher.h) it
+// writes a copy of the whole store to machine.sqlite (0644 in 0755): a new file, synced and
+// renamed over the old one; another user sees a commit within a second of the call that made it
+// returning, and at once after RegFlushKey. Every other user reads that copy as an unchanging
+// file, without locks, log or index, and moves to the next copy once one replaces it; its writes
+// to the machine store give
 // ERROR_ACCESS_DENIED, and its HKEY_CLASSES_ROOT writes go to its own store. When it cannot
 // read the copy at all it sees an empty read-only machine store. A store an earlier build left
 // at machine.sqlite (with its log) becomes the private store at the owner's first opening, and
@@ -63,8 +65,8 @@ struct StoreLocations {
   // The SQLite VFS both files are opened through; empty for SQLite's default. Tests name a VFS of
   // their own here to inject I/O faults.
   std::string vfs = {};
-  // Whether the machine store's owner writes the copy others read after every commit. Off only
-  // to fill a store in bulk: the owner's next opening with it on writes the copy.
+  // Whether the machine store's owner publishes the copy others read shortly after its commits.
+  // Off only to fill a store in bulk: the copy is then published when the store closes.
   bool publish_each_commit = true;
 
   // Both files in one directory (what REGISTRY_DIR does).
@@ -107,6 +109,9 @@ class Registry {
   // The bytes up to the first zero byte of a REG_SZ or REG_EXPAND_SZ value; a value of another
   // type gives ERROR_INVALID_PARAMETER.
   LONG query_string(Root root, std::string_view path, std::string_view name, std::string& text);
+
+  // Returns once every commit to the root's store is seen by other users (RegFlushKey).
+  LONG flush(Root root);
 
   RegistryStores& stores() { return *stores_; }
 

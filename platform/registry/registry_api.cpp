@@ -209,6 +209,11 @@ LONG RegCloseKey(HKEY hKey) {
   return registry.handles.remove(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
+LONG RegFlushKey(HKEY hKey) {
+  return with_key(hKey, 0,
+                  [](RegistryStores& stores, const OpenKey& key) { return stores.flush(key.key); });
+}
+
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {
   if (!lpSubKey) return ERROR_INVALID_PARAMETER;  // "" names the key itself, NULL nothing
   KeyPath path;

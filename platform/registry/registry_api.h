@@ -213,6 +213,12 @@ LONG RegQueryInfoKey(HKEY hKey, char* lpClass, DWORD* lpcchClass, DWORD* lpReser
                      DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
                      DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime);
 
+// Returns once what was committed under hKey is on disk and seen by every other user: commits are
+// durable when their call returns, and the machine store's owner publishes the copy other users
+// read at once (otherwise within a second). ERROR_REGISTRY_IO_FAILED when that copy cannot be
+// written (it is tried again later); any user but the owner has nothing to wait for.
+LONG RegFlushKey(HKEY hKey);
+
 // The 8-bit names the platform gives the same calls.
 inline constexpr auto& RegOpenKeyExA = RegOpenKeyEx;
 inline constexpr auto& RegCreateKeyExA = RegCreateKeyEx;

@@ -130,6 +130,15 @@ LONG RegistryStores::root_key(Root root, KeyRef& key) {
   return store_of(root).root(root_name(root), key.id);
 }
 
+LONG RegistryStores::flush(const KeyRef& key) {
+  std::lock_guard lock(mutex_);
+  if (key.root == Root::current_user) return user_.open();
+  if (key.root == Root::classes_root) {
+    if (LONG r = user_.open()) return r;
+  }
+  return machine_.flush();
+}
+
 bool RegistryStores::may_write(const KeyRef& key) {
   std::lock_guard lock(mutex_);
   if (key.root == Root::classes_root) return machine_.writable() || user_.writable();

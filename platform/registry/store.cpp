@@ -118,9 +118,8 @@ void Store::close() {
   statements_.reset();
   sqlite3_close_v2(database_);
   database_ = nullptr;
+  publisher_.reset();  // hands what is still due to a publisher of its own, with no connection open
   root_ids_.clear();
-  publishes_ = false;
-  publish_due_ = false;
   follows_copy_ = false;
 }
 
@@ -129,10 +128,7 @@ LONG Store::open() {
   if (statements_) {
     // A reader keeps the copy it opened until the owner has put another in its place: one look
     // at the name per call, and a fresh connection to the new copy when it leads elsewhere.
-    if (!follows_copy_ || identity_of(file_) == copy_identity_) {
-      if (publish_due_) publish();
-      return ERROR_SUCCESS;
-    }
+    if (!follows_copy_ || identity_of(file_) == copy_identity_) return ERROR_SUCCESS;
     close();
   }
   const LONG result = open_now();
@@ -200,26 +196,6 @@ LONG Store::open_machine_store() {
   return open_private_store(private_file, shared_file);
 }
 
-namespace {
-
-// A path as a SQLite URI's path: the characters that would end it or start an escape, escaped.
-std::string uri_path(const std::string& file) {
-  std::string escaped;
-  for (const char c : file) {
-    if (c == '%' || c == '?' || c == '#') {
-      static constexpr char kHex[] = "0123456789abcdef";
-      escaped += '%';
-      escaped += kHex[(c >> 4) & 0xF];
-      escaped += kHex[c & 0xF];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
-}  // namespace
-
 LONG Store::open_shared_copy(const std::string& shared_file) {
   // The name is looked at before the file is opened: should the owner replace it in between,
   // the next call sees another file and opens again, rather than keeping an old copy for good.
@@ -250,7 +226,7 @@ LONG Store::open_shared_copy(const std::string& shared_file) {
     case CopyForm::missing:
     case CopyForm::whole: {
       // No lock, no log, no index: nothing of the owner's can wait on this reader.
-      const std::string uri = "file:" + uri_path(file) + "?immutable=1";
+      const std::string uri = immutable_uri(file);
       if (LONG r = open_database(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri.c_str())) return r;
       break;
     }
@@ -261,26 +237,28 @@ LONG Store::open_shared_copy(const std::string& shared_file) {
 
 LONG Store::open_private_store(const std::string& private_file, const std::string& shared_file) {
   private_directory_ = private_file.substr(0, private_file.find_last_of('/'));
-  shared_file_ = shared_file;
-  {
-    DirectoryLock lock(private_directory_, busy_timeout_);
+  const std::string lock_file = private_file + ".lock";
+  struct stat status {};
+  if (lstat(private_file.c_str(), &status) != 0) {
+    if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
+    PublishLock lock(lock_file, busy_timeout_);
     if (!lock.holds()) return ERROR_REGISTRY_IO_FAILED;
-    struct stat status {};
+    // Another of the owner's processes may have seeded it meanwhile.
     if (lstat(private_file.c_str(), &status) != 0) {
       if (errno != ENOENT) return ERROR_REGISTRY_IO_FAILED;
       if (LONG r = seed_private_store(private_file, shared_file)) return r;
     }
   }
   if (LONG r = open_file(private_file, kPrivateStoreModes)) return r;
-  publishes_ = writable_;
-  if (!publishes_) return ERROR_SUCCESS;
-  // The copy is written on every opening: a crash between a commit and its copy, or a store
-  // filled without copies, leaves the copy behind until then.
-  publish();
-  if (!publish_due_) {
-    // The copy has replaced an earlier build's store: its log and index, already taken into the
-    // private store, would only mislead a reader of an earlier build.
-    for (const char* suffix : {"-wal", "-shm"}) unlink((shared_file + suffix).c_str());
+  if (!writable_) return ERROR_SUCCESS;
+  publisher_ =
+      std::make_unique<Publisher>(private_file, shared_file, lock_file, vfs_, busy_timeout_);
+  // A crash between a commit and its copy, or a store filled without copies, leaves the copy
+  // older than the store until an opening finds it so; a process that only reads a current copy
+  // writes nothing.
+  const std::optional<Generation> committed = generation_of(database_);
+  if (!committed || copy_generation(shared_file) != committed) {
+    publisher_->changed(publish_commits_);
   }
   return ERROR_SUCCESS;
 }
@@ -331,29 +309,6 @@ LONG Store::seed_private_store(const std::string& private_file, const std::strin
   return result;
 }
 
-void Store::publish() {
-  publish_due_ = true;
-  // One publisher at a time, each copying what is committed once it holds the lock: a later
-  // copy never takes the name before an earlier one.
-  DirectoryLock lock(private_directory_, busy_timeout_);
-  if (!lock.holds()) return;
-  sqlite3_int64 size = 0;
-  unsigned char* image = nullptr;
-  {
-    StatementUse begin(statements_->begin_read);
-    if (begin.step() != SQLITE_DONE) return;
-  }
-  // Within the read transaction the image is one committed state, log and all.
-  image = sqlite3_serialize(database_, "main", &size, 0);
-  {
-    StatementUse commit(statements_->commit);
-    commit.step();
-  }
-  if (image == nullptr) return;
-  if (publish_image(image, std::size_t(size), shared_file_)) publish_due_ = false;
-  sqlite3_free(image);
-}
-
 LONG Store::open_database(int flags, const char* name) {
   const bool in_memory = (flags & SQLITE_OPEN_MEMORY) != 0;
   const int opened =
@@ -397,6 +352,10 @@ LONG Store::initialise_schema(bool may_write) {
   if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
   if (result == ERROR_SUCCESS && contents == Contents::empty) result = create_schema(database_);
   if (result == ERROR_SUCCESS) result = execute(database_, kValueOrderIndex);
+  // The owner's store of a published one carries the mark that tells whether its copy is older.
+  if (result == ERROR_SUCCESS && sharing_ == StoreSharing::published) {
+    result = add_generation_mark(database_);
+  }
   for (const std::string& name : root_names_) {
     if (result != ERROR_SUCCESS) break;
     Statement insert;
@@ -529,7 +488,7 @@ LONG Store::in_transaction(bool write, Body&& body) {
     int code = SQLITE_OK;
     const LONG result = attempt_transaction(write, body, code);
     if (result == ERROR_SUCCESS) {
-      if (write && publishes_ && publish_commits_) publish();
+      if (write && publisher_) publisher_->changed(publish_commits_);
       return result;
     }
     if (!is_transient(code) || std::chrono::steady_clock::now() >= deadline) return result;
@@ -847,6 +806,11 @@ LONG Store::count(KeyId base, const KeyPath& path, KeyCounts& counts) {
     counts.longest_value_data = DWORD(values.number(2));
     return ERROR_SUCCESS;
   });
+}
+
+LONG Store::flush() {
+  if (LONG r = open()) return r;
+  return publisher_ ? publisher_->flush() : ERROR_SUCCESS;
 }
 
 LONG Store::check_integrity() {

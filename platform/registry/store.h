@@ -9,9 +9,9 @@
 // with ERROR_ACCESS_DENIED.
 //
 // The machine's store is shared (StoreSharing::published): its owner works on a private store and
-// publishes a copy after each commit; every other user reads the copy (published_copy.h). A store
-// made by an earlier build at the shared name seeds the private store on the owner's first
-// opening, log and all, and is then replaced by the copy.
+// publishes a copy shortly after its commits (publisher.h); every other user reads the copy
+// (published_copy.h). A store made by an earlier build at the shared name seeds the private store
+// on the owner's first opening, log and all, and is then replaced by the copy.
 #pragma once
 
 #include <sqlite3.h>
@@ -26,6 +26,7 @@
 
 #include "platform/registry/key_name.h"
 #include "platform/registry/published_copy.h"
+#include "platform/registry/publisher.h"
 #include "platform/registry/registry_value.h"
 #include "platform/registry/store_file.h"
 
@@ -52,8 +53,8 @@ class Store {
   // `busy_timeout` for another process's write. `vfs` names the SQLite VFS the file is opened
   // through (empty: SQLite's default), so a test can put faults under the store. `modes` are
   // those a new file and its new directories get (private unless said otherwise). A published
-  // store's owner writes the copy after each commit unless `publish_commits` is false (filling a
-  // store in bulk); then only its opening does.
+  // store's owner publishes its commits shortly after they are made unless `publish_commits` is
+  // false (filling a store in bulk); then only flush() and closing do.
   Store(std::string file, std::vector<std::string> roots, std::chrono::milliseconds busy_timeout,
         std::string vfs = {}, StoreModes modes = kPrivateStoreModes,
         StoreSharing sharing = StoreSharing::none, bool publish_commits = true);
@@ -99,6 +100,10 @@ class Store {
   // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
   LONG check_integrity();
 
+  // For the owner of a published store: publishes what is committed now, unless the copy holds
+  // it already (ERROR_REGISTRY_IO_FAILED when that fails). Any other store has nothing to do.
+  LONG flush();
+
  private:
   struct Statements;
 
@@ -109,9 +114,6 @@ class Store {
   LONG open_shared_copy(const std::string& shared_file);
   LONG open_private_store(const std::string& private_file, const std::string& shared_file);
   LONG seed_private_store(const std::string& private_file, const std::string& shared_file);
-  // Writes the copy of what is committed now; on failure it stays due and is tried again at the
-  // next call.
-  void publish();
   LONG open_database(int flags, const char* name);
   LONG initialise_schema(bool may_write);
   LONG switch_to_write_ahead_log();
@@ -143,11 +145,9 @@ class Store {
   std::unique_ptr<Statements> statements_;
   bool writable_ = false;
   LONG refusal_ = ERROR_SUCCESS;  // a final answer for every call (refused permissions)
-  // The owner of a published store: where its copy goes, and whether one is due.
-  bool publishes_ = false;
-  bool publish_due_ = false;
+  // The owner of a published store: what keeps its copy up to date.
+  std::unique_ptr<Publisher> publisher_;
   std::string private_directory_;
-  std::string shared_file_;
   // A reader of a published store: the file its name led to when this connection opened.
   bool follows_copy_ = false;
   FileIdentity copy_identity_;

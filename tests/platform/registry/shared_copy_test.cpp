@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <map>
 #include <string>
 
+#include "platform/registry/published_copy.h"
 #include "platform/registry/registry.h"
 #include "tests/platform/registry/temp_registry.h"
 
@@ -29,6 +31,7 @@ namespace {
 using testing::read_text;
 using testing::set_text;
 using testing::TempRegistry;
+using testing::wait_for_publishing;
 
 constexpr uid_t kNobody = 65534;
 
@@ -121,6 +124,7 @@ class SharedCopyTest : public TempRegistry {
     ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
     ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", "{SHARED}"), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   }
 };
 
@@ -224,6 +228,240 @@ TEST_F(SharedCopyTest, AnotherUserReadsWithNoLogOrIndexAnywhere) {
   EXPECT_EQ(text, "first");
 }
 
+// Another user's own SQLite opens the copy read-only, with locks, as any program (or a reader of
+// an earlier build) does: the copy is in rollback-journal form, so it needs no log or index that
+// the user cannot make.
+TEST_F(SharedCopyTest, AnotherUsersSqliteOpensTheCopyReadOnlyWithLocks) {
+  const std::string uri = "file:" + machine_file() + "?mode=ro";
+  const pid_t reader = start_other_user([&uri](int, int) {
+    sqlite3* database = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int failures =
+        failed(sqlite3_open_v2(uri.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                               nullptr) == SQLITE_OK,
+               "the copy opens");
+    failures +=
+        failed(sqlite3_prepare_v2(database, "SELECT count(*) FROM key_values", -1, &statement,
+                                  nullptr) == SQLITE_OK &&
+                   sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) >= 2,
+               "and reads");
+    if (failures) std::fprintf(stderr, "%s\n", sqlite3_errmsg(database));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return failures;
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+}
+
+// An owner's process that only reads finds the copy current and writes nothing; one that died
+// before publishing its commit leaves the copy older, and the owner's next opening replaces it.
+TEST_F(SharedCopyTest, AnOwnerThatOnlyReadsWritesNothingAndAnOlderCopyIsReplaced) {
+  ReopenProcessRegistry();
+  const FileIdentity published = identity_of(machine_file());
+  ASSERT_TRUE(published.exists);
+  std::string text;
+  ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  ASSERT_EQ(read_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", text), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  EXPECT_EQ(identity_of(machine_file()), published) << "a reading owner wrote a copy";
+
+  const pid_t writer = fork();
+  if (writer == 0) {
+    ReopenProcessRegistry();
+    _exit(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "died unpublished") == ERROR_SUCCESS
+              ? 0
+              : 1);  // no store closed: nothing handed on
+  }
+  ASSERT_EQ(exit_status(writer), 0);
+  EXPECT_EQ(identity_of(machine_file()), published);
+  ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  const pid_t reader = start_other_user([](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                      text == "died unpublished",
+                  "the opening published the older copy's successor");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+}
+
+std::uint32_t counter_of(HKEY root) {
+  std::uint32_t value = 0;
+  DWORD size = sizeof value;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(root, "Software\\Counter", 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  RegQueryValueEx(key, "Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+LONG set_counter(std::uint32_t value) {
+  HKEY key = nullptr;
+  LONG result = RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Counter", 0, nullptr, 0,
+                               KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (result != ERROR_SUCCESS) return result;
+  result = RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                         sizeof value);
+  RegCloseKey(key);
+  return result;
+}
+
+// Waits (up to `limit`) until `condition` holds, looking every millisecond.
+template <typename Condition>
+bool within(std::chrono::milliseconds limit, Condition&& condition) {
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    usleep(1000);
+  }
+  return true;
+}
+
+// While the owner commits a counter again and again, another user reads it: it never goes back,
+// it holds the last value at once after RegFlushKey, and a commit followed by no further call
+// reaches it by itself soon after.
+TEST_F(SharedCopyTest, AnotherUserSeesCommitsSoonAtOnceAfterAFlushAndNeverGoesBack) {
+  constexpr std::uint32_t kFlushed = 40, kUnflushed = 41;
+  int report = -1, commands = -1;
+  const pid_t reader = start_other_user(
+      [](int report, int commands) {
+        int failures = 0;
+        std::uint32_t seen = 0;
+        for (;;) {
+          const std::uint32_t value = counter_of(HKEY_LOCAL_MACHINE);
+          if (value < seen && failures++ < 3) {
+            std::fprintf(stderr, "read %u after %u\n", value, seen);
+          }
+          seen = std::max(seen, value);
+          if (!stop_asked(commands)) continue;
+          char command = 0;
+          if (read(commands, &command, 1) != 1) break;
+          if (command == 'f') {
+            failures += failed(counter_of(HKEY_LOCAL_MACHINE) == kFlushed, "flushed at once");
+          } else {
+            failures += failed(within(std::chrono::seconds(5),
+                                      [] { return counter_of(HKEY_LOCAL_MACHINE) == kUnflushed; }),
+                               "a commit reaches another user by itself");
+          }
+          if (write(report, "k", 1) != 1) return 100;
+        }
+        return failures;
+      },
+      &report, &commands);
+  ASSERT_GT(reader, 0);
+  char answer = 0;
+  for (std::uint32_t value = 1; value <= kFlushed; ++value) {
+    ASSERT_EQ(set_counter(value), ERROR_SUCCESS);
+    usleep(2000);
+  }
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  ASSERT_EQ(write(commands, "f", 1), 1);
+  ASSERT_EQ(read(report, &answer, 1), 1);
+  ASSERT_EQ(set_counter(kUnflushed), ERROR_SUCCESS);
+  ASSERT_EQ(write(commands, "w", 1), 1);
+  ASSERT_EQ(read(report, &answer, 1), 1);
+  close(commands);
+  EXPECT_EQ(exit_status(reader), 0);
+  close(report);
+}
+
+// A copy that cannot be written (here a directory stands at the temporary name) is not silent:
+// RegFlushKey answers it, and the owner tries again by itself until it succeeds.
+TEST_F(SharedCopyTest, AFailedPublishIsAnsweredByAFlushAndTriedAgain) {
+  const std::string in_the_way = machine_file() + ".new";
+  ASSERT_EQ(mkdir(in_the_way.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((in_the_way + "/full").c_str(), 0755), 0);
+  ASSERT_EQ(set_counter(7), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_REGISTRY_IO_FAILED);
+  std::filesystem::remove_all(in_the_way);
+  const pid_t reader = start_other_user([](int, int) {
+    return failed(
+        within(std::chrono::seconds(10), [] { return counter_of(HKEY_LOCAL_MACHINE) == 7; }),
+        "published once it could be");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+}
+
+// The publisher's lock is a file of its own in the private directory. Another user who could
+// once open that directory and the lock file (as an administrator's `chmod -R a+rX` allows) and
+// holds every lock it can take on them stops nothing once the owner has closed it up again.
+TEST_F(SharedCopyTest, AnotherUserThatOnceOpenedThePrivateDirectoryHoldsNoLockOfTheOwners) {
+  ReopenProcessRegistry();
+  const std::string private_directory = directory() + "/private";
+  ASSERT_EQ(chmod(private_directory.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((private_machine_file() + ".lock").c_str(), 0644), 0);
+  int ready = -1, stop = -1;
+  const pid_t holder = start_other_user(
+      [&private_directory](int report, int stop) {
+        std::map<std::string, ino_t> held;
+        const int count = hold_every_lock(private_directory, held);
+        if (write(report, "l", 1) != 1) return 100;
+        while (!stop_asked(stop)) usleep(1000);
+        return failed(count >= 2, "the directory and the lock file held");
+      },
+      &ready, &stop);
+  ASSERT_GT(holder, 0);
+  char locked = 0;
+  ASSERT_EQ(read(ready, &locked, 1), 1);
+  // The owner's next opening closes the directory up again.
+  ASSERT_EQ(set_counter(9), ERROR_SUCCESS);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+      << "the flush waited for another user's lock";
+  const pid_t reader = start_other_user(
+      [](int, int) { return failed(counter_of(HKEY_LOCAL_MACHINE) == 9, "published"); });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  close(stop);
+  EXPECT_EQ(exit_status(holder), 0);
+  close(ready);
+}
+
+// Root processes writing at once: none of their calls fails or waits for another's publishing,
+// and once the last has ended another user reads every process's last value.
+TEST_F(SharedCopyTest, OwnersProcessesWritingAtOnceAllSucceedAndAllArePublished) {
+  constexpr int kWriters = 6, kRounds = 10;
+  ReopenProcessRegistry();
+  std::vector<pid_t> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    const pid_t child = fork();
+    if (child == 0) {
+      ReopenProcessRegistry();
+      const std::string path = "Software\\Writer" + std::to_string(writer);
+      int failures = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        failures +=
+            set_text(HKEY_LOCAL_MACHINE, path.c_str(), std::to_string(round)) != ERROR_SUCCESS;
+      }
+      ReopenProcessRegistry();  // the store closes as the process would end
+      _exit(failures);
+    }
+    writers.push_back(child);
+  }
+  for (const pid_t writer : writers) EXPECT_EQ(exit_status(writer), 0);
+  wait_for_publishing(directory());
+  const pid_t reader = start_other_user([](int, int) {
+    int failures = 0;
+    for (int writer = 0; writer < kWriters; ++writer) {
+      const std::string path = "Software\\Writer" + std::to_string(writer);
+      std::string text;
+      failures += failed(read_text(HKEY_LOCAL_MACHINE, path.c_str(), text) == ERROR_SUCCESS &&
+                             text == std::to_string(kRounds - 1),
+                         "a writer's last value");
+    }
+    return failures;
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+}
+
 // What an earlier build left at the shared name, and how the owner's first opening finds it.
 struct EarlierStore {
   const char* name;
@@ -280,6 +518,7 @@ TEST_P(EarlierStoreTest, KeepsItsDataAndIsReadByOthersAfterTheOwnersFirstOpening
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "{SHARED}");
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Added", "added"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   struct stat status {};
   ASSERT_EQ(stat((directory() + "/private").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0700u);
@@ -318,6 +557,99 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlierStore{"PrivateWithALiveLog", 0700, 0600, true, true},
                       EarlierStore{"OnlyTheCopyLeft", 0755, 0644, false, false}),
     [](const ::testing::TestParamInfo<EarlierStore>& info) { return info.param.name; });
+
+// The last build's layout: the private store and its copy, neither with the mark that tells
+// whether the copy is older. The owner's first opening adds it, and the copy it then publishes
+// carries it; a value the last build committed without publishing reaches other users.
+TEST_F(SharedCopyTest, TheLastBuildsStoreAndCopyWithoutTheMarkKeepWorking) {
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  const char* unmark =
+      "DROP TABLE publication; DROP TRIGGER IF EXISTS publication_key_added; "
+      "DROP TRIGGER IF EXISTS publication_key_changed; "
+      "DROP TRIGGER IF EXISTS publication_key_removed; "
+      "DROP TRIGGER IF EXISTS publication_value_added; "
+      "DROP TRIGGER IF EXISTS publication_value_changed; "
+      "DROP TRIGGER IF EXISTS publication_value_removed;";
+  const char* unpublished =
+      "UPDATE key_values SET data = CAST('last build' || char(0) AS BLOB) "
+      "WHERE data = CAST('first' || char(0) AS BLOB);";
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(machine_file().c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unmark, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(database), SQLITE_OK);
+  ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
+  ASSERT_EQ(sqlite3_open(private_machine_file().c_str(), &database), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unmark, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(database, unpublished, nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(database), SQLITE_OK);
+
+  std::string text;
+  ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
+  EXPECT_EQ(text, "last build");
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  const pid_t reader = start_other_user([](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                      text == "last build",
+                  "the last build's unpublished value reads");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "this build"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t later = start_other_user([](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                      text == "this build",
+                  "and so does this build's");
+  });
+  ASSERT_GT(later, 0);
+  EXPECT_EQ(exit_status(later), 0);
+}
+
+// An earlier build's store at the shared name whose writer closed cleanly: the log is kept, cut to
+// nothing, and the file alone holds the store; its index is gone (cleared by a restart, or
+// removed by hand). Another user reads it before the owner has opened it again.
+TEST_F(SharedCopyTest, AnEarlierBuildsStoreWithAnEmptyLogIsReadBeforeTheOwnerOpensIt) {
+  ReopenProcessRegistry();
+  wait_for_publishing(directory());
+  std::filesystem::remove(machine_file());
+  std::filesystem::copy_file(private_machine_file(), machine_file());
+  std::filesystem::remove_all(directory() + "/private");
+  // As an earlier build's writer: the log and its index persist, the last change reaches the
+  // file at closing.
+  sqlite3* database = nullptr;
+  ASSERT_EQ(sqlite3_open(machine_file().c_str(), &database), SQLITE_OK);
+  int persist = 1;
+  sqlite3_file_control(database, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  ASSERT_EQ(sqlite3_exec(database,
+                         "PRAGMA journal_mode = WAL; PRAGMA journal_size_limit = 4194304; "
+                         "UPDATE key_values SET data = CAST('closed cleanly' || char(0) AS BLOB) "
+                         "WHERE data = CAST('first' || char(0) AS BLOB);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(database), SQLITE_OK);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    ASSERT_EQ(chmod((machine_file() + suffix).c_str(), 0644), 0) << suffix;
+  }
+  ASSERT_EQ(std::filesystem::file_size(machine_file() + "-wal"), 0u);
+  std::filesystem::remove(machine_file() + "-shm");
+  const pid_t reader = start_other_user([](int, int) {
+    std::string text;
+    int failures =
+        failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
+                   text == "closed cleanly",
+               "the store's value reads");
+    failures += failed(read_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", text) == ERROR_SUCCESS &&
+                           text == "{SHARED}",
+                       "and so does its class");
+    return failures;
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+}
 
 }  // namespace
 }  // namespace platform::registry

@@ -62,9 +62,10 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
     SCOPED_TRACE("both stores in one new directory, the user's store made first");
     const std::string nested = directory() + "/new/level";
     setenv("REGISTRY_DIR", nested.c_str(), 1);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     EXPECT_EQ(mode_of(directory() + "/new"), 0755u);
     EXPECT_EQ(mode_of(nested), 0755u);
     EXPECT_EQ(mode_of(nested + "/machine.sqlite"), 0644u);
@@ -86,6 +87,7 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
     Registry registry(StoreLocations{machine + "/machine.sqlite", user + "/user.sqlite"});
     ASSERT_EQ(registry.set_string(Root::local_machine, "k", "v", "m"), ERROR_SUCCESS);
     ASSERT_EQ(registry.set_string(Root::current_user, "k", "v", "u"), ERROR_SUCCESS);
+    ASSERT_EQ(registry.flush(Root::local_machine), ERROR_SUCCESS);
     EXPECT_EQ(mode_of(directory() + "/system"), 0755u);
     EXPECT_EQ(mode_of(machine), 0755u);
     EXPECT_EQ(mode_of(machine + "/machine.sqlite"), 0644u);
@@ -100,7 +102,7 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
 TEST_F(StoreFileTest, TheLogAndItsIndexTakeTheFilesModeWhenItsOwnerOpensIt) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   // Logs and indexes that show more than their stores do (left by an earlier build's modes),
   // and a private directory opened up by hand.
   ASSERT_EQ(chmod((directory() + "/private").c_str(), 0755), 0);
@@ -126,10 +128,10 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   for (const std::string& through : {directory() + "/link", directory() + "/link/nested"}) {
     SCOPED_TRACE(through);
     setenv("REGISTRY_DIR", through.c_str(), 1);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
     ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     std::string text;
     EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
     EXPECT_EQ(text, "m");
@@ -141,14 +143,14 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   EXPECT_EQ(mode_of(real + "/nested"), 0755u);
 
   // The store file itself is still never a link.
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   std::filesystem::rename(real + "/private/machine.sqlite", real + "/private/elsewhere.sqlite");
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::remove(real + "/private/machine.sqlite" + suffix);
   }
   ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/private/machine.sqlite").c_str()), 0);
   setenv("REGISTRY_DIR", (directory() + "/link").c_str(), 1);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);  // the other store is fine
@@ -223,7 +225,7 @@ TEST_F(StoreFileTest, AReaderIsTheUserItsEffectiveIdsSay) {
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0620), 0);
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
@@ -232,18 +234,18 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "u");
 
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0600), 0);
   ASSERT_EQ(chmod(directory().c_str(), 0702), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_ACCESS_DENIED);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   ASSERT_EQ(chmod(directory().c_str(), 0700), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "m");
 
   // The write-ahead log counts as part of the file.
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   ASSERT_EQ(chmod((private_machine_file() + "-wal").c_str(), 0666), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
 }
@@ -262,7 +264,7 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
                 : ERROR_REGISTRY_IO_FAILED,
             ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);  // the other store is fine
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   EXPECT_TRUE(contents(machine_file()) == garbage);
 
   // A healthy SQLite file that is not one of ours is left as it is, too.
@@ -277,7 +279,7 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
   const std::string foreign = contents(machine_file());
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   EXPECT_TRUE(contents(machine_file()) == foreign);
 }
 
@@ -287,14 +289,14 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
 TEST_F(StoreFileTest, NoFileAtTheSharedNameGivesIoErrorsAndIsLeftAsItIs) {
   for (const bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     std::filesystem::remove_all(directory() + "/private");
     std::filesystem::remove_all(machine_file());
     ASSERT_EQ(fifo ? mkfifo(machine_file().c_str(), 0644) : mkdir(machine_file().c_str(), 0755), 0);
     std::string text;
     EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     struct stat status {};
     ASSERT_EQ(lstat(machine_file().c_str(), &status), 0);
     EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
@@ -331,7 +333,7 @@ TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
 template <typename Checks>
 int in_child_without_machine_write(const std::string& directory, const std::string& machine_file,
                                    Checks&& checks, mode_t mode_for_others = 0644) {
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   constexpr uid_t kNobody = 65534;
   if (geteuid() == 0) {
     if (chown(directory.c_str(), kNobody, kNobody) != 0) return 100;
@@ -347,7 +349,7 @@ int in_child_without_machine_write(const std::string& directory, const std::stri
   const pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(103);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     _exit(checks());
   }
   int status = 0;
@@ -363,6 +365,7 @@ int failed(bool ok, const char* what) {
 TEST_F(StoreFileTest, AReadOnlyMachineStoreRefusesWritesAndClassesGoToTheUser) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class", "machine class"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   const int failures = in_child_without_machine_write(directory(), machine_file(), [] {
     int failures = 0;
     std::string text;
@@ -407,13 +410,14 @@ TEST_F(StoreFileTest, AReadOnlyMachineStoreRefusesWritesAndClassesGoToTheUser) {
 TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
   if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  testing::reopen_registry();
   ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
   ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     int failures = 0;
     std::string text;
     failures += failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
@@ -436,6 +440,7 @@ TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
 TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
   if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Secret", "machine"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   const int failures = in_child_without_machine_write(
       directory(), machine_file(),
       [] {
@@ -455,7 +460,8 @@ TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
 
 TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  testing::reopen_registry();
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(machine_file() + suffix);
   constexpr uid_t kNobody = 65534;
   const bool as_root = geteuid() == 0;
@@ -469,7 +475,7 @@ TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
   const pid_t child = fork();
   if (child == 0) {
     if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     std::string text;
     int failures = 0;
     failures += failed(read_text(HKEY_LOCAL_MACHINE, "k", text) == ERROR_REGISTRY_IO_FAILED,
@@ -510,11 +516,12 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
   ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
   const std::string stores = directory() + "/registry";
   setenv("REGISTRY_DIR", stores.c_str(), 1);
-  ReopenProcessRegistry();
+  testing::reopen_registry();
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", "{SHARED}"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "Private", "root's own"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  testing::reopen_registry();
 
   int to_child[2], to_parent[2];
   ASSERT_EQ(pipe(to_child), 0);
@@ -527,7 +534,7 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
         setresuid(kNobody, kNobody, kNobody) != 0) {
       _exit(100);
     }
-    ReopenProcessRegistry();
+    testing::reopen_registry();
     int failures = 0;
     std::string text;
     auto reads = [&](HKEY root, const char* path, const char* expected) {
@@ -569,10 +576,11 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
   ASSERT_TRUE(await_turn(to_parent[0]));
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "second"), ERROR_SUCCESS);
   EXPECT_EQ(set_text(HKEY_CLASSES_ROOT, "Later.Class\\CLSID", "{LATER}"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_CLASSES_ROOT), ERROR_SUCCESS);
   ASSERT_TRUE(send_turn(to_child[1]));
   ASSERT_TRUE(await_turn(to_parent[0]));
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "third"), ERROR_SUCCESS);
-  ReopenProcessRegistry();
+  testing::reopen_registry();  // its last commit is published as the store closes
   ASSERT_TRUE(send_turn(to_child[1]));
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

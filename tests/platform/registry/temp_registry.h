@@ -2,8 +2,12 @@
 // the process's handles and stores started over, removed again afterwards.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +28,25 @@ inline std::string make_temp_directory() {
   return made ? std::string(made) : std::string();
 }
 
+// Waits until no publisher holds the lock of the machine store in `directory`: a store that
+// closed with a commit still unpublished hands it to a child process holding that lock, so the
+// copy holds every commit once this returns.
+inline void wait_for_publishing(const std::string& directory) {
+  const std::string lock_file = directory + "/private/machine.sqlite.lock";
+  const int lock = open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock < 0) return;
+  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  close(lock);
+}
+
+// ReopenProcessRegistry, then waits until what the closed stores handed on is published, so that
+// the copy other users read holds every commit and nothing of the store changes behind a test.
+inline void reopen_registry() {
+  ReopenProcessRegistry();
+  if (const char* directory = std::getenv("REGISTRY_DIR")) wait_for_publishing(directory);
+}
+
 class TempRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +57,8 @@ class TempRegistry : public ::testing::Test {
   }
 
   void TearDown() override {
-    ReopenProcessRegistry();
+    reopen_registry();  // a test may have moved REGISTRY_DIR below the directory
+    wait_for_publishing(directory_);
     unsetenv("REGISTRY_DIR");
     std::error_code ignored;
     std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,

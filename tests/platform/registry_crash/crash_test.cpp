@@ -201,7 +201,12 @@ TEST_F(MultiProcessTest, AnotherUsersReadsGoOnWhileTheOwnersWritersAreKilled) {
     usleep(100000);
     return wrote && code == 128 + SIGKILL;
   };
-  ASSERT_TRUE(run_and_kill_writer());  // the store and its values exist from here on
+  ASSERT_TRUE(run_and_kill_writer());
+  // A writer killed so soon may not have published yet: the owner's next opening does, at once
+  // when asked. The store and its values exist for the reader from here on.
+  ReopenProcessRegistry();
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  ReopenProcessRegistry();
 
   int stop[2] = {-1, -1};
   ASSERT_EQ(pipe(stop), 0);

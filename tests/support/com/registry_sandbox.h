@@ -2,8 +2,11 @@
 // sandbox lives, and the process's registry is reopened on both ends.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -26,6 +29,13 @@ class RegistrySandbox {
   }
   ~RegistrySandbox() {
     platform::registry::ReopenProcessRegistry();
+    // A store closed with a commit unpublished hands it to a child that holds this lock.
+    const int lock =
+        open((directory_ + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock >= 0) {
+      flock(lock, LOCK_EX);
+      close(lock);
+    }
     unsetenv("REGISTRY_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
