@@ -183,6 +183,7 @@ TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
   setenv("REGISTRY_DIR", (shared + "/mine").c_str(), 1);
   ReopenProcessRegistry();
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   EXPECT_EQ(mode_of(closed + "/machine.sqlite"), 0644u);
 }
 
