@@ -192,11 +192,6 @@ PublishLock::PublishLock(const std::string& lock_file, std::chrono::milliseconds
   }
 }
 
-void PublishLock::hand_over() {
-  if (descriptor_ >= 0) close(descriptor_);
-  descriptor_ = -1;
-}
-
 PublishLock::~PublishLock() {
   if (descriptor_ < 0) return;
   // Let go explicitly: a child forked meanwhile shares the descriptor, and closing ours alone

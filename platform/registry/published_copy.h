@@ -71,11 +71,6 @@ class PublishLock {
   bool holds() const { return descriptor_ >= 0; }
   // Not held because another holds it (rather than because the file could not be had).
   bool busy() const { return busy_; }
-  // The descriptor that holds the lock, which a child of fork shares.
-  int descriptor() const { return descriptor_; }
-  // Lets go of this process's descriptor without letting go of the lock: a child of fork that
-  // shares it goes on holding the lock until it lets go or ends.
-  void hand_over();
 
  private:
   int descriptor_ = -1;

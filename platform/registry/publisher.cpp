@@ -207,49 +207,16 @@ void Publisher::finish() {
     thread_->join();
     thread_.reset();
   }
-  // No connection of ours may live on in the child: SQLite's locks belong to a process.
+  if (due_) {
+    due_ = false;
+    // Published here, before the process ends: a short-lived tool leaves no commit unpublished.
+    // Busy means another of the owner's processes holds the lock; it looks again before it lets
+    // go, so it publishes this commit too.
+    std::lock_guard round(round_mutex_);
+    publish_round(false);
+  }
   sqlite3_close(connection_);
   connection_ = nullptr;
-  if (!due_) return;
-  due_ = false;
-  PublishLock lock(lock_file_, milliseconds(0));
-  if (!lock.holds()) return;  // busy: the holder publishes it; else the next opening does
-  const pid_t child = fork();
-  if (child == 0) {
-    // Detached at once, so that the closing process need not wait for it.
-    if (fork() != 0) _exit(0);
-    publish_in_child(lock.descriptor());
-  }
-  if (child < 0) {
-    Generation published;
-    publish_while_changing(published);  // no child to be had: published here
-    sqlite3_close(connection_);
-    connection_ = nullptr;
-    return;
-  }
-  lock.hand_over();
-  waitpid(child, nullptr, 0);
-}
-
-void Publisher::publish_in_child(int lock_descriptor) {
-  // Out of the closing process's session and away from its files: a terminal's signals, a pipe
-  // whose reader waits for its end, or a lock held through an inherited descriptor would tie
-  // the two together.
-  setsid();
-  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  for (int standard = 0; standard < 3 && null >= 0; ++standard) dup2(null, standard);
-  if (lock_descriptor > 3) close_range(3, unsigned(lock_descriptor) - 1, 0);
-  close_range(unsigned(lock_descriptor) + 1, ~0u, 0);
-  Generation published;
-  const bool done = publish_while_changing(published);
-  flock(lock_descriptor, LOCK_UN);
-  close(lock_descriptor);
-  // As any holder: a commit whose publisher found the lock taken just before we let go.
-  if (done) {
-    const std::optional<Generation> now = generation_of(connection_);
-    if (now && *now != published) publish_round(false);
-  }
-  _exit(0);
 }
 
 void Publisher::run() {

@@ -5,10 +5,8 @@
 // paid by a call. RegFlushKey publishes at once.
 //
 // Closing the store with a publish still due (a short-lived tool that has just written, as it
-// ends) hands the publish to a child process of its own: the closing process takes the lock,
-// forks a detached child that inherits it, and goes on at once; the child publishes, lets go and
-// ends, within a few tenths of a second even for a large store. So a tool's time does not grow
-// with the store's size, and no commit is left unpublished when a process ends.
+// ends) publishes it there and then, so no commit is left unpublished when a process ends; that
+// one copy is the only cost a tool pays for the store's size.
 //
 // Whether the copy is older than the store is told by a mark both carry: the store's own random
 // number and a count of the commits that changed it (the `publication` table). A process that
@@ -80,10 +78,8 @@ class Publisher {
   // that is publishing. ERROR_REGISTRY_IO_FAILED when the copy could not be written (it is then
   // tried again later).
   LONG flush();
-  // Stops the thread and hands what is still due to a child process (unless another process is
-  // publishing, which then publishes it). In a child of fork, which has no such thread, it does
-  // nothing. The owner's own connection to the store must be closed first: the child opens one
-  // of its own.
+  // Stops the thread and publishes what is still due (unless another process is publishing,
+  // which then publishes it too). In a child of fork, which has no such thread, it does nothing.
   void finish();
 
  private:
@@ -94,8 +90,6 @@ class Publisher {
   static void release_rounds();
 
   void run();
-  // In a detached child of fork: publishes under the lock it inherited, then ends.
-  [[noreturn]] void publish_in_child(int lock_descriptor);
   // One turn at the lock: publishes until the copy holds what is committed. `wait` waits for the
   // lock up to the busy timeout rather than leaving the work to its holder.
   Round publish_round(bool wait);

@@ -118,7 +118,7 @@ void Store::close() {
   statements_.reset();
   sqlite3_close_v2(database_);
   database_ = nullptr;
-  publisher_.reset();  // hands what is still due to a publisher of its own, with no connection open
+  publisher_.reset();  // publishes what is still due
   root_ids_.clear();
   follows_copy_ = false;
 }

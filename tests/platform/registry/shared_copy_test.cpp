@@ -462,6 +462,33 @@ TEST_F(SharedCopyTest, OwnersProcessesWritingAtOnceAllSucceedAndAllArePublished)
   EXPECT_EQ(exit_status(reader), 0);
 }
 
+// Short-lived root processes one after another, as tools run from a script: each one's value is
+// in the copy as soon as the process has ended, whatever the one before it left.
+TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
+  constexpr int kWriters = 8;
+  ReopenProcessRegistry();
+  for (int writer = 0; writer < kWriters; ++writer) {
+    SCOPED_TRACE("writer " + std::to_string(writer));
+    const pid_t child = fork();
+    if (child == 0) {
+      ReopenProcessRegistry();
+      const bool set =
+          set_text(HKEY_LOCAL_MACHINE, "Software\\Tool", std::to_string(writer)) == ERROR_SUCCESS;
+      ReopenProcessRegistry();  // the store closes as the process would end
+      _exit(set ? 0 : 1);
+    }
+    ASSERT_EQ(exit_status(child), 0);
+    const pid_t reader = start_other_user([writer](int, int) {
+      std::string text;
+      return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Tool", text) == ERROR_SUCCESS &&
+                        text == std::to_string(writer),
+                    "the value of the process that has just ended");
+    });
+    ASSERT_GT(reader, 0);
+    EXPECT_EQ(exit_status(reader), 0);
+  }
+}
+
 // What an earlier build left at the shared name, and how the owner's first opening finds it.
 struct EarlierStore {
   const char* name;

@@ -1,5 +1,6 @@
 // The store files: where they come from, who may write them, and what a damaged or read-only
 // store answers.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -104,11 +105,16 @@ TEST_F(StoreFileTest, TheLogAndItsIndexTakeTheFilesModeWhenItsOwnerOpensIt) {
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
   testing::reopen_registry();
   // Logs and indexes that show more than their stores do (left by an earlier build's modes),
-  // and a private directory opened up by hand.
+  // and a private directory opened up by hand. A clean close removes them; an earlier build's
+  // reader left them behind.
   ASSERT_EQ(chmod((directory() + "/private").c_str(), 0755), 0);
   for (const char* suffix : {"-wal", "-shm"}) {
-    ASSERT_EQ(chmod((private_machine_file() + suffix).c_str(), 0644), 0);
-    ASSERT_EQ(chmod((user_file() + suffix).c_str(), 0644), 0);
+    for (const std::string& file : {private_machine_file() + suffix, user_file() + suffix}) {
+      const int left = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      ASSERT_GE(left, 0) << file;
+      ASSERT_EQ(fchmod(left, 0644), 0);
+      close(left);
+    }
   }
   std::string text;
   ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);

@@ -28,9 +28,8 @@ inline std::string make_temp_directory() {
   return made ? std::string(made) : std::string();
 }
 
-// Waits until no publisher holds the lock of the machine store in `directory`: a store that
-// closed with a commit still unpublished hands it to a child process holding that lock, so the
-// copy holds every commit once this returns.
+// Waits until no publisher holds the lock of the machine store in `directory`: once this returns,
+// another of the owner's processes that was publishing has let go, its copy in place.
 inline void wait_for_publishing(const std::string& directory) {
   const std::string lock_file = directory + "/private/machine.sqlite.lock";
   const int lock = open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -40,11 +39,10 @@ inline void wait_for_publishing(const std::string& directory) {
   close(lock);
 }
 
-// ReopenProcessRegistry, then waits until what the closed stores handed on is published, so that
-// the copy other users read holds every commit and nothing of the store changes behind a test.
+// ReopenProcessRegistry: the closing stores publish what is still due before it returns, so the
+// copy other users read holds every commit.
 inline void reopen_registry() {
   ReopenProcessRegistry();
-  if (const char* directory = std::getenv("REGISTRY_DIR")) wait_for_publishing(directory);
 }
 
 class TempRegistry : public ::testing::Test {

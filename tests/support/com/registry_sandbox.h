@@ -2,9 +2,7 @@
 // sandbox lives, and the process's registry is reopened on both ends.
 #pragma once
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +27,6 @@ class RegistrySandbox {
   }
   ~RegistrySandbox() {
     platform::registry::ReopenProcessRegistry();
-    // A store closed with a commit unpublished hands it to a child that holds this lock.
-    const int lock =
-        open((directory_ + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
-    if (lock >= 0) {
-      flock(lock, LOCK_EX);
-      close(lock);
-    }
     unsetenv("REGISTRY_DIR");
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/registry/publisher.h"
 #include "tests/support/control_host_fixture.h"
 
 namespace {
@@ -102,6 +104,38 @@ TEST_F(ControlHostTest, RegistersCreatesWritesReadsSavesLoadsAndUnregisters) {
   HostRun gone = script("create r Hivelor.HivelorCtrl.1\n");
   EXPECT_EQ(gone.exit_code, 1);
   EXPECT_EQ(gone.err, "control-host: line 1: no class is registered as Hivelor.HivelorCtrl.1\n");
+}
+
+// Runs one after another, as from a shell script, each setting a machine value: once a run has
+// ended, the copy other users read holds everything it committed.
+TEST_F(ControlHostTest, EachRunsMachineValuesAreInTheCopyForOtherUsersWhenItEnds) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root writes the machine store that others read a copy of";
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  const std::string stores = sandbox_.directory();
+  for (int value = 0; value < 6; ++value) {
+    SCOPED_TRACE("run " + std::to_string(value));
+    HostRun run = script(
+        "create r Hivelor.HivelorCtrl.1\n"
+        "set r RootKey 2\n"
+        "set r SubKey \"Software\\\\Host Test\"\n"
+        "call r CreateKey\n"
+        "set r Item \"Run\"\n"
+        "set r HivelorDataType 1\n"
+        "set r String \"" +
+        std::to_string(value) +
+        "\"\n"
+        "call r PutString\n");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    sqlite3* owners = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((stores + "/private/machine.sqlite").c_str(), &owners,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const std::optional<reg::Generation> committed = reg::generation_of(owners);
+    sqlite3_close(owners);
+    ASSERT_TRUE(committed.has_value());
+    EXPECT_EQ(reg::copy_generation(stores + "/machine.sqlite"), committed);
+  }
 }
 
 TEST_F(ControlHostTest, EventsListTheChangeNotificationsSinceTheLastAsk) {
