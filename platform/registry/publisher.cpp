@@ -41,7 +41,8 @@ constexpr const char* kGenerationSchema = R"sql(
 CREATE TABLE IF NOT EXISTS publication (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   store INTEGER NOT NULL,      -- chosen at random once: one store's copies from another's
-  generation INTEGER NOT NULL  -- counts every change to keys and values
+  generation INTEGER NOT NULL  -- counts every change to keys and values (a value set to what it
+                               -- was is none)
 );
 INSERT OR IGNORE INTO publication (id, store, generation) VALUES (1, random(), 0);
 CREATE TRIGGER IF NOT EXISTS publication_key_added AFTER INSERT ON keys
@@ -53,6 +54,7 @@ CREATE TRIGGER IF NOT EXISTS publication_key_removed AFTER DELETE ON keys
 CREATE TRIGGER IF NOT EXISTS publication_value_added AFTER INSERT ON key_values
   BEGIN UPDATE publication SET generation = generation + 1; END;
 CREATE TRIGGER IF NOT EXISTS publication_value_changed AFTER UPDATE ON key_values
+  WHEN OLD.name IS NOT NEW.name OR OLD.type IS NOT NEW.type OR OLD.data IS NOT NEW.data
   BEGIN UPDATE publication SET generation = generation + 1; END;
 CREATE TRIGGER IF NOT EXISTS publication_value_removed AFTER DELETE ON key_values
   BEGIN UPDATE publication SET generation = generation + 1; END;

@@ -462,6 +462,21 @@ TEST_F(SharedCopyTest, OwnersProcessesWritingAtOnceAllSucceedAndAllArePublished)
   EXPECT_EQ(exit_status(reader), 0);
 }
 
+// A value set to what it already holds changes nothing other users read, so it publishes no new
+// copy (registering a control again, say, costs no copy of a large store); a real change does.
+TEST_F(SharedCopyTest, AValueSetToWhatItHoldsPublishesNoNewCopy) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Same", "kept"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  const FileIdentity published = identity_of(machine_file());
+  ASSERT_TRUE(published.exists);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Same", "kept"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  EXPECT_EQ(identity_of(machine_file()), published);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Same", "changed"), ERROR_SUCCESS);
+  ReopenProcessRegistry();
+  EXPECT_FALSE(identity_of(machine_file()) == published) << "a changed value is published";
+}
+
 // Short-lived root processes one after another, as tools run from a script: each one's value is
 // in the copy as soon as the process has ended, whatever the one before it left.
 TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
