@@ -31,7 +31,6 @@ namespace {
 using testing::read_text;
 using testing::set_text;
 using testing::TempRegistry;
-using testing::wait_for_publishing;
 
 constexpr uid_t kNobody = 65534;
 
@@ -77,6 +76,17 @@ int exit_status(pid_t child) {
   int status = 0;
   if (waitpid(child, &status, 0) != child) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Whether another user reads `expected` in the value of HKEY_LOCAL_MACHINE\`path`; `what` names
+// the check when it fails.
+bool other_user_reads(const char* path, const std::string& expected, const char* what) {
+  const pid_t reader = start_other_user([&](int, int) {
+    std::string text;
+    return failed(read_text(HKEY_LOCAL_MACHINE, path, text) == ERROR_SUCCESS && text == expected,
+                  what);
+  });
+  return reader > 0 && exit_status(reader) == 0;
 }
 
 bool stop_asked(int stop) {
@@ -264,7 +274,6 @@ TEST_F(SharedCopyTest, AnOwnerThatOnlyReadsWritesNothingAndAnOlderCopyIsReplaced
   ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
   ASSERT_EQ(read_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", text), ERROR_SUCCESS);
   ReopenProcessRegistry();
-  wait_for_publishing(directory());
   EXPECT_EQ(identity_of(machine_file()), published) << "a reading owner wrote a copy";
 
   const pid_t writer = fork();
@@ -278,15 +287,8 @@ TEST_F(SharedCopyTest, AnOwnerThatOnlyReadsWritesNothingAndAnOlderCopyIsReplaced
   EXPECT_EQ(identity_of(machine_file()), published);
   ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
   ReopenProcessRegistry();
-  wait_for_publishing(directory());
-  const pid_t reader = start_other_user([](int, int) {
-    std::string text;
-    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
-                      text == "died unpublished",
-                  "the opening published the older copy's successor");
-  });
-  ASSERT_GT(reader, 0);
-  EXPECT_EQ(exit_status(reader), 0);
+  EXPECT_TRUE(other_user_reads("Software\\Vendor", "died unpublished",
+                               "the opening published the older copy's successor"));
 }
 
 std::uint32_t counter_of(HKEY root) {
@@ -446,7 +448,6 @@ TEST_F(SharedCopyTest, OwnersProcessesWritingAtOnceAllSucceedAndAllArePublished)
     writers.push_back(child);
   }
   for (const pid_t writer : writers) EXPECT_EQ(exit_status(writer), 0);
-  wait_for_publishing(directory());
   const pid_t reader = start_other_user([](int, int) {
     int failures = 0;
     for (int writer = 0; writer < kWriters; ++writer) {
@@ -493,14 +494,8 @@ TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
       _exit(set ? 0 : 1);
     }
     ASSERT_EQ(exit_status(child), 0);
-    const pid_t reader = start_other_user([writer](int, int) {
-      std::string text;
-      return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Tool", text) == ERROR_SUCCESS &&
-                        text == std::to_string(writer),
-                    "the value of the process that has just ended");
-    });
-    ASSERT_GT(reader, 0);
-    EXPECT_EQ(exit_status(reader), 0);
+    EXPECT_TRUE(other_user_reads("Software\\Tool", std::to_string(writer),
+                                 "the value of the process that has just ended"));
   }
 }
 
@@ -605,7 +600,6 @@ INSTANTIATE_TEST_SUITE_P(
 // carries it; a value the last build committed without publishing reaches other users.
 TEST_F(SharedCopyTest, TheLastBuildsStoreAndCopyWithoutTheMarkKeepWorking) {
   ReopenProcessRegistry();
-  wait_for_publishing(directory());
   const char* unmark =
       "DROP TABLE publication; DROP TRIGGER IF EXISTS publication_key_added; "
       "DROP TRIGGER IF EXISTS publication_key_changed; "
@@ -630,25 +624,11 @@ TEST_F(SharedCopyTest, TheLastBuildsStoreAndCopyWithoutTheMarkKeepWorking) {
   ASSERT_EQ(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "last build");
   ReopenProcessRegistry();
-  wait_for_publishing(directory());
-  const pid_t reader = start_other_user([](int, int) {
-    std::string text;
-    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
-                      text == "last build",
-                  "the last build's unpublished value reads");
-  });
-  ASSERT_GT(reader, 0);
-  EXPECT_EQ(exit_status(reader), 0);
+  EXPECT_TRUE(other_user_reads("Software\\Vendor", "last build",
+                               "the last build's unpublished value reads"));
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "this build"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
-  const pid_t later = start_other_user([](int, int) {
-    std::string text;
-    return failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
-                      text == "this build",
-                  "and so does this build's");
-  });
-  ASSERT_GT(later, 0);
-  EXPECT_EQ(exit_status(later), 0);
+  EXPECT_TRUE(other_user_reads("Software\\Vendor", "this build", "and so does this build's"));
 }
 
 // An earlier build's store at the shared name whose writer closed cleanly: the log is kept, cut to
@@ -656,7 +636,6 @@ TEST_F(SharedCopyTest, TheLastBuildsStoreAndCopyWithoutTheMarkKeepWorking) {
 // removed by hand). Another user reads it before the owner has opened it again.
 TEST_F(SharedCopyTest, AnEarlierBuildsStoreWithAnEmptyLogIsReadBeforeTheOwnerOpensIt) {
   ReopenProcessRegistry();
-  wait_for_publishing(directory());
   std::filesystem::remove(machine_file());
   std::filesystem::copy_file(private_machine_file(), machine_file());
   std::filesystem::remove_all(directory() + "/private");
