@@ -9,10 +9,8 @@
 // Each runs ten times and reports mean, median and spread.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,11 +51,6 @@ std::vector<BYTE> filled(std::size_t size, std::uint32_t seed) {
 // Waits for the publisher a closing store may have handed its last copy to, then removes the
 // directory.
 void remove_store(const std::string& directory) {
-  const int lock = open((directory + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
-  if (lock >= 0) {
-    flock(lock, LOCK_EX);
-    close(lock);
-  }
   std::error_code ignored;
   std::filesystem::remove_all(directory, ignored);
 }

@@ -63,7 +63,7 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
     SCOPED_TRACE("both stores in one new directory, the user's store made first");
     const std::string nested = directory() + "/new/level";
     setenv("REGISTRY_DIR", nested.c_str(), 1);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
     ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
@@ -103,7 +103,7 @@ TEST_F(StoreFileTest, NewMachineStoresAreReadableByEveryoneAndUserStoresPrivate)
 TEST_F(StoreFileTest, TheLogAndItsIndexTakeTheFilesModeWhenItsOwnerOpensIt) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   // Logs and indexes that show more than their stores do (left by an earlier build's modes),
   // and a private directory opened up by hand. A clean close removes them; an earlier build's
   // reader left them behind.
@@ -134,10 +134,10 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   for (const std::string& through : {directory() + "/link", directory() + "/link/nested"}) {
     SCOPED_TRACE(through);
     setenv("REGISTRY_DIR", through.c_str(), 1);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
     ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     std::string text;
     EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
     EXPECT_EQ(text, "m");
@@ -149,14 +149,14 @@ TEST_F(StoreFileTest, ADirectoryReachedThroughALinkIsUsedAtItsRealPlace) {
   EXPECT_EQ(mode_of(real + "/nested"), 0755u);
 
   // The store file itself is still never a link.
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   std::filesystem::rename(real + "/private/machine.sqlite", real + "/private/elsewhere.sqlite");
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::remove(real + "/private/machine.sqlite" + suffix);
   }
   ASSERT_EQ(symlink("elsewhere.sqlite", (real + "/private/machine.sqlite").c_str()), 0);
   setenv("REGISTRY_DIR", (directory() + "/link").c_str(), 1);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);  // the other store is fine
@@ -232,7 +232,7 @@ TEST_F(StoreFileTest, AReaderIsTheUserItsEffectiveIdsSay) {
 TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0620), 0);
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
@@ -241,18 +241,18 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "u");
 
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0600), 0);
   ASSERT_EQ(chmod(directory().c_str(), 0702), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_ACCESS_DENIED);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(chmod(directory().c_str(), 0700), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "m");
 
   // The write-ahead log counts as part of the file.
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(chmod((private_machine_file() + "-wal").c_str(), 0666), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
 }
@@ -271,7 +271,7 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
                 : ERROR_REGISTRY_IO_FAILED,
             ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_SUCCESS);  // the other store is fine
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   EXPECT_TRUE(contents(machine_file()) == garbage);
 
   // A healthy SQLite file that is not one of ours is left as it is, too.
@@ -286,7 +286,7 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
   const std::string foreign = contents(machine_file());
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   EXPECT_TRUE(contents(machine_file()) == foreign);
 }
 
@@ -296,14 +296,14 @@ TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {
 TEST_F(StoreFileTest, NoFileAtTheSharedNameGivesIoErrorsAndIsLeftAsItIs) {
   for (const bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "a directory");
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     std::filesystem::remove_all(directory() + "/private");
     std::filesystem::remove_all(machine_file());
     ASSERT_EQ(fifo ? mkfifo(machine_file().c_str(), 0644) : mkdir(machine_file().c_str(), 0755), 0);
     std::string text;
     EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_REGISTRY_IO_FAILED);
     EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_REGISTRY_IO_FAILED);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     struct stat status {};
     ASSERT_EQ(lstat(machine_file().c_str(), &status), 0);
     EXPECT_TRUE(fifo ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
@@ -340,7 +340,7 @@ TEST_F(StoreFileTest, DamageFoundLaterIsReportedNotHidden) {
 template <typename Checks>
 int in_child_without_machine_write(const std::string& directory, const std::string& machine_file,
                                    Checks&& checks, mode_t mode_for_others = 0644) {
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   constexpr uid_t kNobody = 65534;
   if (geteuid() == 0) {
     if (chown(directory.c_str(), kNobody, kNobody) != 0) return 100;
@@ -356,7 +356,7 @@ int in_child_without_machine_write(const std::string& directory, const std::stri
   const pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(103);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     _exit(checks());
   }
   int status = 0;
@@ -418,13 +418,13 @@ TEST_F(StoreFileTest, AStoreInADirectoryThisUserCannotWriteStillReads) {
   if (geteuid() != 0) GTEST_SKIP() << "needs a store owned by another user";
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "machine"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
   ASSERT_EQ(chmod(machine_file().c_str(), 0644), 0);
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     int failures = 0;
     std::string text;
     failures += failed(read_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", text) == ERROR_SUCCESS &&
@@ -468,7 +468,7 @@ TEST_F(StoreFileTest, AMachineStoreThisUserCannotReadLooksEmpty) {
 TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(machine_file() + suffix);
   constexpr uid_t kNobody = 65534;
   const bool as_root = geteuid() == 0;
@@ -482,7 +482,7 @@ TEST_F(StoreFileTest, OurOwnStoreWeCannotReadGivesIoErrors) {
   const pid_t child = fork();
   if (child == 0) {
     if (as_root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     std::string text;
     int failures = 0;
     failures += failed(read_text(HKEY_LOCAL_MACHINE, "k", text) == ERROR_REGISTRY_IO_FAILED,
@@ -523,12 +523,12 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
   ASSERT_EQ(chmod(directory().c_str(), 0755), 0);
   const std::string stores = directory() + "/registry";
   setenv("REGISTRY_DIR", stores.c_str(), 1);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "first"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CLASSES_ROOT, "Shared.Class\\CLSID", "{SHARED}"), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_CURRENT_USER, "Private", "root's own"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
-  testing::reopen_registry();
+  ReopenProcessRegistry();
 
   int to_child[2], to_parent[2];
   ASSERT_EQ(pipe(to_child), 0);
@@ -541,7 +541,7 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
         setresuid(kNobody, kNobody, kNobody) != 0) {
       _exit(100);
     }
-    testing::reopen_registry();
+    ReopenProcessRegistry();
     int failures = 0;
     std::string text;
     auto reads = [&](HKEY root, const char* path, const char* expected) {
@@ -587,7 +587,7 @@ TEST_F(StoreFileTest, AnotherUserReadsTheMachineStoreAndItsClassesAndWritesNothi
   ASSERT_TRUE(send_turn(to_child[1]));
   ASSERT_TRUE(await_turn(to_parent[0]));
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Vendor", "third"), ERROR_SUCCESS);
-  testing::reopen_registry();  // its last commit is published as the store closes
+  ReopenProcessRegistry();  // its last commit is published as the store closes
   ASSERT_TRUE(send_turn(to_child[1]));
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

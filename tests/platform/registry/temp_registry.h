@@ -2,9 +2,7 @@
 // the process's handles and stores started over, removed again afterwards.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,23 +26,6 @@ inline std::string make_temp_directory() {
   return made ? std::string(made) : std::string();
 }
 
-// Waits until no publisher holds the lock of the machine store in `directory`: once this returns,
-// another of the owner's processes that was publishing has let go, its copy in place.
-inline void wait_for_publishing(const std::string& directory) {
-  const std::string lock_file = directory + "/private/machine.sqlite.lock";
-  const int lock = open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (lock < 0) return;
-  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  close(lock);
-}
-
-// ReopenProcessRegistry: the closing stores publish what is still due before it returns, so the
-// copy other users read holds every commit.
-inline void reopen_registry() {
-  ReopenProcessRegistry();
-}
-
 class TempRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,8 +36,7 @@ class TempRegistry : public ::testing::Test {
   }
 
   void TearDown() override {
-    reopen_registry();  // a test may have moved REGISTRY_DIR below the directory
-    wait_for_publishing(directory_);
+    ReopenProcessRegistry();  // a test may have moved REGISTRY_DIR below the directory
     unsetenv("REGISTRY_DIR");
     std::error_code ignored;
     std::filesystem::permissions(directory_, std::filesystem::perms::owner_all,
