@@ -14,8 +14,11 @@
 // a property file 256 MiB; past either the line fails. Error lines show control bytes and invalid
 // UTF-8 as \xNN.
 // With a display, "show NAME" opens the control's property pages in a window, and the control's
-// modal dialogs (its About box) appear as windows too.
+// modal dialogs (its About box) appear as windows too. A display named that cannot be reached or
+// used (checked before the first window) makes those commands fail with a line that says why.
+// What was written before a window opens is flushed first.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -23,6 +26,7 @@
 
 #include "platform/com/loader.h"
 #include "platform/com_qt/qt_dialog_presenter.h"
+#include "platform/qt/desktop_check.h"
 #include "tools/control-host/host_session.h"
 #include "tools/control-host/printable_text.h"
 
@@ -58,7 +62,10 @@ int run(int argc, char** argv) {
   if (platform::com_qt::display_available()) {
     presenter = std::make_unique<platform::com_qt::QtDialogPresenter>();
   }
-  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get());
+  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get(), [] {
+    return platform::qt::missing_desktop(
+        "", [](const char* name) -> const char* { return std::getenv(name); });
+  });
   if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {
