@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/com/loader.h"
+#include "platform/com/registry_helpers.h"
 #include "platform/com_qt/qt_dialog_presenter.h"
 #include "platform/qt/desktop_check.h"
 #include "tools/control-host/host_session.h"
@@ -48,8 +49,14 @@ int update_registration(const std::string& path, bool register_module) {
   status = register_module ? library->RegisterServer() : library->UnregisterServer();
   const char* action = register_module ? "register" : "unregister";
   if (com::failed(status)) {
+    // The module's registry is its own: the container's finds the same stores, and so can say
+    // why one of them was refused.
     std::cerr << "control-host: " << action << " " << path
-              << " failed: " << com::describe_result(status) << '\n';
+              << " failed: " << com::describe_result(status);
+    if (const std::string refusal = com::registry_helpers::store_refusal(); !refusal.empty()) {
+      std::cerr << "; " << refusal;
+    }
+    std::cerr << '\n';
     return 1;
   }
   std::cout << action << " " << path << ": " << com::describe_result(status) << '\n';

@@ -494,6 +494,34 @@ TEST_F(ControlHostTest, OnADisplayThatIsNotThereWindowsFailWithALineAndTheScript
   }
 }
 
+// Registering into a registry directory reached through another user's link in a sticky,
+// world-writable directory: the module's registration fails, and the line says why as a save
+// would (the directory, the link and the rule); so does a later create.
+TEST_F(ControlHostTest, ARefusedRegistryDirectoryIsNamedWithItsRule) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const std::string shared = path("shared");
+  const std::string closed = path("root-only");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/planted").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/planted").c_str(), 65534, 65534), 0);
+  const std::string registry = "REGISTRY_DIR='" + shared + "/planted/registry'";
+  const std::string why = "the registry refuses its directory " + shared +
+                          "/planted/registry: Permission denied (a link in a sticky, "
+                          "world-writable directory is followed only when it belongs to the saver "
+                          "or to the directory's owner: " +
+                          shared + "/planted)\n";
+  HostRun run = host("register '" + kHivelor + "'", "", registry);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "control-host: register " + kHivelor +
+                         " failed: SELFREG_E_TYPELIB (0x80040200); " + why);
+  run = host("run", "create r Hivelor.HivelorCtrl.1\n", registry);
+  EXPECT_EQ(run.err,
+            "control-host: line 1: no class is registered as Hivelor.HivelorCtrl.1; " + why);
+  EXPECT_TRUE(std::filesystem::is_empty(closed)) << "nothing made where the link points";
+}
+
 TEST_F(ControlHostTest, RegisteringSomethingThatIsNoControlModuleFails) {
   std::ofstream(path("not-a-module.so")) << "plain text";
   HostRun run = host("register '" + path("not-a-module.so") + "'");
