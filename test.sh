@@ -26,6 +26,13 @@ if [ "$all_builds" = 1 ]; then
   cmake --preset release-clang
   cmake --build --preset release-clang
 fi
+# The tests do not use the desktop they are started from: no window of theirs opens on it (those
+# that need an X server start one of their own), and none of them reaches its session bus or,
+# where there is none, starts one on its X display (the audio and toolkit libraries look for one
+# when they start, and libdbus leaves a buffer behind when none answers). The address below names
+# no transport: the look-up fails at once.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, test and run, when any is missing.
+# Installs the Debian packages the suite needs to build, test and run, when any is missing (the
+# toolkit's platform plugins for X and for Wayland among them: qt6-qpa-plugins, qt6-wayland).
 # As root it installs them with apt-get; otherwise it prints the one command that would.
 # Arguments name further packages that only the caller needs (./test.sh: clang, and xvfb for the
 # tests on a real X server).
@@ -7,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config python3
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   libsdl2-mixer-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -93,7 +93,11 @@ HRESULT ClassLoader::resolve_class(std::string_view class_or_prog_id, Guid* clas
       }
     }
   }
-  set_message(message, "no class is registered as " + prog_id);
+  std::string text = "no class is registered as " + prog_id;
+  if (const std::string refusal = helpers::store_refusal(); !refusal.empty()) {
+    text += "; " + refusal;
+  }
+  set_message(message, text);
   return CO_E_CLASSSTRING;
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/registry/store_file.h"
+
 namespace platform::com::registry_helpers {
 
 namespace reg = platform::registry;
@@ -77,6 +79,11 @@ bool key_exists(HKEY root, std::string_view path) {
 LONG delete_tree(HKEY root, std::string_view path) {
   std::string sub_key(path);
   return reg::RegDeleteTree(root, sub_key.c_str());
+}
+
+std::string store_refusal() {
+  key_exists(reg::HKEY_CLASSES_ROOT, "CLSID");
+  return reg::last_store_refusal();
 }
 
 }  // namespace platform::com::registry_helpers

@@ -23,5 +23,10 @@ std::optional<std::string> query_string(HKEY root, std::string_view path, std::s
 bool key_exists(HKEY root, std::string_view path);
 // Deletes the key and everything below it.
 LONG delete_tree(HKEY root, std::string_view path);
+// Why this process's registry refuses a store, in one line naming the directory or file and the
+// rule, once a look at HKEY_CLASSES_ROOT has opened both stores; empty when none is refused.
+// A control module's registry is its own copy: this answers for the caller's, which finds the
+// same stores and so the same refusal.
+std::string store_refusal();
 
 }  // namespace platform::com::registry_helpers

@@ -10,7 +10,8 @@ class QApplication;
 
 namespace platform::com_qt {
 
-// True when a window can be shown: an X11 or Wayland display, and no headless Qt platform.
+// True when windows are asked for: an X11 or Wayland display is named, and no headless Qt
+// platform. Whether that display can be reached and used is for the desktop check to say.
 bool display_available();
 
 class QtDialogPresenter final : public com::DialogPresenter {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "platform/files/path_walk.h"
 
@@ -36,6 +39,34 @@ bool safe(const struct stat& status) {
   return trusted_owner(status) && (status.st_mode & kWritableByOthers) == 0;
 }
 
+// The last refusal's words (see last_store_refusal()).
+std::mutex refusal_mutex;
+std::string last_refusal;
+
+// Notes why `path` (a store's directory or file, as `what` says) is refused; returns `refused`.
+StoreFileState refuse(const char* what, const std::string& path, const std::string& why) {
+  const std::lock_guard lock(refusal_mutex);
+  last_refusal = "the registry refuses its " + std::string(what) + " " + path + ": " + why;
+  return StoreFileState::refused;
+}
+
+// Why a directory or file of a store that is not safe() is refused.
+std::string unsafe_reason(const struct stat& status) {
+  constexpr const char* kRule =
+      " (a store names libraries that get loaded: it and its directory must belong to this user "
+      "or to root, and nobody else may write to them)";
+  if (!trusted_owner(status)) {
+    return "it belongs to user " + std::to_string(status.st_uid) + kRule;
+  }
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  return std::string("others may write to it (mode ") + mode + ")" + kRule;
+}
+
+StoreFileState refuse_unsafe(const char* what, const std::string& path, const struct stat& status) {
+  return refuse(what, path, unsafe_reason(status));
+}
+
 // Whether this process may use the path so, by its effective ids as an open would decide: a
 // set-user-id program is the user it runs as, not the one who started it.
 bool may(const std::string& path, int how) {
@@ -56,7 +87,14 @@ bool companions_safe(const std::string& file) {
   for (const char* suffix : {"-wal", "-shm"}) {
     struct stat status {};
     if (lstat((file + suffix).c_str(), &status) != 0) continue;
-    if (!S_ISREG(status.st_mode) || !safe(status)) return false;
+    if (!S_ISREG(status.st_mode)) {
+      refuse("store file's companion", file + suffix, "it is not a regular file");
+      return false;
+    }
+    if (!safe(status)) {
+      refuse_unsafe("store file's companion", file + suffix, status);
+      return false;
+    }
   }
   return true;
 }
@@ -86,12 +124,18 @@ StoreFileState state_of_directory(const std::string& directory, mode_t mode, boo
   files::WalkedPath walked;
   files::WalkFailure failure;
   if (!files::walk_to_directory(directory, mode, &walked, &failure)) {
-    if (!failure.refused_link.empty()) return StoreFileState::refused;
+    if (!failure.refused_link.empty()) {
+      std::string why = std::string(std::strerror(failure.code)) + " (" +
+                        std::string(files::kSharedDirectoryLinkRule);
+      if (failure.refused_link != failure.at) why += ": " + failure.refused_link;
+      return refuse("directory", failure.at, why + ")");
+    }
     return failure.code == EACCES || failure.code == EROFS ? StoreFileState::absent
                                                            : StoreFileState::failed;
   }
   real = walked.real_directory;
-  if (!safe(walked.directory_status)) return StoreFileState::refused;
+  if (!safe(walked.directory_status))
+    return refuse_unsafe("directory", real, walked.directory_status);
   may_create = may(real, W_OK | X_OK);
   return may_create ? StoreFileState::writable : StoreFileState::read_only;
 }
@@ -110,7 +154,7 @@ StoreFileState state_of_private_directory(const std::string& directory, bool may
     if (lstat(directory.c_str(), &status) != 0) return StoreFileState::failed;
   }
   if (!S_ISDIR(status.st_mode)) return StoreFileState::failed;  // a link is never followed
-  if (!safe(status)) return StoreFileState::refused;
+  if (!safe(status)) return refuse_unsafe("private directory", directory, status);
   if (!may(directory, W_OK | X_OK)) return StoreFileState::read_only;
   if ((status.st_mode & kPermissionBits) != kPrivateStoreModes.directory &&
       status.st_uid == geteuid() && chmod(directory.c_str(), kPrivateStoreModes.directory) != 0) {
@@ -120,6 +164,11 @@ StoreFileState state_of_private_directory(const std::string& directory, bool may
 }
 
 }  // namespace
+
+std::string last_store_refusal() {
+  const std::lock_guard lock(refusal_mutex);
+  return last_refusal;
+}
 
 std::string private_store_file(const std::string& named_shared) {
   return parent_directory(named_shared) + "/" + kPrivateDirectoryName + "/" +
@@ -167,7 +216,8 @@ StoreFileState prepare_store_file(const std::string& named_file, StoreModes mode
     }
   }
   if (!S_ISREG(status.st_mode)) return StoreFileState::failed;
-  if (!safe(status) || !companions_safe(file)) return StoreFileState::refused;
+  if (!safe(status)) return refuse_unsafe("store file", file, status);
+  if (!companions_safe(file)) return StoreFileState::refused;
   if (!may(file, R_OK)) {
     // The system's store that this user may not read looks empty; our own unreadable file is a
     // fault to report.

@@ -39,6 +39,12 @@ inline constexpr StoreModes kSharedStoreModes{0755, 0644};
 StoreFileState prepare_store_file(const std::string& named_file, StoreModes modes,
                                   std::string& file);
 
+// Why a store was last refused to this process (`refused` above), in one line naming the
+// directory or file and the rule it breaks: the link not followed and the shared-directory rule,
+// or the owner or mode that makes it unsafe. Empty while none was. Every copy of the registry
+// (each control module has its own) keeps its own.
+std::string last_store_refusal();
+
 // The directory that holds the owner's private machine store, beside the shared copy.
 inline constexpr const char* kPrivateDirectoryName = "private";
 

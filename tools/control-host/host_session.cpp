@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 #include "platform/com/control_object.h"
 #include "platform/com/persistence.h"
@@ -83,8 +84,9 @@ bool enter_field_value(com::DialogModel& dialog, int id, const std::string& valu
 
 }  // namespace
 
-HostSession::HostSession(std::ostream& out, std::ostream& err, com::DialogPresenter* presenter)
-    : out_(out), err_(err), presenter_(presenter) {}
+HostSession::HostSession(std::ostream& out, std::ostream& err, com::DialogPresenter* presenter,
+                         DisplayCheck display_check)
+    : out_(out), err_(err), presenter_(presenter), display_check_(std::move(display_check)) {}
 
 HostSession::~HostSession() {
   close_page();
@@ -139,6 +141,16 @@ bool HostSession::run_line(const std::string& line) {
   return fail("unknown command \"" + quoted(command) + "\"");
 }
 
+bool HostSession::window_possible() {
+  if (!display_refusal_) {
+    display_refusal_ = display_check_ ? display_check_().value_or("") : "";
+  }
+  if (!display_refusal_->empty()) return false;
+  out_.flush();
+  err_.flush();
+  return true;
+}
+
 bool HostSession::fail(const std::string& message) {
   // Messages quote the script and the files it names: nothing they hold reaches the terminal raw.
   err_ << "control-host: line " << line_number_ << ": "
@@ -173,8 +185,11 @@ bool HostSession::instantiate(const std::string& name, const std::string& class_
   hosted->site = ControlSite::create();
   hosted->site->watch(hosted->dispatch.get());
   if (presenter_) {
-    hosted->site->set_dialog_runner(
-        [this](com::DialogModel& dialog) { return presenter_->run_modal(dialog); });
+    hosted->site->set_dialog_runner([this](com::DialogModel& dialog) {
+      if (window_possible()) return presenter_->run_modal(dialog);
+      window_refused_ = true;
+      return com::IDCANCEL;
+    });
     hosted->site->set_property_frame([this, name] { show_property_frame(name); });
   }
   if (auto object = hosted->dispatch.query<com::IControlObject>()) {
@@ -272,8 +287,12 @@ bool HostSession::call(const Words& words) {
   com::DispId id = com::DISPID_UNKNOWN;
   com::Variant result;
   com::HRESULT status = hosted->dispatch->GetIDsOfNames(words[2].text, &id);
+  window_refused_ = false;
   if (com::succeeded(status)) {
     status = hosted->dispatch->Invoke(id, com::InvokeKind::method, arguments, &result);
+  }
+  if (std::exchange(window_refused_, false)) {
+    return fail("cannot show the dialog of " + quoted(words[2].text) + ": " + *display_refusal_);
   }
   if (com::failed(status)) {
     return fail("cannot call " + quoted(words[2].text) + ": " + com::describe_result(status));
@@ -409,6 +428,9 @@ bool HostSession::show(const Words& words) {
 bool HostSession::show_property_frame(const std::string& name) {
   HostedControl* hosted = find_control(name);
   if (!hosted || !presenter_) return false;
+  if (!window_possible()) {
+    return fail("cannot show the property pages of " + quoted(name) + ": " + *display_refusal_);
+  }
   std::vector<com::Guid> ids;
   auto specify = hosted->dispatch.query<com::ISpecifyPropertyPages>();
   if (!specify || com::failed(specify->GetPages(&ids)) || ids.empty()) {

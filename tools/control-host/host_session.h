@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,15 @@ namespace tools::control_host {
 
 class HostSession {
  public:
-  // `presenter` (not owned, may be null) shows dialogs on a display.
+  // Says why no window can be shown on the display, or nothing when one can.
+  using DisplayCheck = std::function<std::optional<std::string>()>;
+
+  // `presenter` (not owned, may be null) shows dialogs on a display. `display_check`, when
+  // given, is asked once, before the first window: a display it refuses shows no window, and the
+  // command that would have opened one (show, or a call that runs a modal dialog) fails with its
+  // line.
   HostSession(std::ostream& out, std::ostream& err,
-              platform::com::DialogPresenter* presenter = nullptr);
+              platform::com::DialogPresenter* presenter = nullptr, DisplayCheck display_check = {});
   ~HostSession();
 
   // Runs one script line; false when the command failed.
@@ -52,6 +60,10 @@ class HostSession {
   // Opens every page of the control and shows them in one property frame.
   bool show_property_frame(const std::string& name);
 
+  // Whether a window may be opened now: the display check passed (asked the first time only),
+  // and what was written so far is flushed, should the window system end the process.
+  bool window_possible();
+
   bool fail(const std::string& message);
   bool expect_words(const Words& words, std::size_t low, std::size_t high, const char* usage);
   HostedControl* find_control(const std::string& name);
@@ -63,6 +75,9 @@ class HostSession {
   std::ostream& out_;
   std::ostream& err_;
   platform::com::DialogPresenter* presenter_;
+  DisplayCheck display_check_;
+  std::optional<std::string> display_refusal_;  // the check's answer, once asked
+  bool window_refused_ = false;                 // a modal dialog of the current call was not shown
   std::size_t line_number_ = 0;
   platform::com::ClassLoader loader_;
   std::map<std::string, HostedControl> controls_;

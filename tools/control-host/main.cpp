@@ -14,15 +14,20 @@
 // a property file 256 MiB; past either the line fails. Error lines show control bytes and invalid
 // UTF-8 as \xNN.
 // With a display, "show NAME" opens the control's property pages in a window, and the control's
-// modal dialogs (its About box) appear as windows too.
+// modal dialogs (its About box) appear as windows too. A display named that cannot be reached or
+// used (checked before the first window) makes those commands fail with a line that says why.
+// What was written before a window opens is flushed first.
 // REGISTRY_DIR chooses the registry, as for every program of the suite.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "platform/com/loader.h"
+#include "platform/com/registry_helpers.h"
 #include "platform/com_qt/qt_dialog_presenter.h"
+#include "platform/qt/desktop_check.h"
 #include "tools/control-host/host_session.h"
 #include "tools/control-host/printable_text.h"
 
@@ -44,8 +49,14 @@ int update_registration(const std::string& path, bool register_module) {
   status = register_module ? library->RegisterServer() : library->UnregisterServer();
   const char* action = register_module ? "register" : "unregister";
   if (com::failed(status)) {
+    // The module's registry is its own: the container's finds the same stores, and so can say
+    // why one of them was refused.
     std::cerr << "control-host: " << action << " " << path
-              << " failed: " << com::describe_result(status) << '\n';
+              << " failed: " << com::describe_result(status);
+    if (const std::string refusal = com::registry_helpers::store_refusal(); !refusal.empty()) {
+      std::cerr << "; " << refusal;
+    }
+    std::cerr << '\n';
     return 1;
   }
   std::cout << action << " " << path << ": " << com::describe_result(status) << '\n';
@@ -58,7 +69,10 @@ int run(int argc, char** argv) {
   if (platform::com_qt::display_available()) {
     presenter = std::make_unique<platform::com_qt::QtDialogPresenter>();
   }
-  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get());
+  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get(), [] {
+    return platform::qt::missing_desktop(
+        "", [](const char* name) -> const char* { return std::getenv(name); });
+  });
   if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
   std::ifstream script(argv[2]);
   if (!script) {

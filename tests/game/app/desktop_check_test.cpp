@@ -1,7 +1,8 @@
 // Without a desktop the game says so in one line and ends with exit code 1, rather than the window
-// system's abort: the check of the environment and of the displays it names (sockets of the test's
-// own: one that answers, ones that refuse, none at all), and the game itself started without a
-// display and with one that is not there.
+// system's abort: the check of the environment, of the displays it names (sockets of the test's
+// own: one that answers, ones that refuse, none at all) and of the toolkit's plugins for them, and
+// the game itself started without a display, with one that is not there and with a screen that
+// its X server (Xvfb) does not have.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/qt/desktop_check.h"
+#include "tests/support/x_server.h"
 
 extern char** environ;
 
@@ -34,16 +37,29 @@ int free_x_display() {
   return number;
 }
 
-// Sockets for the displays of the cases, in a directory of the test's own, gone with it:
+// Sockets for the displays of the cases, and the toolkit's platform plugins as files, in a
+// directory of the test's own, gone with it:
 // - wayland-answers: a listening socket (nothing accepts, but a connection is made);
 // - wayland-bound: bound but not listening, as a compositor that has not started to listen;
 // - wayland-left: the socket file of a compositor that has gone;
-// - a TCP port on 127.0.0.1, bound but not listening, as the X display 127.0.0.1:(port - 6000).
+// - a TCP port on 127.0.0.1, bound but not listening, as the X display 127.0.0.1:(port - 6000);
+// - plugin directories: all/platforms with the X and both Wayland plugins, generic/platforms with
+//   the X and the generic Wayland plugin, bare/platforms with none.
 class Sockets {
  public:
   Sockets() {
     char pattern[] = "/tmp/desktop-check-XXXXXX";
     directory_ = ::mkdtemp(pattern);
+    const std::map<std::string, std::vector<std::string>> plugins{
+        {"all", {"libqxcb.so", "libqwayland-generic.so", "libqwayland-egl.so"}},
+        {"generic", {"libqxcb.so", "libqwayland-generic.so"}},
+        {"bare", {}}};
+    for (const auto& [name, files] : plugins) {
+      std::filesystem::create_directories(directory_ + "/" + name + "/platforms");
+      for (const std::string& file : files) {
+        std::ofstream(directory_ + "/" + name + "/platforms/" + file) << "plugin";
+      }
+    }
     answers_ = unix_socket("wayland-answers", true);
     bound_ = unix_socket("wayland-bound", false);
     ::close(unix_socket("wayland-left", false));
@@ -90,11 +106,13 @@ class Sockets {
 
 // An environment, its values with "{dir}" (the sockets' directory), "{free}" (an X display number
 // with no server) and "{tcp}" (the refusing port's X display number) filled in; and what the check
-// says: nothing (a desktop), or a line holding each of `said`.
+// says: nothing (a desktop), or a line holding each of `said`. The toolkit's own plugins are in
+// `toolkit_plugins`.
 struct Environment {
   const char* name;
   std::map<std::string, std::string> variables;
   std::vector<std::string> said;
+  std::string toolkit_plugins = "{dir}/all";
 
   friend void PrintTo(const Environment& environment, std::ostream* out) {
     *out << environment.name;
@@ -130,7 +148,8 @@ TEST_P(MissingDesktopTest, ADisplayThatAnswersOrAPlatformPluginIsADesktop) {
   ASSERT_GT(sockets.tcp_port(), 6000);
   current.clear();
   for (const auto& [name, value] : GetParam().variables) current[name] = filled(value, sockets);
-  const auto missing = platform::qt::missing_desktop("callora", look_up);
+  const auto missing = platform::qt::missing_desktop("callora", look_up,
+                                                     filled(GetParam().toolkit_plugins, sockets));
   ASSERT_EQ(missing.has_value(), !GetParam().said.empty()) << missing.value_or("");
   if (!missing) return;
   EXPECT_EQ(missing->find('\n'), std::string::npos) << "one line";
@@ -212,7 +231,48 @@ INSTANTIATE_TEST_SUITE_P(
                     with_runtime({{"QT_QPA_PLATFORM", "wayland-egl;xcb:nograb"},
                                   {"DISPLAY", ":{free}"},
                                   {"WAYLAND_DISPLAY", "wayland-answers"}}),
-                    {}}),
+                    {}},
+        // A display that answers counts with the toolkit's plugin for it, wherever the toolkit
+        // looks for it.
+        Environment{"WaylandWithoutItsPlugin",
+                    with_runtime({{"WAYLAND_DISPLAY", "wayland-answers"}}),
+                    {"callora cannot use a display to show its windows on: the Wayland display "
+                     "\"wayland-answers\" (WAYLAND_DISPLAY): it answers, but the toolkit's plugin "
+                     "for it (libqwayland-generic.so, package qt6-wayland) is not in "
+                     "{dir}/bare/platforms"},
+                    "{dir}/bare"},
+        Environment{"WaylandEglAskedForWithoutItsPlugin",
+                    with_runtime({{"QT_QPA_PLATFORM", "wayland-egl"},
+                                  {"WAYLAND_DISPLAY", "wayland-answers"}}),
+                    {"(libqwayland-egl.so, package qt6-wayland) is not in {dir}/generic/platforms"},
+                    "{dir}/generic"},
+        Environment{"WaylandPluginOnThePluginPath",
+                    with_runtime({{"WAYLAND_DISPLAY", "wayland-answers"},
+                                  {"QT_PLUGIN_PATH", "{dir}/nowhere::{dir}/generic"}}),
+                    {},
+                    "{dir}/bare"},
+        Environment{"WaylandPluginInThePlatformPluginPath",
+                    with_runtime({{"WAYLAND_DISPLAY", "wayland-answers"},
+                                  {"QT_QPA_PLATFORM_PLUGIN_PATH", "{dir}/all/platforms"}}),
+                    {},
+                    "{dir}/bare"},
+        Environment{"WaylandPluginLookedForEverywhere",
+                    with_runtime({{"WAYLAND_DISPLAY", "wayland-answers"},
+                                  {"QT_PLUGIN_PATH", "{dir}/nowhere"},
+                                  {"QT_QPA_PLATFORM_PLUGIN_PATH", "{dir}/elsewhere"}}),
+                    {"is not in {dir}/elsewhere or {dir}/nowhere/platforms or "
+                     "{dir}/bare/platforms"},
+                    "{dir}/bare"},
+        Environment{"HandedOverWaylandWithoutItsPlugin",
+                    {{"WAYLAND_DISPLAY", "wayland-answers"}, {"WAYLAND_SOCKET", "3"}},
+                    {"(libqwayland-generic.so, package qt6-wayland)"},
+                    "{dir}/bare"},
+        Environment{"NeitherAnswersNorHasItsPlugin",
+                    with_runtime({{"DISPLAY", ":{free}"}, {"WAYLAND_DISPLAY", "wayland-answers"}}),
+                    {kUnreached + "the X display \":{free}\"",
+                     "; the Wayland display \"wayland-answers\" (WAYLAND_DISPLAY): it answers, "
+                     "but the toolkit's plugin"},
+                    "{dir}/bare"}),
     [](const ::testing::TestParamInfo<Environment>& info) { return std::string(info.param.name); });
 
 // The game itself, its environment without any display but `extra`: what it wrote to standard
@@ -285,6 +345,18 @@ TEST(DesktopCheckProcessTest, TheGameOnADisplayThatIsNotThereSaysWhichAndExitsWi
   expect_one_line_and_exit_code_one(on_wayland,
                                     kUnreached + "the Wayland display \"wayland-left\"");
   EXPECT_NE(on_wayland.said.find(kRefused), std::string::npos) << on_wayland.said;
+}
+
+// A screen the running X server does not have: the toolkit would abort; the game names the display
+// and the screen.
+TEST(DesktopCheckProcessTest, TheGameOnAScreenTheServerLacksSaysWhichAndExitsWithOne) {
+  if (!test_support::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  const test_support::XServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const std::string display = server.display() + ".1";
+  expect_one_line_and_exit_code_one(run_game({"DISPLAY=" + display}),
+                                    kUnreached + "the X display \"" + display +
+                                        "\" (DISPLAY): the X server there has no screen 1\n");
 }
 
 }  // namespace

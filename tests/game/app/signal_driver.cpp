@@ -7,11 +7,16 @@
 // program, if one did, else with the program's exit code; under the leak checker its check runs
 // first, and leaks end it with exit code 3 instead. "no such game" on standard error and exit code
 // 2 for an unknown key.
+#include <poll.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "game/app/run_callora.h"
 #include "platform/loop/stop_signals.h"
@@ -35,8 +40,14 @@ bool leaks_found() {
 
 int main(int argc, char** argv) {
   const std::string where = argc > 1 ? argv[1] : "menu";
+  // While the loop is held in its pause, a thread of the driver's own watches the wake-up pipe of
+  // the stop signals (a copy of its reading end, valid after the program has closed its own): it
+  // becomes readable once a handler has marked a signal.
+  std::atomic<bool> watching{true};
+  int wake = -1;
+  std::thread signalled;
   const callora::CalloraEnd end =
-      callora::run_callora(argc, argv, [&where](callora::CalloraProgram& program) {
+      callora::run_callora(argc, argv, [&](callora::CalloraProgram& program) {
         const bool at_menu = where == "menu" || where == "pausing";
         if (!at_menu) {
           platform::forms::Panel3D* game = program.menu().game_panel(where);
@@ -57,7 +68,22 @@ int main(int argc, char** argv) {
           if (where == "pausing") program.loop().pause(4000);
         });
         watch->start(10);
+        if (where != "pausing") return;
+        wake = ::dup(program.loop().wake_fd());
+        signalled = std::thread([&watching, wake] {
+          while (watching) {
+            pollfd readable{wake, POLLIN, 0};
+            if (::poll(&readable, 1, 20) == 1) {
+              std::fputs("signalled\n", stdout);
+              std::fflush(stdout);
+              return;
+            }
+          }
+        });
       });
+  watching = false;
+  if (signalled.joinable()) signalled.join();
+  if (wake >= 0) ::close(wake);
   std::fputs("ended\n", stdout);
   std::fflush(stdout);
   if (end.stop_signal == 0) return end.exit_code;

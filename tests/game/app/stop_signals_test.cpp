@@ -3,8 +3,8 @@
 // two seconds its loop has ended and its windows, audio device and application are gone; then
 // (its leak check passed when it runs under the sanitizers) the process ends by that very signal,
 // so that a script that started it sees it killed by the signal and stops too. The game itself,
-// signalled as soon as it catches the signals (still starting), ends the same way. Of two signals
-// sent together, the first is the one it ends by.
+// signalled as soon as it catches the signals (still starting), ends the same way. Of two signals,
+// the first is the one it ends by.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -224,15 +224,19 @@ TEST_P(StopSignalsProcessTest, TheProgramEndsCleanlyAndPromptly) {
 }
 
 // Ctrl+C and then a SIGTERM (a terminal closing, a service manager) while the game is held in a
-// pause: it ends by the first (130 in a shell), however soon the second follows. (Two signals sent
-// at the very same moment may be taken by two of the program's threads at once; which of them
-// is first is then the scheduler's to say, so the second is sent once the first was surely taken.)
+// pause: it ends by the first (130 in a shell), however soon the second follows, once the program
+// has taken the first. Before that, nothing can say which is first: the kernel hands a signal sent
+// to a process to any of its threads that does not block it, and a thread that has taken one may
+// wait for a processor for any time before its handler runs (seconds, on a loaded machine), while
+// the second is taken and handled by another thread; two signals pending together are even taken
+// lowest number first, not in the order they came. So the second is sent once the program says
+// it has marked the first.
 TEST(StopSignalsTogetherTest, TheGameEndsByTheFirstOfTwoSignals) {
   Child child(Case{"Pausing_SIGINT_SIGTERM", SIGNAL_DRIVER_PROGRAM, "pausing", SIGINT});
   ASSERT_TRUE(child.started());
   ASSERT_TRUE(child.read_line("ready", kReadyWithin));
   ASSERT_EQ(::kill(child.pid(), SIGINT), 0);
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(child.read_line("signalled", 30s));
   ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
   ASSERT_TRUE(child.read_line("ended", 30s));
   ASSERT_TRUE(child.ended_within(60s));

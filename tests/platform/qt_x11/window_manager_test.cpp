@@ -18,61 +18,17 @@
 
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/window_manager.h"
+#include "tests/support/x_server.h"
 
 namespace platform::qt {
 namespace {
 
 using namespace std::chrono_literals;
 
-bool on_path(const char* program) {
-  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-// Starts `argv` in a child of its own, its error output discarded.
-pid_t spawn(const char* const argv[]) {
-  const pid_t child = fork();
-  if (child == 0) {
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDERR_FILENO);
-    execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  return child;
-}
-
-void stop(pid_t child, int signal_number) {
-  kill(child, signal_number);
-  waitpid(child, nullptr, 0);
-}
-
-// An X server on a display number of its own choosing.
-class XServer {
- public:
-  XServer() {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    const std::string fd = std::to_string(pipe_ends[1]);
-    // Kept as it is when its last client goes (-noreset), as a desktop's server is: what a
-    // killed window manager leaves on the root window stays there.
-    const char* const argv[] = {"Xvfb", "-noreset",   "-displayfd", fd.c_str(), "-screen",
-                                "0",    "800x600x24", "-nolisten",  "tcp",      nullptr};
-    pid_ = spawn(argv);
-    close(pipe_ends[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
-    close(pipe_ends[0]);
-    if (got > 0) display_ = ":" + std::string(number, number + got - (number[got - 1] == '\n'));
-  }
-  ~XServer() {
-    if (pid_ > 0) stop(pid_, SIGTERM);
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using test_support::on_path;
+using test_support::spawn;
+using test_support::stop;
+using test_support::XServer;
 
 // Asks in a child process, which makes the one application a process may have.
 bool asked_on(const std::string& display) {
@@ -135,6 +91,35 @@ TEST(DesktopCheck, AnXServerIsADesktopWhileItRuns) {
   EXPECT_NE(gone->find("the X display \"" + display + "\" (DISPLAY): nothing answers at"),
             std::string::npos)
       << *gone;
+}
+
+// The server has screen 0 only: a name that asks for another screen, or a toolkit without its X
+// plugin, cannot show a window there.
+TEST(DesktopCheck, AScreenTheServerLacksOrAMissingXPluginIsNoDesktop) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  static std::string display;
+  const auto environment = [](const char* name) -> const char* {
+    return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
+  };
+  XServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  display = server.display() + ".0";
+  EXPECT_EQ(missing_desktop("callora", environment), std::nullopt);
+
+  display = server.display() + ".1";
+  EXPECT_EQ(missing_desktop("callora", environment),
+            "callora cannot reach a display to show its windows on: the X display \"" + display +
+                "\" (DISPLAY): the X server there has no screen 1");
+
+  display = server.display();
+  char pattern[] = "/tmp/no-plugins-XXXXXX";
+  const std::string plugins = mkdtemp(pattern);
+  EXPECT_EQ(missing_desktop("callora", environment, plugins),
+            "callora cannot use a display to show its windows on: the X display \"" + display +
+                "\" (DISPLAY): it answers, but the toolkit's plugin for it (libqxcb.so, package "
+                "qt6-qpa-plugins) is not in " +
+                plugins + "/platforms");
+  rmdir(plugins.c_str());
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <iterator>
 #include <string>
 
+#include "platform/files/path_walk.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_stores.h"
+#include "platform/registry/store_file.h"
 #include "tests/platform/registry/temp_registry.h"
 
 namespace platform::registry {
@@ -183,6 +185,11 @@ TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
     ReopenProcessRegistry();
     EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_ACCESS_DENIED);
+    // Said as a save says it: the directory, the link when it is a part above, and the rule.
+    EXPECT_EQ(last_store_refusal(),
+              "the registry refuses its directory " + through + ": Permission denied (" +
+                  std::string(files::kSharedDirectoryLinkRule) +
+                  (through == shared + "/planted" ? "" : ": " + shared + "/planted") + ")");
   }
   EXPECT_TRUE(std::filesystem::is_empty(closed)) << "no store or directory made there";
 
@@ -236,6 +243,11 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0620), 0);
   std::string text;
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+  const std::string rule =
+      " (a store names libraries that get loaded: it and its directory must belong to this user "
+      "or to root, and nobody else may write to them)";
+  EXPECT_EQ(last_store_refusal(), "the registry refuses its store file " + private_machine_file() +
+                                      ": others may write to it (mode 0620)" + rule);
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "x"), ERROR_ACCESS_DENIED);
   EXPECT_EQ(read_text(HKEY_CLASSES_ROOT, "k", text), ERROR_ACCESS_DENIED);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_SUCCESS);
@@ -245,6 +257,8 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ASSERT_EQ(chmod(private_machine_file().c_str(), 0600), 0);
   ASSERT_EQ(chmod(directory().c_str(), 0702), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(last_store_refusal(), "the registry refuses its directory " + directory() +
+                                      ": others may write to it (mode 0702)" + rule);
   EXPECT_EQ(read_text(HKEY_CURRENT_USER, "k", text), ERROR_ACCESS_DENIED);
   ReopenProcessRegistry();
   ASSERT_EQ(chmod(directory().c_str(), 0700), 0);
@@ -255,6 +269,9 @@ TEST_F(StoreFileTest, AStoreOthersCanWriteIsRefused) {
   ReopenProcessRegistry();
   ASSERT_EQ(chmod((private_machine_file() + "-wal").c_str(), 0666), 0);
   EXPECT_EQ(read_text(HKEY_LOCAL_MACHINE, "k", text), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(last_store_refusal(), "the registry refuses its store file's companion " +
+                                      private_machine_file() +
+                                      "-wal: others may write to it (mode 0666)" + rule);
 }
 
 TEST_F(StoreFileTest, ADamagedOrForeignStoreGivesIoErrorsAndIsNeverReplaced) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -448,6 +449,77 @@ TEST_F(ControlHostTest, HeadlessTheAboutBoxEndsAtOnceAndThePropertyFrameIsRefuse
   EXPECT_EQ(run.err,
             "control-host: line 3: no display to show the property pages on (drive them with "
             "page, field, apply)\n");
+}
+
+// A display named that is not there (an X server gone, a compositor's socket never made): the
+// window system would abort the container, and the answers printed before would be lost. The
+// commands that open a window fail with a line naming the display, and the script goes on.
+TEST_F(ControlHostTest, OnADisplayThatIsNotThereWindowsFailWithALineAndTheScriptGoesOn) {
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  int free_display = 700;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free_display))) {
+    ++free_display;
+  }
+  const std::string x = ":" + std::to_string(free_display);
+  struct Display {
+    std::string environment;
+    std::string said;
+  };
+  const Display displays[] = {
+      {"DISPLAY=" + x + " WAYLAND_DISPLAY=",
+       "cannot reach a display to show its windows on: the X display \"" + x +
+           "\" (DISPLAY): nothing answers at /tmp/.X11-unix/X" + std::to_string(free_display) +
+           " (No such file or directory)"},
+      {"DISPLAY= WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR='" + sandbox_.directory() + "'",
+       "cannot reach a display to show its windows on: the Wayland display \"wayland-none\" "
+       "(WAYLAND_DISPLAY): nothing answers at " +
+           sandbox_.directory() + "/wayland-none (No such file or directory)"},
+  };
+  for (const Display& display : displays) {
+    SCOPED_TRACE(display.environment);
+    const HostRun run =
+        host("run",
+             "create r Hivelor.HivelorCtrl.1\n"
+             "get r RootKey\n"
+             "show r\n"
+             "call r AboutBox\n"
+             "get r Word\n",
+             "QT_QPA_PLATFORM= DBUS_SESSION_BUS_ADDRESS=disabled: " + display.environment);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "0\n0\n");
+    EXPECT_EQ(run.err,
+              "control-host: line 3: cannot show the property pages of r: " + display.said +
+                  "\ncontrol-host: line 4: cannot show the dialog of AboutBox: " + display.said +
+                  "\n");
+  }
+}
+
+// Registering into a registry directory reached through another user's link in a sticky,
+// world-writable directory: the module's registration fails, and the line says why as a save
+// would (the directory, the link and the rule); so does a later create.
+TEST_F(ControlHostTest, ARefusedRegistryDirectoryIsNamedWithItsRule) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const std::string shared = path("shared");
+  const std::string closed = path("root-only");
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(closed.c_str(), (shared + "/planted").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/planted").c_str(), 65534, 65534), 0);
+  const std::string registry = "REGISTRY_DIR='" + shared + "/planted/registry'";
+  const std::string why = "the registry refuses its directory " + shared +
+                          "/planted/registry: Permission denied (a link in a sticky, "
+                          "world-writable directory is followed only when it belongs to the saver "
+                          "or to the directory's owner: " +
+                          shared + "/planted)\n";
+  HostRun run = host("register '" + kHivelor + "'", "", registry);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "control-host: register " + kHivelor +
+                         " failed: SELFREG_E_TYPELIB (0x80040200); " + why);
+  run = host("run", "create r Hivelor.HivelorCtrl.1\n", registry);
+  EXPECT_EQ(run.err,
+            "control-host: line 1: no class is registered as Hivelor.HivelorCtrl.1; " + why);
+  EXPECT_TRUE(std::filesystem::is_empty(closed)) << "nothing made where the link points";
 }
 
 TEST_F(ControlHostTest, RegisteringSomethingThatIsNoControlModuleFails) {
