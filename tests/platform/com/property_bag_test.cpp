@@ -1267,8 +1267,17 @@ TEST_F(PropertyFileTest, ALoadFromAPipeOrADeviceNeverHangs) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   PropertyBagData data;
   std::string error;
-  EXPECT_FALSE(read_property_bag_file(pipe, &data, &error, std::chrono::milliseconds(50)));
-  EXPECT_EQ(error, "cannot read " + pipe + ": Connection timed out");
+  // In a child that an alarm ends, for a load that waits for a writer would never return.
+  const pid_t loader = fork();
+  if (loader == 0) {
+    alarm(10);
+    const bool failed = !read_property_bag_file(pipe, &data, &error, std::chrono::milliseconds(50));
+    _exit(failed && error == "cannot read " + pipe + ": Connection timed out" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(loader, &status, 0), loader);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the load waited for a writer";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 
   const int silent_writer = open(pipe.c_str(), O_RDWR);  // a writer that writes nothing
   ASSERT_GE(silent_writer, 0);
