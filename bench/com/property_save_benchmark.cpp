@@ -1,9 +1,10 @@
 // Saving a control's property file over the one there, and loading it: a small file (a control's
 // usual dozen properties, about 300 bytes) and one of about 1 MiB, in a temporary directory
-// removed afterwards. A save is measured as a user meets it (synced to disk) and without the
-// sync, which shows the cost of the save's own work (the walk, the checks, the attributes, the
-// lock) apart from the disk's. "InPlace" saves a file of two names, which is rewritten in place.
-// Each reports the bytes saved or the properties read as a checksum.
+// removed afterwards ($TMPDIR, else /tmp: on a tmpfs the disk's part is gone). A save is measured
+// as a user meets it (synced to disk) and without the sync, which shows the cost of the save's own
+// work (the walk, the checks, the attributes, the lock) apart from the disk's. "InPlace" saves a
+// file of two names, which is rewritten in place. Each reports the bytes saved or the properties
+// read as a checksum.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -41,8 +42,8 @@ const std::string& large_content() {
 class BenchDirectory {
  public:
   BenchDirectory() {
-    char pattern[] = "/tmp/property-save-bench-XXXXXX";
-    directory_ = mkdtemp(pattern);
+    std::string pattern = std::filesystem::temp_directory_path() / "property-save-bench-XXXXXX";
+    directory_ = mkdtemp(pattern.data());
   }
   ~BenchDirectory() { std::filesystem::remove_all(directory_); }
   std::string path(const char* name) const { return directory_ + "/" + name; }
