@@ -478,8 +478,10 @@ Saved save_at(const WalkedPath& at, std::string_view content, const ReplaceOptio
   // Never through a link, never waiting for a reader or a lease; a file the saver may not open
   // for writing (with its effective ids: root may write a read-only file, its owner may not) is
   // refused here, however it would then be written.
-  Descriptor file(::openat(at.directory.get(), at.name.c_str(),
-                           O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  constexpr int kWriting = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  Descriptor file = at.held.valid()
+                        ? files::open_held(at, kWriting & ~O_NOFOLLOW)
+                        : Descriptor(::openat(at.directory.get(), at.name.c_str(), kWriting));
   if (!file.valid()) {
     // A link or nothing at the name: it changed since the walk.
     if (errno == ELOOP || errno == ENOENT) return Saved::name_changed;
@@ -491,6 +493,10 @@ Saved save_at(const WalkedPath& at, std::string_view content, const ReplaceOptio
   if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) return Saved::name_changed;
   if (!S_ISREG(opened.st_mode)) {
     return write_special_file(file.get(), content, options) ? Saved::done : Saved::failed;
+  }
+  // A file held open that has no name to replace: written as it is.
+  if (at.held.valid()) {
+    return rewrite_in_place(file.get(), content, options, why) ? Saved::done : Saved::failed;
   }
   // A file of one name is replaced whole. In a shared directory one of more names is too: the
   // other names may be another user's doing (a hard link to a file of the saver's elsewhere),
@@ -571,8 +577,10 @@ bool open_to_read(const std::string& path, files::Descriptor* file, struct stat*
           "read");
     }
     // Never through a link, never waiting for a writer of a pipe or a device.
-    Descriptor opened(::openat(at.directory.get(), at.name.c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    constexpr int kReading = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    Descriptor opened = at.held.valid()
+                            ? files::open_held(at, kReading & ~O_NOFOLLOW)
+                            : Descriptor(::openat(at.directory.get(), at.name.c_str(), kReading));
     if (!opened.valid()) {
       if (errno == ELOOP || errno == ENOENT) continue;  // the name changed since the walk
       return unreadable();

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -116,6 +119,11 @@ bool names_a_directory(std::string_view path) {
   return last == "." || last == "..";
 }
 
+bool on_proc(const Descriptor& entry) {
+  struct statfs file_system {};
+  return ::fstatfs(entry.get(), &file_system) == 0 && file_system.f_type == PROC_SUPER_MAGIC;
+}
+
 Descriptor open_root() {
   return Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
@@ -206,6 +214,21 @@ bool walk(const std::string& path, Last last, std::optional<mode_t> create_mode,
         return fail(failure, ENAMETOOLONG, link);
       }
       const std::string_view text(target, static_cast<std::size_t>(length));
+      // A link the kernel keeps in /proc for an open file without a path ("pipe:[1234]", as
+      // /dev/stdin may lead to): its text names nothing, so the kernel follows it to the file.
+      // No user plants these: they lead to what a process holds open.
+      if (text.front() != '/' && on_proc(entry)) {
+        Descriptor held(::openat(directory.get(), part.c_str(), O_PATH | O_CLOEXEC));
+        struct stat held_status {};
+        if (held.valid() && ::fstat(held.get(), &held_status) == 0 &&
+            !S_ISDIR(held_status.st_mode)) {
+          if (!final) return fail(failure, ENOTDIR, link);
+          name = std::move(part);
+          existing = held_status;
+          walked->held = std::move(held);
+          break;
+        }
+      }
       // A link at the end whose text can only name a directory makes the path name one.
       if (final && names_a_directory(text)) last = Last::directory;
       std::deque<std::string> parts = parts_of(text);
@@ -251,6 +274,12 @@ bool walk(const std::string& path, Last last, std::optional<mode_t> create_mode,
 }
 
 }  // namespace
+
+Descriptor open_held(const WalkedPath& walked, int flags) {
+  char own_path[64];
+  std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", walked.held.get());
+  return Descriptor(::open(own_path, flags));
+}
 
 bool walk_to_name(const std::string& path, WalkedPath* walked, WalkFailure* failure) {
   return walk(path, names_a_directory(path) ? Last::directory : Last::name, std::nullopt, walked,

@@ -77,7 +77,13 @@ struct WalkedPath {
                                // path itself while no link was followed)
   std::string real_directory;  // the directory's absolute path with no link in it
   std::optional<struct stat> existing;  // the last part's own status, when it exists
+  // With `name`, when the last part was a link in /proc to an open file without a path (a pipe
+  // held open): the file itself, opened O_PATH, for its text names nothing to open it by.
+  Descriptor held;
 };
+
+// Opens what `walked.held` holds, with the open flags `flags`, as opening the link would.
+Descriptor open_held(const WalkedPath& walked, int flags);
 
 // Why a walk failed: `code` as errno, `at` the path shown for what could not be reached (the
 // path itself while no link was followed). `refused_link` names the part that the walk would not

@@ -1296,6 +1296,31 @@ TEST_F(PropertyFileTest, ALoadFromAPipeOrADeviceNeverHangs) {
   expect_same(data, sample_data());
 }
 
+// A pipe the process holds open, named as /dev/stdin names one (/dev/fd/N, /proc/self/fd/N:
+// links whose text, "pipe:[1234]", names no path), is loaded from and saved to.
+TEST_F(PropertyFileTest, APipeHeldOpenIsLoadedAndSavedThroughItsLinkInProc) {
+  for (const char* named : {"/dev/fd/", "/proc/self/fd/"}) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const std::string text = serialize_property_bag(sample_data());
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    PropertyBagData data;
+    std::string error;
+    EXPECT_TRUE(read_property_bag_file(named + std::to_string(ends[0]), &data, &error)) << error;
+    expect_same(data, sample_data());
+    close(ends[0]);
+
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);  // nothing read waits
+    EXPECT_TRUE(replace_file(named + std::to_string(ends[1]), "saved\n", &error)) << error;
+    char received[16] = {};
+    EXPECT_EQ(read(ends[0], received, sizeof received), 6);
+    EXPECT_EQ(std::string(received), "saved\n");
+    close(ends[0]);
+    close(ends[1]);
+  }
+}
+
 // A path whose last part is "." or ".." names a directory, as the kernel has it: a missing one
 // or a file there fails and nothing is made or written. ".." leads to the parent, also through
 // a link.
