@@ -354,7 +354,7 @@ Replaced take_on(int file, const ReplacedFile& old, const ReplaceOptions& option
   mode_t mode = existing.st_mode & 07777;
   if (list) mode = mode_without_the_list(mode, *list);
   if (::fchmod(file, mode) != 0) return Replaced::failed;
-  bool kept = attributes.complete;
+  bool kept = true;
   bool list_kept = list == nullptr;
   for (const auto& [name, value] : attributes.entries) {
     if (set_attribute(file, name, value, options) != 0) {
