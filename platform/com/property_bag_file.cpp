@@ -1,6 +1,7 @@
 #include "platform/com/property_bag_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -496,26 +497,48 @@ std::size_t count_property_lines(int file, std::size_t size, std::span<char> chu
   return std::min(lines, size / kShortestPropertyLine + 1);
 }
 
+// Reads what there is into `chunk`, as read() answers; a pipe or a device (opened non-blocking)
+// that has nothing for `stalled` fails with ETIMEDOUT. A pipe is waited on before its first read
+// too, for until a writer comes it reads as empty.
+ssize_t read_some(int file, std::span<char> chunk, bool wait_first,
+                  std::chrono::milliseconds stalled) {
+  while (true) {
+    ssize_t got = wait_first ? -1 : ::read(file, chunk.data(), chunk.size());
+    if (wait_first) errno = EAGAIN;
+    wait_first = false;
+    if (got >= 0 || (errno != EINTR && errno != EAGAIN)) return got;
+    if (errno == EINTR) continue;
+    pollfd data{file, POLLIN, 0};
+    const int ready = ::poll(&data, 1, static_cast<int>(stalled.count()));
+    if (ready == 0) {
+      errno = ETIMEDOUT;
+      return -1;
+    }
+    if (ready < 0 && errno != EINTR) return -1;
+  }
+}
+
 // Reads the file a chunk at a time into `parser`, holding no more of it than a chunk and the line
 // being read, and refuses one larger than kMaximumPropertyFileBytes: a regular file by its size
 // before any byte is read, anything else (a pipe, a device) once it has given more. A line that
-// fails ends the read; the parser tells.
-bool read_bounded_file(const std::string& path, BagParser& parser, std::string* error) {
+// fails ends the read; the parser tells. The file is opened as open_to_read opens it.
+bool read_bounded_file(const std::string& path, BagParser& parser, std::string* error,
+                       std::chrono::milliseconds stalled) {
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     return false;
   };
   auto too_large = [&] { return fail(path + ": " + larger_than_the_bound()); };
-  int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return fail("cannot read " + path);
+  files::Descriptor opened;
+  struct stat status {};
+  if (!open_to_read(path, &opened, &status, error)) return false;
+  const int file = opened.get();
   // A chunk no larger than a regular file needs, and not cleared: a small file touches little
   // fresh memory.
   std::size_t chunk_bytes = kReadChunkBytes;
-  struct stat status {};
-  const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  const bool regular = S_ISREG(status.st_mode);
   if (regular) {
     if (static_cast<std::uintmax_t>(status.st_size) > kMaximumPropertyFileBytes) {
-      ::close(file);
       return too_large();
     }
     chunk_bytes = std::min(chunk_bytes, static_cast<std::size_t>(status.st_size) + 1);
@@ -528,20 +551,14 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
   }
   std::string pending;  // the start of a line begun in a chunk before
   std::size_t total = 0;
+  bool wait_first = S_ISFIFO(status.st_mode);
   while (true) {
-    ssize_t got = ::read(file, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int failure = errno;
-      ::close(file);
-      return fail("cannot read " + path + ": " + std::strerror(failure));
-    }
+    ssize_t got = read_some(file, chunk, wait_first, stalled);
+    wait_first = false;
+    if (got < 0) return fail("cannot read " + path + ": " + std::strerror(errno));
     if (got == 0) break;
     total += static_cast<std::size_t>(got);
-    if (total > kMaximumPropertyFileBytes) {
-      ::close(file);
-      return too_large();
-    }
+    if (total > kMaximumPropertyFileBytes) return too_large();
     std::string_view text(chunk.data(), static_cast<std::size_t>(got));
     for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
          text.remove_prefix(end + 1)) {
@@ -553,14 +570,10 @@ bool read_bounded_file(const std::string& path, BagParser& parser, std::string* 
       parser.expect_line(text.substr(end + 1));
       const bool taken = parser.take(line);
       pending.clear();
-      if (!taken) {
-        ::close(file);
-        return true;
-      }
+      if (!taken) return true;
     }
     pending.append(text);
   }
-  ::close(file);
   if (!pending.empty()) parser.take(pending);
   return true;
 }
@@ -621,9 +634,10 @@ bool write_property_bag_file(const std::string& path, const PropertyBagData& dat
   return replace_file(path, content, error);
 }
 
-bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error) {
+bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error,
+                            std::chrono::milliseconds stalled_read_wait) {
   BagParser parser;
-  if (!read_bounded_file(path, parser, error)) return false;
+  if (!read_bounded_file(path, parser, error, stalled_read_wait)) return false;
   PropertyBagParse parse = std::move(parser).finish();
   if (!parse.ok) {
     if (error) *error = path + ": " + parse.error;

@@ -12,6 +12,7 @@
 // are allowed; a name may appear once.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -156,10 +157,13 @@ inline constexpr std::size_t kMaximumPropertyFileBytes = std::size_t{256} << 20;
 // that keeps them, else rewrites it in place (see replace_file in platform/com/file_replace.h);
 // a pipe or a device is written as it is. Reading takes the file a piece at a time, holding no
 // more of its text than a piece and the line being read, and sizes the bag once for the
-// properties, names and texts the file can hold.
+// properties, names and texts the file can hold. It trusts in a shared directory what a save
+// trusts (see open_to_read in platform/com/file_replace.h), and never waits long on a pipe or a
+// device: one that gives nothing for `stalled_read_wait` fails ("Connection timed out").
 bool write_property_bag_file(const std::string& path, const PropertyBagData& data,
                              std::string* error);
-bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error);
+bool read_property_bag_file(const std::string& path, PropertyBagData* data, std::string* error,
+                            std::chrono::milliseconds stalled_read_wait = std::chrono::seconds(5));
 
 // A property bag in memory, handed to a control's Load and Save.
 class MemoryPropertyBag final : public ComObject<MemoryPropertyBag, IPropertyBag>,

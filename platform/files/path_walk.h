@@ -2,11 +2,14 @@
 // is used afterwards: no later step looks a name up again, and no other user can swap a part of
 // the path between the check and the use.
 //
-// Every symbolic link met, in any part of the path, is followed only under the shared-directory
-// rule: in a sticky, world-writable directory such as /tmp, a link is followed only when it
-// belongs to the walker (the effective user) or to the directory's owner. That is the kernel's
-// fs.protected_symlinks rule, kept whatever that setting says, so that another user cannot plant
-// a link where we are expected to write and have us write somewhere else.
+// A shared directory is a sticky one that others may write: world-writable such as /tmp, or
+// group-writable for the members of its group. There, what belongs neither to the walker (the
+// effective user) nor to the directory's owner was put there by another user, and the walk trusts
+// none of it: another user's link, in any part of the path, is not followed, and another user's
+// directory (unless it is root's) is not entered, so that nobody can have us write where they
+// choose by what they plant on the way. These are the kernel's protected_symlinks rule, and its
+// protected_regular=2 and protected_fifos=2 for the file at the end, kept whatever the system's
+// settings say.
 #pragma once
 
 #include <sys/stat.h>
@@ -41,22 +44,29 @@ class Descriptor {
   int descriptor_ = -1;
 };
 
-// A sticky, world-writable directory: every user may put names there, and only a name's owner
-// (or the directory's) may take one away.
+// A sticky directory that others may write (world- or group-writable): every user it lets in may
+// put names there, and only a name's owner (or the directory's) may take one away.
 bool shared_directory(const struct stat& directory);
 
 // In a shared directory, whatever belongs neither to the effective user nor to the directory's
 // owner was put there by another user: a link of theirs is not followed, and a file or a pipe of
-// theirs is not written (the kernel's protected_symlinks, protected_regular and protected_fifos
-// rules).
+// theirs is neither written nor read (the kernel's protected_symlinks, protected_regular and
+// protected_fifos rules).
 bool planted_by_another_user(const struct stat& directory, const struct stat& entry);
 
-inline constexpr std::string_view kSharedDirectoryLinkRule =
-    "a link in a sticky, world-writable directory is followed only when it belongs to the saver "
-    "or to the directory's owner";
-inline constexpr std::string_view kSharedDirectoryFileRule =
-    "a file or a pipe in a sticky, world-writable directory is written only when it belongs to the "
-    "saver or to the directory's owner";
+// The shared-directory rules, each as a refusal names it.
+enum class SharedRule {
+  link_followed,      // another user's link is not followed
+  directory_entered,  // another user's directory is not entered
+  file_written,       // another user's file or pipe is not written
+  file_read,          // another user's file or pipe is not read
+};
+
+// The rule in words for a refusal in `directory` to `walker` ("saver", "reader"), e.g. "a link in
+// a sticky, world-writable directory is followed only when it belongs to the saver or to the
+// directory's owner".
+std::string shared_directory_rule(SharedRule rule, const struct stat& directory,
+                                  std::string_view walker);
 
 // Where a walk ended: the directory that holds the last part, and that part's name.
 struct WalkedPath {
@@ -67,20 +77,30 @@ struct WalkedPath {
                                // path itself while no link was followed)
   std::string real_directory;  // the directory's absolute path with no link in it
   std::optional<struct stat> existing;  // the last part's own status, when it exists
+  // With `name`, when the last part was a link in /proc to an open file without a path (a pipe
+  // held open): the file itself, opened O_PATH, for its text names nothing to open it by.
+  Descriptor held;
 };
 
+// Opens what `walked.held` holds, with the open flags `flags`, as opening the link would.
+Descriptor open_held(const WalkedPath& walked, int flags);
+
 // Why a walk failed: `code` as errno, `at` the path shown for what could not be reached (the
-// path itself while no link was followed). `refused_link` names a link that was not followed
-// under the shared-directory rule (EACCES).
+// path itself while no link was followed). `refused_link` names the part that the walk would not
+// pass under a shared-directory rule (EACCES): another user's link, or another user's directory;
+// `rule` says which, and `shared` is the shared directory it was met in.
 struct WalkFailure {
   int code = 0;
   std::string at;
   std::string refused_link;
+  SharedRule rule = SharedRule::link_followed;
+  struct stat shared {};
 };
 
 // Walks `path` to the name it leads to: links in every part are followed (a dangling link to the
 // name it points to), and the last part, which need not exist, is left unopened. A path that
-// ends in a slash names a directory. ELOOP after 40 links, as the kernel answers.
+// ends in a slash, "." or ".." names a directory: as the kernel answers, "d/missing/." fails with
+// ENOENT and "d/file/." with ENOTDIR. ELOOP after 40 links, as the kernel answers.
 bool walk_to_name(const std::string& path, WalkedPath* walked, WalkFailure* failure);
 
 // Walks `path` to a directory and opens it; with `create_mode`, missing parts are made as

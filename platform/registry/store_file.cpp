@@ -115,9 +115,9 @@ void align_companions(const std::string& file, const struct stat& file_status) {
 }
 
 // Finds (creating it and its missing parents when missing) the directory, walking its path a
-// part at a time under the shared-directory rule: another user's link in a sticky,
-// world-writable directory on the way is refused, so no store or directory of ours is ever made
-// where such a link points. `real` receives the directory's real path (links followed), so the
+// part at a time under the shared-directory rules: another user's link or directory in a sticky
+// directory that others may write is refused on the way, so no store or directory of ours is ever
+// made where such a link points. `real` receives the directory's real path (links followed), so the
 // store file below it is opened by a path without any.
 StoreFileState state_of_directory(const std::string& directory, mode_t mode, bool& may_create,
                                   std::string& real) {
@@ -126,7 +126,7 @@ StoreFileState state_of_directory(const std::string& directory, mode_t mode, boo
   if (!files::walk_to_directory(directory, mode, &walked, &failure)) {
     if (!failure.refused_link.empty()) {
       std::string why = std::string(std::strerror(failure.code)) + " (" +
-                        std::string(files::kSharedDirectoryLinkRule);
+                        files::shared_directory_rule(failure.rule, failure.shared, "user");
       if (failure.refused_link != failure.at) why += ": " + failure.refused_link;
       return refuse("directory", failure.at, why + ")");
     }

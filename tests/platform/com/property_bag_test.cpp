@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/com/file_replace.h"
@@ -972,6 +977,466 @@ TEST_F(PropertyFileTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNoTorn
       std::filesystem::remove(path(names.front()));
     }
   }
+}
+
+// A shared directory is sticky and writable by others: by everyone (1777, as /tmp), or by the
+// members of its group (1775). Another user's directory met there (root's and the directory
+// owner's aside) is refused as that user's link is, wherever it is in the path; in a group-shared
+// directory a member's link, file and pipe are refused as in a world-shared one. A save and a
+// load alike, for root and for a user of no privilege.
+TEST_F(SharedDirectoryTest, ANeighboursDirectoryAndWhatAGroupMemberPlantsAreRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the neighbour and the savers";
+  struct Sharing {
+    mode_t mode;
+    std::string_view kind;
+  };
+  for (const Sharing sharing : {Sharing{01777, "world"}, Sharing{01775, "group"}}) {
+    for (uid_t saver : {uid_t{0}, kOtherUser}) {
+      SCOPED_TRACE(std::string(sharing.kind) + "-shared, saver " + std::to_string(saver));
+      prepare_for(saver);
+      ASSERT_EQ(chown(shared_.c_str(), 0, kSharedGroup), 0);
+      ASSERT_EQ(chmod(shared_.c_str(), sharing.mode), 0);
+      const std::string secret = own_ + "/secret.txt";
+      const std::string in = " in a sticky, " + std::string(sharing.kind) + "-writable directory";
+      auto directory_rule = [&](std::string_view who) {
+        return "a directory" + in + " is entered only when it belongs to the " + std::string(who) +
+               ", to root or to the directory's owner: " + in_shared("app");
+      };
+      auto link_rule = [&](std::string_view who) {
+        return "a link" + in + " is followed only when it belongs to the " + std::string(who) +
+               " or to the directory's owner";
+      };
+      auto file_rule = [&](std::string_view verb, std::string_view who) {
+        return "a file or a pipe" + in + " is " + std::string(verb) +
+               " only when it belongs to the " + std::string(who) + " or to the directory's owner";
+      };
+      ASSERT_TRUE(succeeds_as_user(kNobody, kNobody, {kSharedGroup}, [&] {
+        return (mkdir(in_shared("app").c_str(), 0755) |
+                symlink(secret.c_str(), in_shared("app/settings.props").c_str()) |
+                mkdir(in_shared("app/sub").c_str(), 0755) |
+                symlink(secret.c_str(), in_shared("link.props").c_str()) |
+                mkfifo(in_shared("read.fifo").c_str(), 0666) |
+                system(("umask 022; echo neighbour > '" + in_shared("neighbour.props") + "'")
+                           .c_str())) == 0;
+      }));
+      ASSERT_TRUE(succeeds_as_user(saver, saver, {kSharedGroup},
+                                   [&] { return mkdir(in_shared("mine").c_str(), 0755) == 0; }));
+      const int reader = open(in_shared("read.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(reader, 0);
+
+      struct Case {
+        std::string file;
+        std::string save_why;  // empty when the save goes through
+        std::string load_why;
+      } cases[] = {
+          {in_shared("app/settings.props"), directory_rule("saver"), directory_rule("reader")},
+          {in_shared("app/sub/new.props"), directory_rule("saver"), directory_rule("reader")},
+          {in_shared("link.props"), link_rule("saver"), link_rule("reader")},
+          {in_shared("read.fifo"), file_rule("written", "saver"), file_rule("read", "reader")},
+          {in_shared("neighbour.props"), file_rule("written", "saver"),
+           file_rule("read", "reader")},
+          {in_shared("mine/mine.props"), "", ""},
+      };
+      for (const Case& c : cases) {
+        auto save = [&] {
+          std::string message;
+          const bool written = replace_file(c.file, "saved\n", &message);
+          if (c.save_why.empty() != written ||
+              (!written && message != refused(c.file, c.save_why))) {
+            std::fprintf(stderr, "%s: %s\n", c.file.c_str(), written ? "written" : message.c_str());
+            return false;
+          }
+          return true;
+        };
+        EXPECT_TRUE(saver == 0 ? save() : succeeds_as_user(saver, saver, {kSharedGroup}, save))
+            << c.file;
+        if (c.load_why.empty()) continue;
+        auto load = [&] {
+          PropertyBagData data;
+          std::string message;
+          if (read_property_bag_file(c.file, &data, &message, std::chrono::milliseconds(50)) ||
+              message != "cannot read " + c.file + ": Permission denied (" + c.load_why + ")") {
+            std::fprintf(stderr, "%s: %s\n", c.file.c_str(), message.c_str());
+            return false;
+          }
+          return true;
+        };
+        EXPECT_TRUE(saver == 0 ? load() : succeeds_as_user(saver, saver, {kSharedGroup}, load))
+            << c.file;
+      }
+      char received[16];
+      EXPECT_LE(read(reader, received, sizeof received), 0) << "nothing reached the pipe's reader";
+      close(reader);
+      EXPECT_EQ(content_of(secret), "the saver's\n");
+      EXPECT_EQ(content_of(in_shared("neighbour.props")), "neighbour\n");
+      EXPECT_FALSE(std::filesystem::exists(in_shared("app/sub/new.props")));
+      EXPECT_EQ(content_of(in_shared("mine/mine.props")), "saved\n");
+      std::filesystem::remove_all(shared_);
+      std::filesystem::remove_all(own_);
+    }
+  }
+}
+
+// A file of two names in a shared directory, the second one elsewhere (as a neighbour may leave
+// where the kernel lets anyone link any file, fs.protected_hardlinks=0), is replaced by name:
+// the other name keeps its file and content. Outside a shared directory every name sees the new
+// content, as before. One whose owner the saver cannot give a new file is refused.
+TEST_F(SharedDirectoryTest, AFileOfTwoNamesInASharedDirectoryIsReplacedByName) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make links to other users' files";
+  for (uid_t saver : {uid_t{0}, kOtherUser}) {
+    SCOPED_TRACE("saver " + std::to_string(saver));
+    prepare_for(saver);
+    const std::string elsewhere = own_ + "/settings.props";
+    std::ofstream(elsewhere) << "the other name's\n";
+    ASSERT_EQ(chown(elsewhere.c_str(), saver, saver), 0);
+    ASSERT_EQ(chmod(elsewhere.c_str(), 0644), 0);
+    ASSERT_EQ(link(elsewhere.c_str(), in_shared("linked.props").c_str()), 0);
+    EXPECT_TRUE(save_answers(saver, in_shared("linked.props"), ""));
+    EXPECT_EQ(content_of(in_shared("linked.props")), "saved\n");
+    EXPECT_EQ(content_of(elsewhere), "the other name's\n");
+    const FileIdentity saved = identity_of(in_shared("linked.props"));
+    EXPECT_EQ(saved.owner, saver);
+    EXPECT_EQ(saved.mode, 0644u);
+    EXPECT_EQ(saved.links, 1u);
+    EXPECT_EQ(identity_of(elsewhere).links, 1u);
+  }
+  // Root's file of two names, writable by all: a user cannot make a new file of root's.
+  std::ofstream(in_shared("roots.props")) << "root's\n";
+  ASSERT_EQ(chmod(in_shared("roots.props").c_str(), 0666), 0);
+  ASSERT_EQ(link(in_shared("roots.props").c_str(), path("roots-other-name").c_str()), 0);
+  EXPECT_TRUE(save_answers(kOtherUser, in_shared("roots.props"),
+                           "cannot write " + in_shared("roots.props") +
+                               ": Operation not permitted (a file of more than one name in a "
+                               "sticky, world-writable directory is replaced only by name, by a "
+                               "new file of its owner and group)"));
+  EXPECT_EQ(content_of(path("roots-other-name")), "root's\n");
+}
+
+// Shows a file's access control list as `getfacl` does, without the header.
+std::string access_list_of(const std::string& path) {
+  const std::string command = "getfacl --omit-header --absolute-names '" + path + "' 2>&1";
+  std::string shown;
+  if (FILE* output = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, output)) shown += buffer;
+    pclose(output);
+  }
+  return shown;
+}
+
+std::string attribute_of(const std::string& path, const char* name) {
+  char value[64];
+  const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+  return length < 0 ? "" : std::string(value, static_cast<std::size_t>(length));
+}
+
+// A whole replace keeps the file's access control list and extended attributes: a file of mode
+// 0640 that lets one more user read and write stays so, and does not become 0660 (its group
+// writing it, that user not). A new file does not take a list its directory hands down that
+// the old one did not have. Where the attributes cannot be copied, the file is rewritten in
+// place; in a shared directory, where it is not, the new file grants no more than the old one.
+TEST_F(SharedDirectoryTest, AReplacedFileKeepsItsAccessListAndAttributes) {
+  const std::string target = path("with-list.props");
+  auto make_target = [&] {
+    std::filesystem::remove(target);
+    std::ofstream(target) << "before\n";
+    return chmod(target.c_str(), 0640) == 0 &&
+           system(("setfacl -m u:65533:rw '" + target + "'").c_str()) == 0 &&
+           setxattr(target.c_str(), "user.note", "kept", 4, 0) == 0;
+  };
+  ASSERT_TRUE(make_target());
+  const std::string list = access_list_of(target);
+  ASSERT_NE(list.find("user:65533:rw-"), std::string::npos) << list;
+  for (const ReplaceOptions& options : kBothWays) {
+    std::string error;
+    ASSERT_TRUE(replace_file(target, "after\n", &error, options)) << error;
+    EXPECT_EQ(content_of(target), "after\n");
+    EXPECT_EQ(access_list_of(target), list);
+    EXPECT_EQ(mode_of(target), 0660u) << "the list's mask shows as the group bits";
+    EXPECT_EQ(attribute_of(target, "user.note"), "kept");
+  }
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"with-list.props"});
+
+  // The directory hands down a list to new files; the old file had none.
+  ASSERT_EQ(system(("setfacl -d -m u:65533:rw '" + directory_ + "'").c_str()), 0);
+  const std::string plain = path("plain.props");
+  std::ofstream(plain) << "before\n";
+  ASSERT_EQ(system(("setfacl -b '" + plain + "'").c_str()), 0);
+  ASSERT_EQ(chmod(plain.c_str(), 0600), 0);
+  std::string error;
+  ASSERT_TRUE(replace_file(plain, "after\n", &error)) << error;
+  EXPECT_EQ(access_list_of(plain), "user::rw-\ngroup::---\nother::---\n\n");
+  EXPECT_EQ(mode_of(plain), 0600u);
+  ASSERT_EQ(system(("setfacl -k '" + directory_ + "'").c_str()), 0);
+
+  // No attribute can be copied: rewritten in place, list and all.
+  ReplaceOptions failing;
+  failing.set_attribute = [](int, const std::string&, const std::string&) {
+    errno = EPERM;
+    return -1;
+  };
+  ASSERT_TRUE(make_target());
+  const ino_t inode = identity_of(target).inode;
+  ASSERT_TRUE(replace_file(target, "rewritten\n", &error, failing)) << error;
+  EXPECT_EQ(content_of(target), "rewritten\n");
+  EXPECT_EQ(identity_of(target).inode, inode);
+  EXPECT_EQ(access_list_of(target), list);
+
+  // In a shared directory a file of two names is never rewritten: replaced without its list, it
+  // keeps the owning group's own bits (r--), not the list's mask (rw-).
+  if (geteuid() != 0) return;
+  prepare_for(0);
+  const std::string shared_target = in_shared("with-list.props");
+  ASSERT_EQ(rename(target.c_str(), shared_target.c_str()), 0);
+  ASSERT_EQ(link(shared_target.c_str(), path("second-name").c_str()), 0);
+  ASSERT_TRUE(replace_file(shared_target, "replaced\n", &error, failing)) << error;
+  EXPECT_EQ(content_of(shared_target), "replaced\n");
+  EXPECT_EQ(content_of(path("second-name")), "rewritten\n");
+  EXPECT_EQ(mode_of(shared_target), 0640u);
+  EXPECT_EQ(access_list_of(shared_target), "user::rw-\ngroup::r--\nother::---\n\n");
+}
+
+// Two savers rewriting one file in place at once (it has a second name, so it is not replaced)
+// leave it whole in one of their contents: each holds the file's lock while it writes.
+TEST_F(PropertyFileTest, TwoSaversRewritingOneFileLeaveItWhole) {
+  const std::string target = path("shared.props");
+  const std::string longer(std::size_t{12} << 20, 'l');
+  const std::string shorter(std::size_t{8} << 20, 's');
+  std::ofstream(target) << "first\n";
+  ASSERT_EQ(link(target.c_str(), path("second-name").c_str()), 0);
+  ReplaceOptions no_sync;
+  no_sync.sync = [](int) { return 0; };
+  for (int round = 0; round < 40; ++round) {
+    std::atomic<int> failed{0};
+    std::thread one([&] { failed += !replace_file(target, longer, nullptr, no_sync); });
+    std::thread two([&] { failed += !replace_file(target, shorter, nullptr, no_sync); });
+    one.join();
+    two.join();
+    ASSERT_EQ(failed, 0);
+    const std::string content = content_of(target);
+    ASSERT_TRUE(content == longer || content == shorter)
+        << "round " << round << ": torn, " << content.size() << " bytes";
+  }
+  EXPECT_EQ(identity_of(target).links, 2u);
+}
+
+// Whoever may read the file may hold its lock; such a lock holds a save no longer than the lock
+// wait, then the save fails saying why and the file stays as it was.
+TEST_F(PropertyFileTest, ALockHeldByAnotherProcessHoldsTheSaveOnlyForTheLockWait) {
+  ASSERT_EQ(chmod(directory_.c_str(), 0755), 0);
+  const std::string target = path("locked.props");
+  std::ofstream(target) << "kept\n";
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  ASSERT_EQ(link(target.c_str(), path("second-name").c_str()), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  auto hold = [&] {
+    const int file = open(target.c_str(), O_RDONLY);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    if (file < 0 || fcntl(file, F_OFD_SETLK, &lock) != 0) _exit(1);
+    (void)!write(ready[1], "x", 1);
+    pause();
+  };
+  const pid_t holder = geteuid() == 0 ? start_as_user(kNobody, hold) : fork();
+  if (holder == 0) hold();
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ReplaceOptions options;
+  options.lock_wait = std::chrono::milliseconds(100);
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(replace_file(target, "overwritten\n", &error, options));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(error, "cannot write " + target +
+                       ": Resource temporarily unavailable (another process kept the file locked "
+                       "for 100 ms)");
+  EXPECT_EQ(content_of(target), "kept\n");
+  stop_child(holder);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(replace_file(target, "overwritten\n", &error, options)) << error;
+  EXPECT_EQ(content_of(path("second-name")), "overwritten\n");
+}
+
+// A load never waits long: a pipe nobody writes fails once the stalled-read wait has passed,
+// whether or not a writer ever came, and one that is written is read to its end.
+TEST_F(PropertyFileTest, ALoadFromAPipeOrADeviceNeverHangs) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  PropertyBagData data;
+  std::string error;
+  // In a child that an alarm ends, for a load that waits for a writer would never return.
+  const pid_t loader = fork();
+  if (loader == 0) {
+    alarm(10);
+    const bool failed = !read_property_bag_file(pipe, &data, &error, std::chrono::milliseconds(50));
+    _exit(failed && error == "cannot read " + pipe + ": Connection timed out" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(loader, &status, 0), loader);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "the load waited for a writer";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  const int silent_writer = open(pipe.c_str(), O_RDWR);  // a writer that writes nothing
+  ASSERT_GE(silent_writer, 0);
+  EXPECT_FALSE(read_property_bag_file(pipe, &data, &error, std::chrono::milliseconds(50)));
+  EXPECT_EQ(error, "cannot read " + pipe + ": Connection timed out");
+  close(silent_writer);
+
+  std::thread writer([&] {
+    const int file = open(pipe.c_str(), O_WRONLY);
+    const std::string text = serialize_property_bag(sample_data());
+    (void)!write(file, text.data(), text.size());
+    close(file);
+  });
+  EXPECT_TRUE(read_property_bag_file(pipe, &data, &error)) << error;
+  writer.join();
+  expect_same(data, sample_data());
+}
+
+// A pipe the process holds open, named as /dev/stdin names one (/dev/fd/N, /proc/self/fd/N:
+// links whose text, "pipe:[1234]", names no path), is loaded from and saved to.
+TEST_F(PropertyFileTest, APipeHeldOpenIsLoadedAndSavedThroughItsLinkInProc) {
+  for (const char* named : {"/dev/fd/", "/proc/self/fd/"}) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const std::string text = serialize_property_bag(sample_data());
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    PropertyBagData data;
+    std::string error;
+    EXPECT_TRUE(read_property_bag_file(named + std::to_string(ends[0]), &data, &error)) << error;
+    expect_same(data, sample_data());
+    close(ends[0]);
+
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);  // nothing read waits
+    EXPECT_TRUE(replace_file(named + std::to_string(ends[1]), "saved\n", &error)) << error;
+    char received[16] = {};
+    EXPECT_EQ(read(ends[0], received, sizeof received), 6);
+    EXPECT_EQ(std::string(received), "saved\n");
+    close(ends[0]);
+    close(ends[1]);
+  }
+}
+
+// A path whose last part is "." or ".." names a directory, as the kernel has it: a missing one
+// or a file there fails and nothing is made or written. ".." leads to the parent, also through
+// a link.
+TEST_F(PropertyFileTest, DotAndDotDotWalkAsTheKernelWalksThem) {
+  std::ofstream(path("file")) << "kept\n";
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../sub", path("sub/up-and-back").c_str()), 0);
+  struct Case {
+    std::string saved;
+    std::string error;  // empty when the save goes through
+  } cases[] = {
+      {path("missing/."), "cannot write " + path("missing/.") + ": No such file or directory"},
+      {path("file/."), "cannot write " + path("file/.") + ": Not a directory"},
+      {path("file/.."), "cannot write " + path("file/..") + ": Not a directory"},
+      {path("sub/."), "cannot write " + path("sub/.") + ": Is a directory"},
+      {path("sub/../up.props"), ""},
+      {path("sub/up-and-back/../beside.props"), ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(replace_file(c.saved, "saved\n", &error), c.error.empty()) << c.saved;
+    EXPECT_EQ(error, c.error) << c.saved;
+  }
+  EXPECT_EQ(content_of(path("file")), "kept\n");
+  EXPECT_FALSE(std::filesystem::exists(path("missing")));
+  EXPECT_EQ(content_of(path("up.props")), "saved\n");
+  EXPECT_EQ(content_of(path("beside.props")), "saved\n");
+  EXPECT_FALSE(std::filesystem::exists(path("sub/up.props")));
+  std::vector<std::string> names = names_in_directory();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"beside.props", "file", "sub", "up.props"}));
+}
+
+// A neighbour plants its link on a name that was free when the save walked to it, after the
+// walk and before the new file takes the name: the new file never replaces the link, and the
+// walk done again refuses it.
+TEST_F(SharedDirectoryTest, ALinkPlantedAfterTheWalkIsNeverReplacedNorFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as the neighbour";
+  prepare_for(0);
+  const std::string secret = own_ + "/secret.txt";
+  for (const ReplaceOptions& way : kBothWays) {
+    const std::string saved = in_shared(way.unnamed_temporary ? "unnamed.props" : "named.props");
+    ReplaceOptions options = way;
+    options.sync = [&](int file) {
+      // The content is complete: the neighbour is quicker than the rename.
+      as_neighbour([&] { return symlink(secret.c_str(), saved.c_str()); });
+      return fsync(file);
+    };
+    std::string error;
+    EXPECT_FALSE(replace_file(saved, "saved\n", &error, options));
+    EXPECT_EQ(error, refused(saved, kLinkRule));
+    EXPECT_TRUE(std::filesystem::is_symlink(saved));
+    EXPECT_EQ(content_of(secret), "the saver's\n");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(shared_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"named.props", "unnamed.props"}))
+      << "no temporary file is left";
+}
+
+// A reader that goes away in the middle of a save to its pipe makes the save fail with "Broken
+// pipe"; the saver is not ended by the signal.
+TEST_F(PropertyFileTest, AReaderThatLeavesMidSaveFailsTheSaveAndNotTheSaver) {
+  const std::string pipe = path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const pid_t saver = fork();
+  if (saver == 0) {
+    close(reader);  // the parent's alone
+    std::signal(SIGPIPE, SIG_DFL);
+    std::string error;
+    const bool written = replace_file(pipe, std::string(std::size_t{4} << 20, 'x'), &error);
+    _exit(!written && error == "cannot write " + pipe + ": Broken pipe" ? 0 : 1);
+  }
+  pollfd data{reader, POLLIN, 0};
+  ASSERT_EQ(poll(&data, 1, 5000), 1);
+  char some[4096];
+  EXPECT_GT(read(reader, some, sizeof some), 0);
+  close(reader);
+  int status = 0;
+  ASSERT_EQ(waitpid(saver, &status, 0), saver);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Two savers to a name that is free when both look: one makes the file, the other finds the name
+// taken when it comes to take it, walks again and replaces the file the first made. Neither
+// fails.
+TEST_F(PropertyFileTest, TwoSaversToANewNameAtOnceBothSucceed) {
+  const std::string target = path("new.props");
+  for (int round = 0; round < 10; ++round) {
+    std::filesystem::remove(target);
+    std::barrier both_walked(2);
+    auto saver = [&](const std::string& content) {
+      bool first_sync = true;
+      ReplaceOptions options;
+      options.sync = [&](int file) {
+        // Both have walked to the free name and written their content before either takes it.
+        if (std::exchange(first_sync, false)) both_walked.arrive_and_wait();
+        return fsync(file);
+      };
+      std::string error;
+      if (!replace_file(target, content, &error, options)) ADD_FAILURE() << error;
+    };
+    std::thread one(saver, "one\n");
+    std::thread two(saver, "two\n");
+    one.join();
+    two.join();
+    const std::string content = content_of(target);
+    EXPECT_TRUE(content == "one\n" || content == "two\n") << content;
+  }
+  EXPECT_EQ(names_in_directory(), std::vector<std::string>{"new.props"});
 }
 
 TEST_F(PropertyFileTest, AFileOfMoreThanTheBoundIsRefusedByName) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/files/path_walk.h"
 #include "platform/registry/registry.h"
@@ -186,10 +187,13 @@ TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
     EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_ACCESS_DENIED);
     // Said as a save says it: the directory, the link when it is a part above, and the rule.
-    EXPECT_EQ(last_store_refusal(),
-              "the registry refuses its directory " + through + ": Permission denied (" +
-                  std::string(files::kSharedDirectoryLinkRule) +
-                  (through == shared + "/planted" ? "" : ": " + shared + "/planted") + ")");
+    struct stat shared_status {};
+    ASSERT_EQ(stat(shared.c_str(), &shared_status), 0);
+    EXPECT_EQ(
+        last_store_refusal(),
+        "the registry refuses its directory " + through + ": Permission denied (" +
+            files::shared_directory_rule(files::SharedRule::link_followed, shared_status, "user") +
+            (through == shared + "/planted" ? "" : ": " + shared + "/planted") + ")");
   }
   EXPECT_TRUE(std::filesystem::is_empty(closed)) << "no store or directory made there";
 
@@ -198,6 +202,46 @@ TEST_F(StoreFileTest, AnotherUsersLinkOnTheWayToTheStoresIsRefused) {
   EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
   EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   EXPECT_EQ(mode_of(closed + "/machine.sqlite"), 0644u);
+}
+
+// Another user's directory in a shared directory (sticky, and writable by all or by its group),
+// as REGISTRY_DIR or on the way to it, is refused as that user's link is: no store is made in
+// it, nor where a link of that user's inside it points. Root's own directory there is used.
+TEST_F(StoreFileTest, AnotherUsersDirectoryOnTheWayToTheStoresIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a directory to another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string closed = directory() + "/root-only";
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  for (const mode_t sharing : {mode_t{01777}, mode_t{01775}}) {
+    SCOPED_TRACE(sharing);
+    const std::string shared = directory() + "/shared-" + std::to_string(sharing);
+    const std::string theirs = shared + "/theirs";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), sharing), 0);
+    ASSERT_EQ(mkdir(theirs.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(closed.c_str(), (theirs + "/to-root-only").c_str()), 0);
+    ASSERT_EQ(lchown((theirs + "/to-root-only").c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(theirs.c_str(), kNobody, kNobody), 0);
+    for (const std::string& through :
+         {theirs, theirs + "/to-root-only", theirs + "/to-root-only/nested"}) {
+      SCOPED_TRACE(through);
+      setenv("REGISTRY_DIR", through.c_str(), 1);
+      ReopenProcessRegistry();
+      EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_ACCESS_DENIED);
+      EXPECT_EQ(set_text(HKEY_CURRENT_USER, "k", "u"), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(closed)) << "no store or directory made there";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(theirs)) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"to-root-only"}) << "no store made in theirs";
+
+    setenv("REGISTRY_DIR", (shared + "/roots").c_str(), 1);
+    ReopenProcessRegistry();
+    EXPECT_EQ(set_text(HKEY_LOCAL_MACHINE, "k", "m"), ERROR_SUCCESS);
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  }
 }
 
 // A set-user-id reader (real user root, effective user another) is that other user to the

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +395,83 @@ TEST_F(ControlHostTest, ASaveRefusesWhatAnotherUserPlantsInASharedDirectory) {
   EXPECT_FALSE(std::ifstream(closed + "/d.props").good()) << "nothing made in root's directory";
 }
 
+// Root's load trusts what a save trusts, in a directory shared by all (1777) or by a group
+// (1775): a group member's file, pipe and link there are refused, and so is that member's
+// directory (for a save too). The pipe nobody writes is refused at once, where it held the load
+// for ever.
+TEST_F(ControlHostTest, ALoadRefusesWhatAnotherUserPlantsInASharedDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant things as another user";
+  constexpr gid_t kSharedGroup = 65532;
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  ASSERT_EQ(chmod(path("").c_str(), 0755), 0);
+  const std::string closed = path("root-only");
+  ASSERT_EQ(mkdir(closed.c_str(), 0700), 0);
+  std::ofstream(closed + "/root.props") << "callora-properties 1\n";
+  for (const auto& [sharing, kind] :
+       {std::pair{mode_t{01777}, "world"}, {mode_t{01775}, "group"}}) {
+    SCOPED_TRACE(kind);
+    const std::string shared = path(std::string("shared-") + kind) + "/";
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chown(shared.c_str(), 0, kSharedGroup), 0);
+    ASSERT_EQ(chmod(shared.c_str(), sharing), 0);
+    const pid_t neighbour = fork();
+    if (neighbour == 0) {
+      const gid_t groups[] = {kSharedGroup};
+      if (setgroups(1, groups) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+          setresuid(65534, 65534, 65534) != 0) {
+        _exit(100);
+      }
+      umask(022);
+      std::ofstream(shared + "neighbour.props") << "callora-properties 1\n";
+      _exit(mkfifo((shared + "planted.fifo").c_str(), 0666) |
+            symlink((closed + "/root.props").c_str(), (shared + "link.props").c_str()) |
+            mkdir((shared + "theirs").c_str(), 0755) |
+            symlink((closed + "/root.props").c_str(), (shared + "theirs/in.props").c_str()));
+    }
+    ASSERT_EQ(exit_code_of(neighbour), 0);
+    const auto start = std::chrono::steady_clock::now();
+    HostRun run = script(
+        "create r Hivelor.HivelorCtrl.1\n"
+        "load a Hivelor.HivelorCtrl.1 \"" +
+        shared + "neighbour.props\"\n" + "load b Hivelor.HivelorCtrl.1 \"" + shared +
+        "planted.fifo\"\n" + "load c Hivelor.HivelorCtrl.1 \"" + shared + "link.props\"\n" +
+        "load d Hivelor.HivelorCtrl.1 \"" + shared + "theirs/in.props\"\n" + "save r \"" + shared +
+        "theirs/in.props\"\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string in = std::string(" in a sticky, ") + kind + "-writable directory";
+    const std::string file_rule = "a file or a pipe" + in +
+                                  " is read only when it belongs to the reader or to the "
+                                  "directory's owner";
+    const std::string directory_rule = "a directory" + in +
+                                       " is entered only when it belongs to the %, to root or to "
+                                       "the directory's owner: " +
+                                       shared + "theirs";
+    auto as = [](std::string rule, const char* who) {
+      return rule.replace(rule.find('%'), 1, who);
+    };
+    std::istringstream errors(run.err);
+    const std::string expected[] = {
+        "control-host: line 2: cannot read " + shared + "neighbour.props: Permission denied (" +
+            file_rule + ")",
+        "control-host: line 3: cannot read " + shared + "planted.fifo: Permission denied (" +
+            file_rule + ")",
+        "control-host: line 4: cannot read " + shared + "link.props: Permission denied (a link" +
+            in + " is followed only when it belongs to the reader or to the directory's owner)",
+        "control-host: line 5: cannot read " + shared + "theirs/in.props: Permission denied (" +
+            as(directory_rule, "reader") + ")",
+        "control-host: line 6: cannot write " + shared + "theirs/in.props: Permission denied (" +
+            as(directory_rule, "saver") + ")",
+    };
+    for (const std::string& line : expected) {
+      std::string shown;
+      std::getline(errors, shown);
+      EXPECT_EQ(shown, line);
+    }
+    EXPECT_EQ(read_file(closed + "/root.props"), "callora-properties 1\n");
+  }
+}
+
 TEST_F(ControlHostTest, ErrorLinesShowHostileInputEscapedAndCut) {
   ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
   std::ofstream(path("hostile.properties"))
@@ -509,7 +587,7 @@ TEST_F(ControlHostTest, ARefusedRegistryDirectoryIsNamedWithItsRule) {
   const std::string registry = "REGISTRY_DIR='" + shared + "/planted/registry'";
   const std::string why = "the registry refuses its directory " + shared +
                           "/planted/registry: Permission denied (a link in a sticky, "
-                          "world-writable directory is followed only when it belongs to the saver "
+                          "world-writable directory is followed only when it belongs to the user "
                           "or to the directory's owner: " +
                           shared + "/planted)\n";
   HostRun run = host("register '" + kHivelor + "'", "", registry);
