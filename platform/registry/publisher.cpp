@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "platform/registry/published_copy.h"
 #include "platform/registry/sqlite_statement.h"
@@ -373,24 +374,19 @@ Publisher::Outcome Publisher::take_turn(bool wait) {
       outcome.turn = lock.busy() && !wait ? Turn::left_to_holder : Turn::failed;
       return outcome;
     }
-    unsigned char* image = nullptr;
-    sqlite3_int64 size = 0;
-    switch (take_image(published, image, size)) {
+    std::optional<NewCopy> copy;
+    switch (write_image(published, copy)) {
       case Image::failed:
         return outcome;
       case Image::current:
         break;
-      case Image::taken: {
-        // The owner's store goes first: a copy that would leave the disk short is not written.
-        const bool written = room_for(shared_file_, std::uint64_t(size)) &&
-                             publish_image(image, std::size_t(size), shared_file_);
-        sqlite3_free(image);
-        if (!written) return outcome;
+      case Image::written:
+        // Synced and renamed with SQLite left alone: a fork never waits for the disk.
+        if (!copy->commit()) return outcome;
         // The copy may have replaced an earlier build's store: its log and index, already taken
         // into the private store, would only mislead a reader of an earlier build.
         for (const char* suffix : {"-wal", "-shm"}) unlink((shared_file_ + suffix).c_str());
         break;
-      }
     }
   }
   outcome.cost = std::chrono::duration_cast<milliseconds>(Clock::now() - started);
@@ -412,14 +408,13 @@ std::optional<Generation> Publisher::current_generation() {
   return generation_of(connection_);
 }
 
-Publisher::Image Publisher::take_image(Generation& state, unsigned char*& image,
-                                       sqlite3_int64& size) {
+Publisher::Image Publisher::write_image(Generation& state, std::optional<NewCopy>& copy) {
   std::lock_guard connections(connection_mutex_);
   if (!open_connections()) return Image::failed;
   const std::optional<Generation> found = generation_of(connection_);
   if (!found) return Image::failed;
-  const std::optional<Generation> copy = copy_generation(shared_file_);
-  if (copy && copy->holds(*found)) {
+  const std::optional<Generation> published = copy_generation(shared_file_);
+  if (published && published->holds(*found)) {
     state = *found;
     return Image::current;
   }
@@ -437,41 +432,43 @@ Publisher::Image Publisher::take_image(Generation& state, unsigned char*& image,
   const bool begun = execute(connection_, "BEGIN") == SQLITE_OK;
   const std::optional<Generation> current = begun ? generation_of(connection_) : std::nullopt;
   if (gated) execute(gate_, "ROLLBACK");
+  const std::int64_t pages = number_of(connection_, "PRAGMA page_count");
+  const std::int64_t page_size = number_of(connection_, "PRAGMA page_size");
   Image result = Image::failed;
-  if (current) {
+  // The owner's store goes first: a copy that would leave the disk short is not written.
+  if (current && pages > 0 && page_size > 0 &&
+      room_for(shared_file_, std::uint64_t(pages * page_size))) {
     state = *current;
-    if (whole_file && read_file_image(image, size)) {
-      result = Image::taken;
+    copy.emplace(shared_file_);
+    if (whole_file && copy_file(*copy, pages * page_size)) {
+      result = Image::written;
     } else {
-      // Not to be had so (another checkpoint under way, a reader holding the log): SQLite puts
-      // the state's pages together itself, at several times the cost.
-      image = sqlite3_serialize(connection_, "main", &size, 0);
-      if (image) result = Image::taken;
+      // Not to be had so (another checkpoint under way, a reader holding the log back): SQLite
+      // puts the state's pages together itself, at a higher cost.
+      copy.emplace(shared_file_);
+      sqlite3_int64 size = 0;
+      unsigned char* image = sqlite3_serialize(connection_, "main", &size, 0);
+      if (image && copy->write(image, std::size_t(size))) result = Image::written;
+      sqlite3_free(image);
     }
   }
   if (begun) execute(connection_, "COMMIT");
   return result;
 }
 
-bool Publisher::read_file_image(unsigned char*& image, sqlite3_int64& size) {
+bool Publisher::copy_file(NewCopy& copy, sqlite3_int64 size) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
       file == nullptr || file->pMethods == nullptr) {
     return false;
   }
-  const std::int64_t pages = number_of(connection_, "PRAGMA page_count");
-  const std::int64_t page_size = number_of(connection_, "PRAGMA page_size");
-  if (pages <= 0 || page_size <= 0) return false;
-  size = pages * page_size;
-  image = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(size)));
-  if (image == nullptr) return false;
-  // Through SQLite's own descriptor: one of ours, once closed, would drop the process's locks on
-  // the file.
+  // Through SQLite's own descriptor (one of ours, once closed, would drop the process's locks on
+  // the file), a piece at a time into the same buffer.
+  std::vector<unsigned char> piece(std::size_t(std::min(kReadPiece, size)));
   for (sqlite3_int64 offset = 0; offset < size; offset += kReadPiece) {
-    const int piece = int(std::min(kReadPiece, size - offset));
-    if (file->pMethods->xRead(file, image + offset, piece, offset) != SQLITE_OK) {
-      sqlite3_free(image);
-      image = nullptr;
+    const int length = int(std::min(kReadPiece, size - offset));
+    if (file->pMethods->xRead(file, piece.data(), length, offset) != SQLITE_OK ||
+        !copy.write(piece.data(), std::size_t(length))) {
       return false;
     }
   }

@@ -40,6 +40,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/registry/published_copy.h"
 #include "platform/registry/registry_api.h"
 
 namespace platform::registry {
@@ -110,10 +111,11 @@ class Publisher {
   // One turn at the lock, making at most one copy. `wait` waits for the lock up to the busy
   // timeout rather than leaving the work to its holder.
   Outcome take_turn(bool wait);
-  // Under the lock: the store's state and, unless the copy holds it already, its image.
-  enum class Image { current, taken, failed };
-  Image take_image(Generation& state, unsigned char*& image, sqlite3_int64& size);
-  bool read_file_image(unsigned char*& image, sqlite3_int64& size);
+  // Under the lock: the store's state and, unless the copy holds it already, its bytes written
+  // to a new copy (left for the caller to commit).
+  enum class Image { current, written, failed };
+  Image write_image(Generation& state, std::optional<NewCopy>& copy);
+  bool copy_file(NewCopy& copy, sqlite3_int64 size);
   std::optional<Generation> current_generation();
   bool open_connections();
   void close_connections();
