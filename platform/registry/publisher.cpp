@@ -497,6 +497,11 @@ bool Publisher::open_connections() {
                          int(connection == &gate_ ? kGateWait.count() : busy_timeout_.count()));
     sqlite3_db_config(*connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(*connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // As the store's own connection: the log stays, cut back to nothing, when the last
+    // connection closes, so that opening and closing the store leaves its files as they were.
+    int persist = 1;
+    sqlite3_file_control(*connection, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    execute(*connection, "PRAGMA journal_size_limit = 4194304");
   }
   return true;
 }

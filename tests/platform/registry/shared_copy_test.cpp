@@ -478,6 +478,44 @@ TEST_F(SharedCopyTest, AValueSetToWhatItHoldsPublishesNoNewCopy) {
   EXPECT_FALSE(identity_of(machine_file()) == published) << "a changed value is published";
 }
 
+// Every kind of change reaches other users, a removal as much as an addition: a deleted value,
+// an emptied key and a deleted key are gone from the copy too.
+TEST_F(SharedCopyTest, DeletedValuesAndKeysAreGoneForOtherUsers) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Doomed", "value"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Doomed\\Child", "value"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  ASSERT_TRUE(other_user_reads("Software\\Doomed", "value", "the value before it is deleted"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_ALL_ACCESS, &key),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValue(key, ""), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t reader = start_other_user([](int, int) {
+    HKEY doomed = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_READ, &doomed) !=
+        ERROR_SUCCESS) {
+      return failed(false, "the key stays");
+    }
+    DWORD size = 0;
+    const LONG queried = RegQueryValueEx(doomed, "", nullptr, nullptr, nullptr, &size);
+    RegCloseKey(doomed);
+    return failed(queried == ERROR_FILE_NOT_FOUND, "the deleted value is gone");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  ASSERT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Doomed"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t second = start_other_user([](int, int) {
+    HKEY gone = nullptr;
+    const LONG opened = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_READ, &gone);
+    if (opened == ERROR_SUCCESS) RegCloseKey(gone);
+    return failed(opened == ERROR_FILE_NOT_FOUND, "the deleted key is gone");
+  });
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(exit_status(second), 0);
+}
+
 // Short-lived root processes one after another, as tools run from a script: each one's value is
 // in the copy as soon as the process has ended, whatever the one before it left.
 TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
