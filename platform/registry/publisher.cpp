@@ -409,7 +409,7 @@ std::optional<Generation> Publisher::current_generation() {
 }
 
 Publisher::Image Publisher::write_image(Generation& state, std::optional<NewCopy>& copy) {
-  std::lock_guard connections(connection_mutex_);
+  std::unique_lock connections(connection_mutex_);
   if (!open_connections()) return Image::failed;
   const std::optional<Generation> found = generation_of(connection_);
   if (!found) return Image::failed;
@@ -440,7 +440,7 @@ Publisher::Image Publisher::write_image(Generation& state, std::optional<NewCopy
       room_for(shared_file_, std::uint64_t(pages * page_size))) {
     state = *current;
     copy.emplace(shared_file_);
-    if (whole_file && copy_file(*copy, pages * page_size)) {
+    if (whole_file && copy_file(connections, *copy, pages * page_size)) {
       result = Image::written;
     } else {
       // Not to be had so (another checkpoint under way, a reader holding the log back): SQLite
@@ -448,7 +448,9 @@ Publisher::Image Publisher::write_image(Generation& state, std::optional<NewCopy
       copy.emplace(shared_file_);
       sqlite3_int64 size = 0;
       unsigned char* image = sqlite3_serialize(connection_, "main", &size, 0);
+      connections.unlock();
       if (image && copy->write(image, std::size_t(size))) result = Image::written;
+      connections.lock();
       sqlite3_free(image);
     }
   }
@@ -456,21 +458,24 @@ Publisher::Image Publisher::write_image(Generation& state, std::optional<NewCopy
   return result;
 }
 
-bool Publisher::copy_file(NewCopy& copy, sqlite3_int64 size) {
+bool Publisher::copy_file(std::unique_lock<std::mutex>& connections, NewCopy& copy,
+                          sqlite3_int64 size) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(connection_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
       file == nullptr || file->pMethods == nullptr) {
     return false;
   }
   // Through SQLite's own descriptor (one of ours, once closed, would drop the process's locks on
-  // the file), a piece at a time into the same buffer.
+  // the file), a piece at a time into the same buffer. A fork waits for a piece's read at most:
+  // the pieces are written to the copy with SQLite left alone.
   std::vector<unsigned char> piece(std::size_t(std::min(kReadPiece, size)));
   for (sqlite3_int64 offset = 0; offset < size; offset += kReadPiece) {
     const int length = int(std::min(kReadPiece, size - offset));
-    if (file->pMethods->xRead(file, piece.data(), length, offset) != SQLITE_OK ||
-        !copy.write(piece.data(), std::size_t(length))) {
-      return false;
-    }
+    if (file->pMethods->xRead(file, piece.data(), length, offset) != SQLITE_OK) return false;
+    connections.unlock();
+    const bool written = copy.write(piece.data(), std::size_t(length));
+    connections.lock();
+    if (!written) return false;
   }
   return true;
 }

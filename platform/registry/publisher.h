@@ -115,7 +115,7 @@ class Publisher {
   // to a new copy (left for the caller to commit).
   enum class Image { current, written, failed };
   Image write_image(Generation& state, std::optional<NewCopy>& copy);
-  bool copy_file(NewCopy& copy, sqlite3_int64 size);
+  bool copy_file(std::unique_lock<std::mutex>& connections, NewCopy& copy, sqlite3_int64 size);
   std::optional<Generation> current_generation();
   bool open_connections();
   void close_connections();
