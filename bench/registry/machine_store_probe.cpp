@@ -4,6 +4,7 @@
 //   fill DIR MIB               a machine store of MIB MiB of 64 KiB values in DIR
 //   writer DIR PERIOD_MS SECS  sets Software\Probe Time (the clock, in µs) every PERIOD_MS; prints
 //                              its failures, CPU time and bytes written
+//   commits DIR N              N committed sets 2 ms apart, as their caller waits for each
 //   flush DIR                  a set, then RegFlushKey while a thread of its own reads: the flush's
 //                              answer and time, and the longest read meanwhile
 //   fork DIR [thread]          fork() 20 times just after a set (with "thread", while a thread of
@@ -130,6 +131,20 @@ int writer(int period_ms, int seconds) {
   return 0;
 }
 
+int commits(int count) {
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    const auto started = Clock::now();
+    if (set_time() != ERROR_SUCCESS) return 1;
+    times.push_back(ms_since(started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::sort(times.begin(), times.end());
+  std::printf("commits %d: median %.3f ms, 95%% %.3f ms\n", count, times[times.size() / 2],
+              times[times.size() * 95 / 100]);
+  return 0;
+}
+
 int flush() {
   if (set_time() != ERROR_SUCCESS) return 1;
   std::atomic<bool> done{false};
@@ -215,7 +230,7 @@ int processes(int count) {
     const pid_t child = fork();
     if (child == 0) {
       ReopenProcessRegistry();
-      const std::int64_t value = i;
+      const std::int64_t value = wall_us();  // a change every run
       const LONG set =
           set_bytes("Software\\Procs", ("P" + std::to_string(i)).c_str(), &value, sizeof value);
       std::exit(set == ERROR_SUCCESS ? 0 : 1);  // the store closes as a program's would
@@ -301,6 +316,7 @@ int main(int argc, char** argv) {
   if (command == "fill") return fill(first);
   if (command == "writer") return writer(first, second);
   if (command == "flush") return flush();
+  if (command == "commits") return commits(first);
   if (command == "fork") return forks(argc > 3 && std::string(argv[3]) == "thread");
   if (command == "age") return age(first);
   if (command == "procs") return processes(first);
