@@ -22,11 +22,11 @@ using Clock = std::chrono::steady_clock;
 // How long a commit waits to be published, so that the commits of a burst share a copy; and the
 // pause between two copies while the store goes on changing (twice what a copy costs, within
 // these bounds), so that copying takes a small part of the time and of the disk the owner's
-// commits sync to. With a copy of a large store taking a tenth or two of a second, another user
-// still sees a commit within a second.
+// commits sync to. A copy of a 42 MiB store takes about 60 ms, so another user sees a commit
+// within about 0.7 s while the owner keeps committing, and copies take a tenth of the time.
 constexpr milliseconds kPublishDelay{100};
-constexpr milliseconds kShortestPause{250};
-constexpr milliseconds kLongestPause{300};
+constexpr milliseconds kShortestPause{450};
+constexpr milliseconds kLongestPause{500};
 // A failed publish is tried again after this, then twice as long each time, up to the longest.
 constexpr milliseconds kFirstRetry{100};
 constexpr milliseconds kLongestRetry{2000};
@@ -236,18 +236,20 @@ LONG Publisher::flush(const std::optional<Generation>& committed) {
     if (copy && copy->holds(*committed)) return ERROR_SUCCESS;
   }
   state.lock();
+  // A store closing publishes what is due itself; a flush then has nothing to wait for.
+  if (stopping_ || stopped_) return ERROR_REGISTRY_IO_FAILED;
   // Served by a turn that begins after this: it finds the store at least as new as `committed`.
   const std::uint64_t ticket = ++requested_;
-  if (!stopped_ && !thread_) {
+  if (!thread_) {
     try {
       thread_ = std::make_unique<std::thread>(&Publisher::run, this);
     } catch (const std::system_error&) {
     }
   }
-  if (stopped_ || !thread_) {
+  if (!thread_) {
     // Nobody else to publish it: this call does.
     state.unlock();
-    const Outcome outcome = stopped_ ? Outcome{} : take_turn(true);
+    const Outcome outcome = take_turn(true);
     state.lock();
     if (outcome.turn == Turn::done) {
       served_ = std::max(served_, ticket);
@@ -269,19 +271,20 @@ void Publisher::finish() {
     gate_ = nullptr;
     return;
   }
+  std::unique_ptr<std::thread> thread;
   {
     std::lock_guard state(state_mutex_);
-    if (stopped_) return;
+    if (stopping_ || stopped_) return;
     stopping_ = true;
+    thread = std::move(thread_);
     wake_.notify_all();
   }
-  if (thread_) {
-    thread_->join();
-    thread_.reset();
-  }
+  if (thread) thread->join();
   std::unique_lock state(state_mutex_);
   const std::uint64_t serving = requested_;
-  bool due = due_ || flush_waiting();
+  // A flush still waiting waits for the lock here too.
+  const bool wait = flush_waiting();
+  bool due = due_ || wait;
   due_ = false;
   state.unlock();
   // Published here, before the process ends: a short-lived tool leaves no commit unpublished.
@@ -289,10 +292,12 @@ void Publisher::finish() {
   // go, so it publishes this commit too.
   Turn last = Turn::done;
   for (int copies = 0; due && copies < kCopiesWhenStopping; ++copies) {
-    const Outcome outcome = take_turn(false);
+    const Outcome outcome = take_turn(wait);
     last = outcome.turn;
     due = outcome.turn == Turn::done && outcome.changed_since;
   }
+  // No turn runs on past this (a flush that came without a thread to serve it).
+  std::lock_guard turn(turn_mutex_);
   state.lock();
   if (last == Turn::failed) {
     failed_through_ = std::max(failed_through_, serving);
@@ -366,6 +371,10 @@ void Publisher::run() {
 Publisher::Outcome Publisher::take_turn(bool wait) {
   std::lock_guard turn(turn_mutex_);
   Outcome outcome;
+  {
+    std::lock_guard state(state_mutex_);
+    if (stopped_) return outcome;  // its connections are closed for good
+  }
   const auto started = Clock::now();
   Generation published;
   {
