@@ -64,6 +64,18 @@ int ended_within(pid_t child, std::chrono::seconds limit) {
 // Another of the owner's processes commits without pause: each flush is answered as soon as a
 // copy holds what was committed at its call, rather than waiting for the store to be quiet.
 TEST_F(PublishingTest, AFlushIsAnsweredWhileAnotherProcessKeepsCommitting) {
+  // A store whose copy takes a while.
+  const std::vector<BYTE> bulk(1 << 20, 0x5A);
+  for (int value = 0; value < 16; ++value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bulk", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, std::to_string(value).c_str(), 0, REG_BINARY, bulk.data(),
+                            DWORD(bulk.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Mine", "start"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   const pid_t committer = fork();
@@ -78,12 +90,18 @@ TEST_F(PublishingTest, AFlushIsAnsweredWhileAnotherProcessKeepsCommitting) {
     }
     _exit(0);
   }
+  // Waiting two seconds at most for the publishing lock: far more than a copy takes, far less
+  // than the committer goes on.
+  StoreLocations places = StoreLocations::in_directory(directory());
+  places.busy_timeout = std::chrono::seconds(2);
+  Registry flusher(places);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Mine", std::to_string(round)), ERROR_SUCCESS);
+    ASSERT_EQ(flusher.set_string(Root::local_machine, "Software\\Mine", "", std::to_string(round)),
+              ERROR_SUCCESS);
     const std::optional<Generation> at_call = committed();
     ASSERT_TRUE(at_call.has_value());
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+    EXPECT_EQ(flusher.flush(Root::local_machine), ERROR_SUCCESS);
     const std::optional<Generation> published = copy_generation(machine_file());
     ASSERT_TRUE(published.has_value());
     EXPECT_TRUE(published->holds(*at_call));
