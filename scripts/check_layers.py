@@ -51,7 +51,8 @@ LAYERS = {
     "controls/contactra/engine": [],
     "controls/hivelor": ["controls/template", "platform/com", "platform/registry"],
     "tools/contactra-standin-engine": ["controls/contactra/engine"],
-    "tools/control-host": ["platform/com", "platform/com_qt", "platform/qt"],
+    "tools/control-host": ["platform/com", "platform/com_qt", "platform/loop", "platform/qt",
+                           "platform/registry"],
     "tools/sound-clips": [],
 }
 

@@ -55,13 +55,13 @@ int open_regular_file(const std::string& file) {
   return descriptor;
 }
 
-// Syncs a new copy: its pages are written out first, and only then does fsync commit it, so
+// Syncs a new copy: its pages are written out first, and only then does `fsync` commit it, so
 // that the owner's own commits, which sync the file system's journal too, do not wait for a
 // whole copy's pages behind that journal.
-int sync_copy(int descriptor) {
+int sync_copy(int descriptor, const SyncFile& system_sync) {
   sync_file_range(descriptor, 0, 0,
                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-  return fsync(descriptor);
+  return system_sync(descriptor);
 }
 
 }  // namespace
@@ -93,29 +93,54 @@ FileIdentity identity_of(const std::string& file) {
   return {true, status.st_dev, status.st_ino};
 }
 
-bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file,
-                   const SyncFile& sync) {
-  if (size >= kHeaderSize) {
-    image[kWriteVersionOffset] = kRollbackForm;
-    image[kReadVersionOffset] = kRollbackForm;
-  }
+NewCopy::NewCopy(std::string shared_file)
+    : shared_file_(std::move(shared_file)), temporary_(shared_file_ + kTemporarySuffix) {
   // The temporary name is fixed: only the owner may write the directory, its publishing is
   // serialised (PublishLock), and a copy left by a crash is removed here rather than piling
   // up. A fresh file each time: a reader may still hold the one before open.
-  const std::string temporary = shared_file + kTemporarySuffix;
-  if (unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
-  const int descriptor =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode);
-  if (descriptor < 0) return false;
-  // The copy's mode does not depend on the umask; it is synced before it takes the name, so a
-  // crash leaves either the old copy or the whole new one. The directory is not synced: a rename
-  // lost in a crash leaves the old copy, which the owner's next opening replaces.
-  bool ok = fchmod(descriptor, kCopyMode) == 0 && write_all(descriptor, image, size) &&
-            (sync ? sync(descriptor) : sync_copy(descriptor)) == 0;
-  ok = close(descriptor) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), shared_file.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
+  if (unlink(temporary_.c_str()) != 0 && errno != ENOENT) return;
+  descriptor_ =
+      open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kCopyMode);
+  // The copy's mode does not depend on the umask.
+  ok_ = descriptor_ >= 0 && fchmod(descriptor_, kCopyMode) == 0;
+}
+
+NewCopy::~NewCopy() {
+  if (descriptor_ >= 0) {
+    close(descriptor_);
+    unlink(temporary_.c_str());
+  }
+}
+
+bool NewCopy::write(unsigned char* bytes, std::size_t size) {
+  if (!ok_) return false;
+  if (written_ == 0 && size >= kHeaderSize) {
+    bytes[kWriteVersionOffset] = kRollbackForm;
+    bytes[kReadVersionOffset] = kRollbackForm;
+  }
+  ok_ = write_all(descriptor_, bytes, size);
+  written_ += size;
+  return ok_;
+}
+
+bool NewCopy::commit(const SyncFile& sync) {
+  if (!ok_) return false;
+  // Synced before it takes the name, so a crash leaves either the old copy or the whole new one.
+  // The directory is not synced: a rename lost in a crash leaves the old copy, which the owner's
+  // next opening replaces.
+  bool ok = sync_copy(descriptor_, sync ? sync : SyncFile(&fsync)) == 0;
+  ok = close(descriptor_) == 0 && ok;
+  descriptor_ = -1;
+  ok = ok && rename(temporary_.c_str(), shared_file_.c_str()) == 0;
+  if (!ok) unlink(temporary_.c_str());
+  ok_ = false;
   return ok;
+}
+
+bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file,
+                   const SyncFile& sync) {
+  NewCopy copy(shared_file);
+  return copy.write(image, size) && copy.commit(sync);
 }
 
 bool copy_file_bytes(const std::string& from, const std::string& to) {

@@ -39,14 +39,36 @@ struct FileIdentity {
 };
 FileIdentity identity_of(const std::string& file);
 
-// Syncs a file's content to disk, answering as fsync does; tests put in one of their own to see
-// when the copy is synced and how a failed sync ends its publishing.
+// The system's `fsync` as a new copy's sync calls it, last, to commit the copy's content to
+// disk; tests put in one of their own (which calls the system's) to see when the copy is synced
+// and how a failed sync ends its publishing.
 using SyncFile = std::function<int(int descriptor)>;
 
-// Writes `size` bytes of a whole store file as the new shared copy (0644): under a fixed
-// temporary name beside it, synced (by `sync`, fsync when empty), then renamed over it. The
-// image's header is changed to rollback-journal form. False when any step fails; the old copy
-// then stays.
+// A new shared copy (0644) being written under a fixed temporary name beside it, a piece at a
+// time; commit() syncs it (`sync` in place of the system's fsync) and renames it over the copy. A
+// copy not committed is removed, and the old one stays.
+class NewCopy {
+ public:
+  explicit NewCopy(std::string shared_file);
+  ~NewCopy();
+  NewCopy(const NewCopy&) = delete;
+  NewCopy& operator=(const NewCopy&) = delete;
+
+  // Appends the store file's next bytes. The header, in the first piece, is changed in place to
+  // rollback-journal form. False once a write has failed (or the file could not be made).
+  bool write(unsigned char* bytes, std::size_t size);
+  bool commit(const SyncFile& sync = {});
+
+ private:
+  std::string shared_file_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  std::size_t written_ = 0;
+  bool ok_ = false;
+};
+
+// Writes `size` bytes of a whole store file as the new shared copy (NewCopy, in one piece).
+// False when any step fails; the old copy then stays.
 bool publish_image(unsigned char* image, std::size_t size, const std::string& shared_file,
                    const SyncFile& sync = {});
 

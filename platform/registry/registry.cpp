@@ -93,7 +93,7 @@ LONG Registry::create_key(Root root, std::string_view path, DWORD* disposition) 
 LONG Registry::flush(Root root) {
   KeyRef key;
   if (LONG r = stores_->root_key(root, key)) return r;
-  return stores_->flush(key);
+  return stores_->begin_flush(key).wait();
 }
 
 LONG Registry::key_exists(Root root, std::string_view path) {

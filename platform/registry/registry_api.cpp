@@ -210,8 +210,16 @@ LONG RegCloseKey(HKEY hKey) {
 }
 
 LONG RegFlushKey(HKEY hKey) {
-  return with_key(hKey, 0,
-                  [](RegistryStores& stores, const OpenKey& key) { return stores.flush(key.key); });
+  PendingFlush pending;
+  {
+    ProcessRegistry& registry = process_registry();
+    std::lock_guard lock(registry.mutex);
+    OpenKey key;
+    if (LONG r = key_of(registry, hKey, key)) return r;
+    pending = registry.stores().begin_flush(key.key);
+  }
+  // The process's other calls go on while this one waits for its copy.
+  return pending.wait();
 }
 
 LONG RegDeleteKey(HKEY hKey, const char* lpSubKey) {

@@ -130,13 +130,18 @@ LONG RegistryStores::root_key(Root root, KeyRef& key) {
   return store_of(root).root(root_name(root), key.id);
 }
 
-LONG RegistryStores::flush(const KeyRef& key) {
+PendingFlush RegistryStores::begin_flush(const KeyRef& key) {
   std::lock_guard lock(mutex_);
-  if (key.root == Root::current_user) return user_.open();
-  if (key.root == Root::classes_root) {
-    if (LONG r = user_.open()) return r;
+  PendingFlush pending;
+  if (key.root == Root::current_user) {
+    pending.result = user_.open();
+    return pending;
   }
-  return machine_.flush();
+  if (key.root == Root::classes_root) {
+    pending.result = user_.open();
+    if (pending.result != ERROR_SUCCESS) return pending;
+  }
+  return machine_.begin_flush();
 }
 
 bool RegistryStores::may_write(const KeyRef& key) {

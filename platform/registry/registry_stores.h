@@ -62,9 +62,11 @@ class RegistryStores {
   LONG value_size_at(const KeyRef& key, std::size_t index, std::string& name, ValueSize& size);
 
   // Makes what the stores under `key` hold reach the disk and other users: the machine store's
-  // copy is published now unless it holds every commit already (a key of HKEY_CLASSES_ROOT names
-  // both stores). Commits are durable when they return, so a user store has nothing to do.
-  LONG flush(const KeyRef& key);
+  // copy is to hold every commit made so far (a key of HKEY_CLASSES_ROOT names both stores).
+  // Commits are durable when they return, so a user store has nothing to do. The wait happens in
+  // PendingFlush::wait, called once the caller has let go of its locks; this object's own lock is
+  // let go on return.
+  PendingFlush begin_flush(const KeyRef& key);
 
   Store& machine() { return machine_; }
   Store& user() { return user_; }

@@ -118,7 +118,10 @@ void Store::close() {
   statements_.reset();
   sqlite3_close_v2(database_);
   database_ = nullptr;
-  publisher_.reset();  // publishes what is still due
+  if (publisher_) {
+    publisher_->finish();  // publishes what is still due
+    publisher_.reset();
+  }
   root_ids_.clear();
   follows_copy_ = false;
 }
@@ -252,7 +255,7 @@ LONG Store::open_private_store(const std::string& private_file, const std::strin
   if (LONG r = open_file(private_file, kPrivateStoreModes)) return r;
   if (!writable_) return ERROR_SUCCESS;
   publisher_ =
-      std::make_unique<Publisher>(private_file, shared_file, lock_file, vfs_, busy_timeout_);
+      std::make_shared<Publisher>(private_file, shared_file, lock_file, vfs_, busy_timeout_);
   // A crash between a commit and its copy, or a store filled without copies, leaves the copy
   // older than the store until an opening finds it so; a process that only reads a current copy
   // writes nothing.
@@ -347,6 +350,15 @@ LONG Store::initialise_schema(bool may_write) {
           execute(database_, "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = 4194304;")) {
     return r;
   }
+  // A store that holds everything already is only read: a process that never writes leaves every
+  // file of it as it was.
+  if (contents == Contents::ours) {
+    if (LONG r = execute(database_, "BEGIN")) return r;
+    bool complete = false;
+    result = holds_everything(complete);
+    execute(database_, "COMMIT");
+    if (result != ERROR_SUCCESS || complete) return result;
+  }
   if (LONG r = execute(database_, "BEGIN IMMEDIATE")) return r;
   result = inspect_contents(database_, contents);  // another process may have been first
   if (result == ERROR_SUCCESS && contents == Contents::foreign) result = ERROR_REGISTRY_IO_FAILED;
@@ -358,9 +370,14 @@ LONG Store::initialise_schema(bool may_write) {
   }
   for (const std::string& name : root_names_) {
     if (result != ERROR_SUCCESS) break;
+    // Only a missing root is inserted: even an insert that is ignored would count up the keys'
+    // numbering and write the store.
+    bool found = false;
+    result = has_root(name, found);
+    if (result != ERROR_SUCCESS || found) continue;
     Statement insert;
-    result = error_of_sqlite(insert.prepare(
-        database_, "INSERT OR IGNORE INTO keys (parent, name, fold) VALUES (0, ?1, ?2)"));
+    result = error_of_sqlite(
+        insert.prepare(database_, "INSERT INTO keys (parent, name, fold) VALUES (0, ?1, ?2)"));
     if (result != ERROR_SUCCESS) break;
     StatementUse use(insert);
     result = error_of_sqlite(use.bind(1, name).bind(2, fold_name(name)).step());
@@ -370,6 +387,41 @@ LONG Store::initialise_schema(bool may_write) {
     return result;
   }
   return execute(database_, "COMMIT");
+}
+
+LONG Store::has_root(const std::string& name, bool& found) {
+  Statement find;
+  if (int r = find.prepare(database_, "SELECT 1 FROM keys WHERE parent = 0 AND fold = ?1")) {
+    return error_of_sqlite(r);
+  }
+  StatementUse use(find);
+  const int stepped = use.bind(1, fold_name(name)).step();
+  if (stepped != SQLITE_ROW && stepped != SQLITE_DONE) return error_of_sqlite(stepped);
+  found = stepped == SQLITE_ROW;
+  return ERROR_SUCCESS;
+}
+
+// Whether the store (ours, in the caller's transaction) has everything a writer's opening adds.
+LONG Store::holds_everything(bool& complete) {
+  complete = false;
+  std::int64_t indexes = 0;
+  if (LONG r = read_number(database_,
+                           "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND "
+                           "name = 'key_values_order'",
+                           indexes)) {
+    return r;
+  }
+  if (indexes != 1) return ERROR_SUCCESS;
+  if (sharing_ == StoreSharing::published && !has_generation_mark(database_)) {
+    return ERROR_SUCCESS;
+  }
+  for (const std::string& name : root_names_) {
+    bool found = false;
+    if (LONG r = has_root(name, found)) return r;
+    if (!found) return ERROR_SUCCESS;
+  }
+  complete = true;
+  return ERROR_SUCCESS;
 }
 
 // Turning the log on needs the file to itself for a moment, and SQLite reports a process that
@@ -808,9 +860,13 @@ LONG Store::count(KeyId base, const KeyPath& path, KeyCounts& counts) {
   });
 }
 
-LONG Store::flush() {
-  if (LONG r = open()) return r;
-  return publisher_ ? publisher_->flush() : ERROR_SUCCESS;
+PendingFlush Store::begin_flush() {
+  PendingFlush pending;
+  pending.result = open();
+  if (pending.result != ERROR_SUCCESS || !publisher_) return pending;
+  pending.publisher = publisher_;
+  pending.committed = generation_of(database_);
+  return pending;
 }
 
 LONG Store::check_integrity() {

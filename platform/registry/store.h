@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,16 @@ using KeyId = std::int64_t;
 enum class StoreSharing {
   none,       // one file, read and written by whoever may
   published,  // the owner's private store and the copy that others read, `file` naming the copy
+};
+
+// A flush asked for while the registry's lock is held, and waited for once it is let go: waiting
+// for a copy must not hold up the process's other calls.
+struct PendingFlush {
+  LONG result = ERROR_SUCCESS;           // the answer, when there is nothing to wait for
+  std::shared_ptr<Publisher> publisher;  // else: what publishes the store
+  std::optional<Generation> committed;   // and the store's state at the call
+
+  LONG wait() const { return publisher ? publisher->flush(committed) : result; }
 };
 
 struct KeyCounts {
@@ -100,9 +111,9 @@ class Store {
   // SQLite's own check of the file: ERROR_SUCCESS when it reports "ok".
   LONG check_integrity();
 
-  // For the owner of a published store: publishes what is committed now, unless the copy holds
-  // it already (ERROR_REGISTRY_IO_FAILED when that fails). Any other store has nothing to do.
-  LONG flush();
+  // For the owner of a published store: what to wait for until the copy holds what is committed
+  // now (see Publisher::flush). Any other store has nothing to do.
+  PendingFlush begin_flush();
 
  private:
   struct Statements;
@@ -116,6 +127,8 @@ class Store {
   LONG seed_private_store(const std::string& private_file, const std::string& shared_file);
   LONG open_database(int flags, const char* name);
   LONG initialise_schema(bool may_write);
+  LONG holds_everything(bool& complete);
+  LONG has_root(const std::string& name, bool& found);
   LONG switch_to_write_ahead_log();
   LONG prepare_statements();
   void close();
@@ -146,7 +159,7 @@ class Store {
   bool writable_ = false;
   LONG refusal_ = ERROR_SUCCESS;  // a final answer for every call (refused permissions)
   // The owner of a published store: what keeps its copy up to date.
-  std::unique_ptr<Publisher> publisher_;
+  std::shared_ptr<Publisher> publisher_;
   std::string private_directory_;
   // A reader of a published store: the file its name led to when this connection opened.
   bool follows_copy_ = false;

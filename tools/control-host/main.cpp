@@ -17,7 +17,10 @@
 // modal dialogs (its About box) appear as windows too. A display named that cannot be reached or
 // used (checked before the first window) makes those commands fail with a line that says why.
 // What was written before a window opens is flushed first.
-// REGISTRY_DIR chooses the registry, as for every program of the suite.
+// REGISTRY_DIR chooses the registry, as for every program of the suite. What control-host reports
+// as done (a registration, a line of a script's output, a run's end) other users already see:
+// the machine registry's changes are published first, and a stop signal (SIGINT, SIGTERM,
+// SIGHUP) publishes them before it ends the process by that signal.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -29,6 +32,7 @@
 #include "platform/com_qt/qt_dialog_presenter.h"
 #include "platform/qt/desktop_check.h"
 #include "tools/control-host/host_session.h"
+#include "tools/control-host/machine_publishing.h"
 #include "tools/control-host/printable_text.h"
 
 namespace {
@@ -59,6 +63,10 @@ int update_registration(const std::string& path, bool register_module) {
     std::cerr << '\n';
     return 1;
   }
+  // Done only once other users see it too.
+  if (!tools::control_host::publish_machine_registry(std::cerr, std::string(action) + " " + path)) {
+    return 1;
+  }
   std::cout << action << " " << path << ": " << com::describe_result(status) << '\n';
   return 0;
 }
@@ -69,18 +77,27 @@ int run(int argc, char** argv) {
   if (platform::com_qt::display_available()) {
     presenter = std::make_unique<platform::com_qt::QtDialogPresenter>();
   }
-  tools::control_host::HostSession session(std::cout, std::cerr, presenter.get(), [] {
+  // Each line of output, and the run's end, follow the machine registry's publishing.
+  tools::control_host::PublishingBuffer published(std::cout.rdbuf());
+  std::ostream out(&published);
+  tools::control_host::HostSession session(out, std::cerr, presenter.get(), [] {
     return platform::qt::missing_desktop(
         "", [](const char* name) -> const char* { return std::getenv(name); });
   });
-  if (argc == 2 || std::string_view(argv[2]) == "-") return session.run_script(std::cin) ? 0 : 1;
-  std::ifstream script(argv[2]);
-  if (!script) {
-    std::cerr << "control-host: cannot read " << tools::control_host::printable_text(argv[2])
-              << '\n';
-    return 1;
+  bool ok = false;
+  if (argc == 2 || std::string_view(argv[2]) == "-") {
+    ok = session.run_script(std::cin);
+  } else {
+    std::ifstream script(argv[2]);
+    if (!script) {
+      std::cerr << "control-host: cannot read " << tools::control_host::printable_text(argv[2])
+                << '\n';
+      return 1;
+    }
+    ok = session.run_script(script);
   }
-  return session.run_script(script) ? 0 : 1;
+  out.flush();
+  return tools::control_host::publish_machine_registry(std::cerr, "run") && ok ? 0 : 1;
 }
 
 }  // namespace
@@ -88,6 +105,8 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     std::string_view command = argc > 1 ? argv[1] : "";
+    // Before any thread starts, so that every thread leaves the stop signals to it.
+    tools::control_host::PublishOnStop publish_on_stop;
     if ((command == "register" || command == "unregister") && argc == 3) {
       return update_registration(argv[2], command == "register");
     }

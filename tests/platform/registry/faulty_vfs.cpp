@@ -1,6 +1,9 @@
 #include "tests/platform/registry/faulty_vfs.h"
 
+#include <pthread.h>
+
 #include <cstddef>
+#include <thread>
 
 namespace platform::registry::testing {
 
@@ -29,6 +32,7 @@ int close_file(sqlite3_file* file) {
 }
 
 int read_file(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+  owner_of(file).before_read();
   return methods_of(file)->xRead(system_file(file), buffer, amount, offset);
 }
 
@@ -210,6 +214,23 @@ void FaultyVfs::arm(FaultKind kind, int nth, bool lasting) {
 
 void FaultyVfs::disarm() {
   armed_ = false;
+}
+
+void FaultyVfs::hold_a_read_of(const char* thread_name, std::chrono::milliseconds how_long) {
+  std::lock_guard lock(read_lock_);
+  held_thread_ = thread_name;
+  hold_for_ = how_long;
+}
+
+void FaultyVfs::before_read() {
+  std::unique_lock lock(read_lock_);
+  if (held_thread_.empty()) return;
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  if (held_thread_ != name) return;
+  held_thread_.clear();
+  holding_ = true;
+  std::this_thread::sleep_for(hold_for_);
 }
 
 int FaultyVfs::fault_for(FaultKind operation) {

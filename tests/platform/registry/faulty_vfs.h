@@ -10,7 +10,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <ostream>
+#include <string>
 
 namespace platform::registry::testing {
 
@@ -39,9 +43,17 @@ class FaultyVfs {
   int calls() const { return calls_; }
   int failures() const { return failures_; }
 
+  // The first read on a thread of this name after this call holds a lock of this layer's own
+  // for `how_long` (as a file system layer may hold one across a slow read); every read takes
+  // that lock on its way. holding() tells when the hold has begun.
+  void hold_a_read_of(const char* thread_name, std::chrono::milliseconds how_long);
+  bool holding() const { return holding_; }
+
   // What the wrapped files ask before each write, sync, lock or truncate (`operation`; never
   // `full`): SQLITE_OK to go on, else the error code to answer.
   int fault_for(FaultKind operation);
+  // What a read asks first.
+  void before_read();
   sqlite3_vfs* system() const { return system_; }
 
  private:
@@ -53,6 +65,10 @@ class FaultyVfs {
   bool lasting_ = false;
   int calls_ = 0;
   int failures_ = 0;
+  std::mutex read_lock_;
+  std::string held_thread_;
+  std::chrono::milliseconds hold_for_{0};
+  std::atomic<bool> holding_{false};
 };
 
 }  // namespace platform::registry::testing

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -478,6 +479,44 @@ TEST_F(SharedCopyTest, AValueSetToWhatItHoldsPublishesNoNewCopy) {
   EXPECT_FALSE(identity_of(machine_file()) == published) << "a changed value is published";
 }
 
+// Every kind of change reaches other users, a removal as much as an addition: a deleted value,
+// an emptied key and a deleted key are gone from the copy too.
+TEST_F(SharedCopyTest, DeletedValuesAndKeysAreGoneForOtherUsers) {
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Doomed", "value"), ERROR_SUCCESS);
+  ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Doomed\\Child", "value"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  ASSERT_TRUE(other_user_reads("Software\\Doomed", "value", "the value before it is deleted"));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_ALL_ACCESS, &key),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegDeleteValue(key, ""), ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t reader = start_other_user([](int, int) {
+    HKEY doomed = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_READ, &doomed) !=
+        ERROR_SUCCESS) {
+      return failed(false, "the key stays");
+    }
+    DWORD size = 0;
+    const LONG queried = RegQueryValueEx(doomed, "", nullptr, nullptr, nullptr, &size);
+    RegCloseKey(doomed);
+    return failed(queried == ERROR_FILE_NOT_FOUND, "the deleted value is gone");
+  });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  ASSERT_EQ(RegDeleteTree(HKEY_LOCAL_MACHINE, "Software\\Doomed"), ERROR_SUCCESS);
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t second = start_other_user([](int, int) {
+    HKEY gone = nullptr;
+    const LONG opened = RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software\\Doomed", 0, KEY_READ, &gone);
+    if (opened == ERROR_SUCCESS) RegCloseKey(gone);
+    return failed(opened == ERROR_FILE_NOT_FOUND, "the deleted key is gone");
+  });
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(exit_status(second), 0);
+}
+
 // Short-lived root processes one after another, as tools run from a script: each one's value is
 // in the copy as soon as the process has ended, whatever the one before it left.
 TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
@@ -497,6 +536,87 @@ TEST_F(SharedCopyTest, EachShortLivedOwnersValueIsPublishedByTheTimeItEnds) {
     EXPECT_TRUE(other_user_reads("Software\\Tool", std::to_string(writer),
                                  "the value of the process that has just ended"));
   }
+}
+
+// A file system of its own, small enough to fill, mounted for one test and taken away after it.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& where, int mib) : where_(where) {
+    mkdir(where_.c_str(), 0755);
+    const std::string options = "size=" + std::to_string(mib) + "m,mode=0755";
+    mounted_ = mount("tmpfs", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string where_;
+  bool mounted_ = false;
+};
+
+// Another user who keeps every copy open holds a store's size of the disk for each. Once the
+// disk grows short, publishing gives way (a flush says so) and the owner's own calls go on; once
+// the user lets go, the copy catches up.
+TEST_F(SharedCopyTest, AnotherUserKeepingCopiesOpenNeverMakesTheOwnersCallsFail) {
+  const std::string disk_directory = directory() + "/disk";
+  SmallDisk disk(disk_directory, 48);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
+  setenv("REGISTRY_DIR", disk_directory.c_str(), 1);
+  ReopenProcessRegistry();
+  const std::vector<BYTE> bulk(1 << 20, 0x5A);
+  for (int value = 0; value < 8; ++value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bulk", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, std::to_string(value).c_str(), 0, REG_BINARY, bulk.data(),
+                            DWORD(bulk.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  int ready = -1, stop = -1;
+  const std::string copy = disk_directory + "/machine.sqlite";
+  const pid_t holder = start_other_user(
+      [&copy](int report, int stop) {
+        std::map<std::string, ino_t> held;
+        hold_every_lock(copy, held);
+        if (write(report, "h", 1) != 1) return 100;
+        while (!stop_asked(stop)) {
+          hold_every_lock(copy, held);  // each new copy too
+          usleep(1000);
+        }
+        return 0;
+      },
+      &ready, &stop);
+  ASSERT_GT(holder, 0);
+  char held = 0;
+  ASSERT_EQ(read(ready, &held, 1), 1);
+  int failed_sets = 0, failed_reads = 0, refused_flushes = 0;
+  for (std::uint32_t value = 1; value <= 12; ++value) {
+    failed_sets += set_counter(value) != ERROR_SUCCESS;
+    failed_reads += counter_of(HKEY_LOCAL_MACHINE) != value;
+    const LONG flushed = RegFlushKey(HKEY_LOCAL_MACHINE);
+    refused_flushes += flushed == ERROR_REGISTRY_IO_FAILED;
+    usleep(20000);  // the holder opens the new copy
+  }
+  EXPECT_EQ(failed_sets, 0);
+  EXPECT_EQ(failed_reads, 0);
+  EXPECT_GT(refused_flushes, 0) << "the disk never grew short: nothing was tried";
+  close(stop);
+  EXPECT_EQ(exit_status(holder), 0);
+  close(ready);
+  EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+  const pid_t reader = start_other_user(
+      [](int, int) { return failed(counter_of(HKEY_LOCAL_MACHINE) == 12, "the last value"); });
+  ASSERT_GT(reader, 0);
+  EXPECT_EQ(exit_status(reader), 0);
+  ReopenProcessRegistry();
 }
 
 // What an earlier build left at the shared name, and how the owner's first opening finds it.

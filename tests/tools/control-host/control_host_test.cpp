@@ -11,7 +11,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/registry/publisher.h"
 #include "tests/support/control_host_fixture.h"
@@ -136,6 +139,155 @@ TEST_F(ControlHostTest, EachRunsMachineValuesAreInTheCopyForOtherUsersWhenItEnds
     const std::optional<reg::Generation> committed = reg::generation_of(owners);
     sqlite3_close(owners);
     ASSERT_TRUE(committed.has_value());
+    EXPECT_EQ(reg::copy_generation(stores + "/machine.sqlite"), committed);
+  }
+}
+
+// control-host started with pipes for its standard input and output (standard error is the
+// test's), so that a test can act at a chosen moment of its run.
+struct LiveHost {
+  pid_t pid = -1;
+  int input = -1;   // its standard input
+  int output = -1;  // its standard output
+
+  // The next line it writes (without its end), or what came before its output closed.
+  std::string line() {
+    std::string text;
+    char c = 0;
+    while (read(output, &c, 1) == 1 && c != '\n') text += c;
+    return text;
+  }
+  bool send(const std::string& text) {
+    return write(input, text.data(), text.size()) == ssize_t(text.size());
+  }
+  // How it ended: its exit code, or 128 and the signal that ended it.
+  // Its pipes stay open meanwhile: it ends by what the test did, not by their closing.
+  int end() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(input);
+    close(output);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+// With `terminal` its standard output is a terminal, which it writes a line at a time, as for a
+// user at a shell.
+LiveHost start_host(const std::vector<std::string>& arguments, bool terminal = false) {
+  int to_host[2], from_host[2];
+  LiveHost host;
+  if (pipe(to_host) != 0) return host;
+  if (terminal) {
+    from_host[0] = posix_openpt(O_RDWR | O_NOCTTY);
+    if (from_host[0] < 0 || grantpt(from_host[0]) != 0 || unlockpt(from_host[0]) != 0) return host;
+    from_host[1] = open(ptsname(from_host[0]), O_RDWR | O_NOCTTY);
+    if (from_host[1] < 0) return host;
+  } else if (pipe(from_host) != 0) {
+    return host;
+  }
+  host.pid = fork();
+  if (host.pid == 0) {
+    dup2(to_host[0], 0);
+    dup2(from_host[1], 1);
+    for (int fd : {to_host[0], to_host[1], from_host[0], from_host[1]}) close(fd);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<char*> argv{const_cast<char*>(CONTROL_HOST_PROGRAM)};
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(CONTROL_HOST_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(to_host[0]);
+  close(from_host[1]);
+  host.input = to_host[1];
+  host.output = from_host[0];
+  return host;
+}
+
+// The mark of the owner's store and of the copy other users read.
+std::optional<reg::Generation> committed_in(const std::string& stores) {
+  sqlite3* owners = nullptr;
+  std::optional<reg::Generation> committed;
+  if (sqlite3_open_v2((stores + "/private/machine.sqlite").c_str(), &owners, SQLITE_OPEN_READONLY,
+                      nullptr) == SQLITE_OK) {
+    committed = reg::generation_of(owners);
+  }
+  sqlite3_close(owners);
+  return committed;
+}
+
+// Fills the machine store with `mib` MiB of values, so that a copy of it takes a while.
+void fill_machine_store(int mib) {
+  const std::vector<reg::BYTE> data(1 << 20, 0x5A);
+  for (int value = 0; value < mib; ++value) {
+    reg::HKEY key = nullptr;
+    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, "Software\\Fill", 0, nullptr, 0,
+                                  reg::KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::RegSetValueEx(key, std::to_string(value).c_str(), 0, reg::REG_BINARY,
+                                 data.data(), reg::DWORD(data.size())),
+              reg::ERROR_SUCCESS);
+    reg::RegCloseKey(key);
+  }
+  ASSERT_EQ(reg::RegFlushKey(reg::HKEY_LOCAL_MACHINE), reg::ERROR_SUCCESS);
+  reg::ReopenProcessRegistry();
+}
+
+// What a registration prints as done is true for other users at that moment: the process killed
+// outright as soon as it has printed leaves the registration in the copy they read.
+TEST_F(ControlHostTest, ARegistrationIsInTheCopyForOtherUsersWhenItSaysSo) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root writes the machine store that others read a copy of";
+  fill_machine_store(16);
+  const std::string stores = sandbox_.directory();
+  for (const char* action : {"register", "unregister"}) {
+    SCOPED_TRACE(action);
+    LiveHost host = start_host({action, kHivelor}, true);
+    ASSERT_GT(host.pid, 0);
+    const std::string said = host.line();
+    kill(host.pid, SIGKILL);
+    host.end();
+    ASSERT_NE(said.find("S_OK"), std::string::npos) << said;
+    const std::optional<reg::Generation> committed = committed_in(stores);
+    ASSERT_TRUE(committed.has_value());
+    EXPECT_EQ(reg::copy_generation(stores + "/machine.sqlite"), committed);
+  }
+}
+
+// A stop signal just after a script's write to the machine store: the process publishes it, then
+// ends by that signal.
+TEST_F(ControlHostTest, AStopSignalDuringARunPublishesItsWritesAndEndsByThatSignal) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root writes the machine store that others read a copy of";
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  fill_machine_store(16);
+  const std::string stores = sandbox_.directory();
+  for (const int stop : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(stop);
+    LiveHost host = start_host({"run"});
+    ASSERT_GT(host.pid, 0);
+    ASSERT_TRUE(
+        host.send("create r Hivelor.HivelorCtrl.1\n"
+                  "set r RootKey 2\n"
+                  "set r SubKey \"Software\\\\Host Test\"\n"
+                  "call r CreateKey\n"));
+    ASSERT_EQ(host.line(), "true");
+    const std::optional<reg::Generation> before = committed_in(stores);
+    ASSERT_TRUE(
+        host.send("set r Item \"Stopped\"\nset r HivelorDataType 1\n"
+                  "set r String \"" +
+                  std::to_string(stop) + "\"\ncall r PutString\n"));
+    // The signal comes as soon as the write is committed, before its output line.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (committed_in(stores) == before && std::chrono::steady_clock::now() < give_up) {
+      usleep(200);
+    }
+    kill(host.pid, stop);
+    EXPECT_EQ(host.end(), 128 + stop);
+    const std::optional<reg::Generation> committed = committed_in(stores);
+    ASSERT_TRUE(committed.has_value());
+    ASSERT_FALSE(committed == before) << "the write was made";
     EXPECT_EQ(reg::copy_generation(stores + "/machine.sqlite"), committed);
   }
 }
