@@ -90,13 +90,17 @@ StopSignals::StopSignals() {
 }
 
 StopSignals::~StopSignals() {
-  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-    ::sigaction(kStopSignals[i], &previous_actions[i], nullptr);
-  }
+  stop_catching();
   wake_write_fd = -1;
   ::close(read_fd_);
   ::close(write_fd_);
   installed = false;
+}
+
+void StopSignals::stop_catching() {
+  for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+    ::sigaction(kStopSignals[i], &previous_actions[i], nullptr);
+  }
 }
 
 bool StopSignals::arrived() const {
@@ -109,6 +113,10 @@ int StopSignals::arrived_signal() const {
 
 void end_by_signal(int number) {
   std::fflush(nullptr);
+  end_by_signal_unflushed(number);
+}
+
+void end_by_signal_unflushed(int number) {
   ::signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);

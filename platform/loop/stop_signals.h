@@ -29,6 +29,10 @@ class StopSignals {
   int arrived_signal() const;
   // Becomes readable when a stop signal arrives (never written otherwise; nobody needs to read it).
   int wake_fd() const { return read_fd_; }
+  // Puts back the dispositions found, as destroying the object does: a stop signal that arrives
+  // after this acts as if none had been caught, so that a second Ctrl+C ends at once a program
+  // still busy ending after the first. What arrived stays marked.
+  void stop_catching();
 
  private:
   int read_fd_ = -1;
@@ -41,5 +45,8 @@ class StopSignals {
 // disposition is set to the default and the signal unblocked first. Exits with 128 + `number`
 // should the default action not end the process.
 [[noreturn]] void end_by_signal(int number);
+// The same without flushing the C streams first: for a thread that must not wait for a stream
+// that another thread may hold while it waits for its input.
+[[noreturn]] void end_by_signal_unflushed(int number);
 
 }  // namespace platform::loop

@@ -77,18 +77,14 @@ void PublishOnStop::watch() {
     if (signals_.arrived()) break;
     if (watched[1].revents != 0) return;
   }
-  publish_machine_registry(std::cerr, "stopping");
-  // Ended as the signal asks, as if it had not been caught. No stream is flushed here: the main
-  // thread may hold one's lock while it waits for its input, and each line of output has been
-  // passed on whole already.
   const int number = signals_.arrived_signal();
-  signal(number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(number);
-  std::_Exit(128 + number);
+  // Publishing can wait for another process's copy: a second stop signal meanwhile ends the
+  // process at once, as if none had been caught.
+  signals_.stop_catching();
+  publish_machine_registry(std::cerr, "stopping");
+  // No stream is flushed here: the main thread may hold one's lock while it waits for its
+  // input, and each line of output has been passed on whole already.
+  platform::loop::end_by_signal_unflushed(number);
 }
 
 }  // namespace tools::control_host

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -290,6 +291,49 @@ TEST_F(ControlHostTest, AStopSignalDuringARunPublishesItsWritesAndEndsByThatSign
     ASSERT_FALSE(committed == before) << "the write was made";
     EXPECT_EQ(reg::copy_generation(stores + "/machine.sqlite"), committed);
   }
+}
+
+// Publishing on a stop signal can wait for another process's copy (here: the publishing lock held
+// by the test); a second Ctrl+C meanwhile ends the run at once, by that signal.
+TEST_F(ControlHostTest, ASecondStopSignalEndsARunThatIsStillPublishing) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root writes the machine store that others read a copy of";
+  ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
+  const std::string stores = sandbox_.directory();
+  LiveHost host = start_host({"run"});
+  ASSERT_GT(host.pid, 0);
+  ASSERT_TRUE(
+      host.send("create r Hivelor.HivelorCtrl.1\n"
+                "set r RootKey 2\n"
+                "set r SubKey \"Software\\\\Host Test\"\n"
+                "call r CreateKey\n"));
+  ASSERT_EQ(host.line(), "true");
+  const int lock = open((stores + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  ASSERT_TRUE(host.send("set r Item \"Held\"\nset r HivelorDataType 1\ncall r PutString\n"));
+  const std::optional<reg::Generation> before = committed_in(stores);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (committed_in(stores) == before && std::chrono::steady_clock::now() < give_up) {
+    usleep(200);
+  }
+  kill(host.pid, SIGINT);
+  usleep(100'000);  // the first is taken: publishing waits for the lock
+  kill(host.pid, SIGINT);
+  // Ended while the lock is still held, so not by the first signal's publishing giving up.
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited = 0; waited < 3000 && ended == 0; waited += 10) {
+    ended = waitpid(host.pid, &status, WNOHANG);
+    if (ended == 0) usleep(10'000);
+  }
+  flock(lock, LOCK_UN);
+  close(lock);
+  if (ended == 0) waitpid(host.pid, &status, 0);
+  close(host.input);
+  close(host.output);
+  EXPECT_EQ(ended, host.pid) << "still publishing after the second signal";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
 }
 
 TEST_F(ControlHostTest, EventsListTheChangeNotificationsSinceTheLastAsk) {
