@@ -102,7 +102,9 @@ std::string directory_of(const std::string& file) {
 bool room_for(const std::string& file, std::uint64_t size) {
   struct statvfs disk {};
   if (statvfs(directory_of(file).c_str(), &disk) != 0) return true;  // the write will tell
-  const std::uint64_t free = std::uint64_t(disk.f_bfree) * disk.f_frsize;
+  // Root may use the blocks the file system keeps back for it; any other owner may not.
+  const std::uint64_t blocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+  const std::uint64_t free = blocks * disk.f_frsize;
   return free >= size + std::max<std::uint64_t>(size, kRoomKept);
 }
 
