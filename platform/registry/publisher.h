@@ -21,7 +21,7 @@
 // one.
 //
 // A copy is the store file's own bytes, read while the store's log holds nothing the file lacks
-// (published_copy.h): about what reading the file costs.
+// (see take_turn in publisher.cpp): about what reading the file costs.
 //
 // A publish that fails (a full disk, a copy that cannot be renamed) is tried again, ever less
 // often, for as long as the process lives, and a flush waiting for it answers the failure. A
@@ -102,8 +102,10 @@ class Publisher {
     std::chrono::milliseconds cost{0};
   };
 
-  // Around a fork of this process: waits for every publisher's use of SQLite (never for a copy
-  // being written or synced, nor for a pause) and lets it go on afterwards.
+  // Around a fork of this process: waits for every publisher's use of SQLite and lets it go on
+  // afterwards. That use is a checkpoint and one piece's read of a copy, never a copy being
+  // written or synced, nor a pause; only a copy that SQLite must put together itself (the
+  // fallback when the file cannot be read as it stands) is made wholly inside it.
   static void hold_connections();
   static void release_connections();
 
