@@ -21,7 +21,7 @@
 // one.
 //
 // A copy is the store file's own bytes, read while the store's log holds nothing the file lacks
-// (see take_turn in publisher.cpp): about what reading the file costs.
+// (write_image in publisher.cpp says how): about what reading the file costs.
 //
 // A publish that fails (a full disk, a copy that cannot be renamed) is tried again, ever less
 // often, for as long as the process lives, and a flush waiting for it answers the failure. A
