@@ -218,6 +218,29 @@ std::optional<reg::Generation> committed_in(const std::string& stores) {
   return committed;
 }
 
+// A run whose control has made a key in the machine store and answered for it: ready to write
+// there. Its pid is -1 when it could not be started or fed.
+LiveHost start_run_on_a_machine_key() {
+  LiveHost host = start_host({"run"});
+  if (host.pid > 0 && (!host.send("create r Hivelor.HivelorCtrl.1\n"
+                                  "set r RootKey 2\n"
+                                  "set r SubKey \"Software\\\\Host Test\"\n"
+                                  "call r CreateKey\n") ||
+                       host.line() != "true")) {
+    host.pid = -1;
+  }
+  return host;
+}
+
+// Waits (10 s at most) until the machine store holds a commit after `before`.
+void wait_for_a_commit_after(const std::string& stores,
+                             const std::optional<reg::Generation>& before) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (committed_in(stores) == before && std::chrono::steady_clock::now() < give_up) {
+    usleep(200);
+  }
+}
+
 // Fills the machine store with `mib` MiB of values, so that a copy of it takes a while.
 void fill_machine_store(int mib) {
   const std::vector<reg::BYTE> data(1 << 20, 0x5A);
@@ -266,24 +289,15 @@ TEST_F(ControlHostTest, AStopSignalDuringARunPublishesItsWritesAndEndsByThatSign
   const std::string stores = sandbox_.directory();
   for (const int stop : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(stop);
-    LiveHost host = start_host({"run"});
+    LiveHost host = start_run_on_a_machine_key();
     ASSERT_GT(host.pid, 0);
-    ASSERT_TRUE(
-        host.send("create r Hivelor.HivelorCtrl.1\n"
-                  "set r RootKey 2\n"
-                  "set r SubKey \"Software\\\\Host Test\"\n"
-                  "call r CreateKey\n"));
-    ASSERT_EQ(host.line(), "true");
     const std::optional<reg::Generation> before = committed_in(stores);
     ASSERT_TRUE(
         host.send("set r Item \"Stopped\"\nset r HivelorDataType 1\n"
                   "set r String \"" +
                   std::to_string(stop) + "\"\ncall r PutString\n"));
     // The signal comes as soon as the write is committed, before its output line.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (committed_in(stores) == before && std::chrono::steady_clock::now() < give_up) {
-      usleep(200);
-    }
+    wait_for_a_commit_after(stores, before);
     kill(host.pid, stop);
     EXPECT_EQ(host.end(), 128 + stop);
     const std::optional<reg::Generation> committed = committed_in(stores);
@@ -300,23 +314,14 @@ TEST_F(ControlHostTest, ASecondStopSignalEndsARunThatIsStillPublishing) {
     GTEST_SKIP() << "only root writes the machine store that others read a copy of";
   ASSERT_EQ(host("register '" + kHivelor + "'").exit_code, 0);
   const std::string stores = sandbox_.directory();
-  LiveHost host = start_host({"run"});
+  LiveHost host = start_run_on_a_machine_key();
   ASSERT_GT(host.pid, 0);
-  ASSERT_TRUE(
-      host.send("create r Hivelor.HivelorCtrl.1\n"
-                "set r RootKey 2\n"
-                "set r SubKey \"Software\\\\Host Test\"\n"
-                "call r CreateKey\n"));
-  ASSERT_EQ(host.line(), "true");
   const int lock = open((stores + "/private/machine.sqlite.lock").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(lock, 0);
   ASSERT_EQ(flock(lock, LOCK_EX), 0);
-  ASSERT_TRUE(host.send("set r Item \"Held\"\nset r HivelorDataType 1\ncall r PutString\n"));
   const std::optional<reg::Generation> before = committed_in(stores);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (committed_in(stores) == before && std::chrono::steady_clock::now() < give_up) {
-    usleep(200);
-  }
+  ASSERT_TRUE(host.send("set r Item \"Held\"\nset r HivelorDataType 1\ncall r PutString\n"));
+  wait_for_a_commit_after(stores, before);
   kill(host.pid, SIGINT);
   usleep(100'000);  // the first is taken: publishing waits for the lock
   kill(host.pid, SIGINT);
