@@ -26,6 +26,7 @@
 namespace platform::registry {
 namespace {
 
+using testing::add_bulk_to_machine_store;
 using testing::FaultyVfs;
 using testing::read_text;
 using testing::set_text;
@@ -65,17 +66,7 @@ int ended_within(pid_t child, std::chrono::seconds limit) {
 // copy holds what was committed at its call, rather than waiting for the store to be quiet.
 TEST_F(PublishingTest, AFlushIsAnsweredWhileAnotherProcessKeepsCommitting) {
   // A store whose copy takes a while.
-  const std::vector<BYTE> bulk(1 << 20, 0x5A);
-  for (int value = 0; value < 16; ++value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bulk", 0, nullptr, 0, KEY_ALL_ACCESS,
-                             nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(key, std::to_string(value).c_str(), 0, REG_BINARY, bulk.data(),
-                            DWORD(bulk.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
+  ASSERT_EQ(add_bulk_to_machine_store(16), ERROR_SUCCESS);
   ASSERT_EQ(set_text(HKEY_LOCAL_MACHINE, "Software\\Mine", "start"), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   const pid_t committer = fork();

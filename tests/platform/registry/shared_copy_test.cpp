@@ -29,6 +29,7 @@
 namespace platform::registry {
 namespace {
 
+using testing::add_bulk_to_machine_store;
 using testing::read_text;
 using testing::set_text;
 using testing::TempRegistry;
@@ -568,17 +569,7 @@ TEST_F(SharedCopyTest, AnotherUserKeepingCopiesOpenNeverMakesTheOwnersCallsFail)
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here";
   setenv("REGISTRY_DIR", disk_directory.c_str(), 1);
   ReopenProcessRegistry();
-  const std::vector<BYTE> bulk(1 << 20, 0x5A);
-  for (int value = 0; value < 8; ++value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bulk", 0, nullptr, 0, KEY_ALL_ACCESS,
-                             nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(key, std::to_string(value).c_str(), 0, REG_BINARY, bulk.data(),
-                            DWORD(bulk.size())),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-  }
+  ASSERT_EQ(add_bulk_to_machine_store(8), ERROR_SUCCESS);
   ASSERT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
   int ready = -1, stop = -1;
   const std::string copy = disk_directory + "/machine.sqlite";

@@ -92,4 +92,22 @@ inline LONG read_text(HKEY root, const char* path, std::string& text) {
   return result;
 }
 
+// Adds `mib` values of 1 MiB each below HKEY_LOCAL_MACHINE\Software\Bulk, so that a copy of the
+// machine store takes a while.
+inline LONG add_bulk_to_machine_store(int mib) {
+  const std::vector<BYTE> bulk(1 << 20, 0x5A);
+  for (int value = 0; value < mib; ++value) {
+    HKEY key = nullptr;
+    if (LONG r = RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\Bulk", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &key, nullptr)) {
+      return r;
+    }
+    const LONG set = RegSetValueEx(key, std::to_string(value).c_str(), 0, REG_BINARY, bulk.data(),
+                                   DWORD(bulk.size()));
+    RegCloseKey(key);
+    if (set != ERROR_SUCCESS) return set;
+  }
+  return ERROR_SUCCESS;
+}
+
 }  // namespace platform::registry::testing
