@@ -74,12 +74,14 @@ TEST(WindowManager, IsSeenWhileItRunsAndNotOnceItIsKilled) {
   EXPECT_TRUE(becomes(server.display(), false)) << "openbox was killed";
 }
 
+// An environment that names `display` as DISPLAY and nothing else.
+std::string display;
+const char* environment(const char* name) {
+  return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
+}
+
 TEST(DesktopCheck, AnXServerIsADesktopWhileItRuns) {
   if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  static std::string display;
-  const auto environment = [](const char* name) -> const char* {
-    return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
-  };
   {
     XServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
@@ -97,10 +99,6 @@ TEST(DesktopCheck, AnXServerIsADesktopWhileItRuns) {
 // plugin, cannot show a window there.
 TEST(DesktopCheck, AScreenTheServerLacksOrAMissingXPluginIsNoDesktop) {
   if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  static std::string display;
-  const auto environment = [](const char* name) -> const char* {
-    return std::string_view(name) == "DISPLAY" ? display.c_str() : nullptr;
-  };
   XServer server;
   ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
   display = server.display() + ".0";
